@@ -1,0 +1,32 @@
+#pragma once
+// The error/action log "Pell32.log" in the data folder.
+//
+// One line per entry, "date, time : message", with Windows line ends so that
+// the file reads the same on any machine the club's files are copied to. The
+// file is opened, appended and closed for every entry so that the tax utility
+// may read it at any time. When it grows to 55 KB it is moved aside under the
+// same name with "~" in front and a new one begun.
+
+#include <QString>
+
+inline constexpr qint64 kLogSizeLimit = 56320;  // 55 x 1024 bytes
+
+QString usrErrorLogPath();
+QString usrBackupLogPath();
+
+// Appends one entry; never raises. Its own failures are shown as warnings.
+void usrWriteToLog(const QString& message);
+
+// True when the file exists and is at least the size limit, or its size
+// cannot be read.
+bool usrLogIsTooLarge(const QString& path);
+
+// Renames path to the same name with "~" in front, replacing an older copy.
+// Returns false when the rename failed (the file is then left as it was).
+bool usrMoveAside(const QString& path);
+
+// Rolls over each of the error/action log and the backup log that is too large.
+void usrManageLogSizes();
+
+// Asks, then moves the log aside and starts a new one.
+void usrClearErrorLog();

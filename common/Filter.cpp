@@ -1,0 +1,201 @@
+#include "Filter.h"
+
+#include "PellError.h"
+#include "Schema.h"
+#include "Sqlite.h"
+
+#include <QDate>
+#include <vector>
+
+struct Filter::Node {
+    enum class Kind { Compare, OneOf, And, Or, Not };
+    Kind kind = Kind::Compare;
+    QString field;
+    Op op = Op::Equal;
+    QVariant value;
+    QVariantList values;
+    std::shared_ptr<const Node> left;
+    std::shared_ptr<const Node> right;
+};
+
+namespace {
+
+using Node = Filter::Node;
+
+int requireField(const TableDef& table, const QString& field)
+{
+    const int index = table.fieldIndex(field);
+    if (index < 0)
+        throw PellError(QStringLiteral("Field \"%1\" not found in table \"%2\"").arg(field, table.name));
+    return index;
+}
+
+const char* opSql(Filter::Op op)
+{
+    switch (op) {
+    case Filter::Op::Equal:
+    case Filter::Op::EqualNoCase:
+        return " = ";
+    case Filter::Op::NotEqual:
+        return " <> ";
+    case Filter::Op::Less:
+        return " < ";
+    case Filter::Op::LessEqual:
+        return " <= ";
+    case Filter::Op::Greater:
+        return " > ";
+    case Filter::Op::GreaterEqual:
+        return " >= ";
+    default:
+        return " = ";
+    }
+}
+
+QString render(const Node& node, const TableDef& table, QVariantList& params)
+{
+    switch (node.kind) {
+    case Node::Kind::And:
+    case Node::Kind::Or: {
+        // Rendered one side after the other: the parameters must follow the
+        // order of their marks in the text.
+        const QString left = render(*node.left, table, params);
+        const QString right = render(*node.right, table, params);
+        const QLatin1String join(node.kind == Node::Kind::And ? " AND " : " OR ");
+        return QLatin1Char('(') + left + join + right + QLatin1Char(')');
+    }
+    case Node::Kind::Not:
+        return QLatin1String("(NOT ") + render(*node.left, table, params) + QLatin1Char(')');
+    case Node::Kind::OneOf: {
+        if (node.values.isEmpty())
+            return QStringLiteral("0");
+        const int index = requireField(table, node.field);
+        QStringList marks;
+        for (const QVariant& v : node.values) {
+            params << storedValue(table, index, v);
+            marks << QStringLiteral("?");
+        }
+        return QLatin1Char('(') + filterColumnExpression(table, index) + QLatin1String(" IN (")
+               + marks.join(QLatin1Char(',')) + QLatin1String("))");
+    }
+    case Node::Kind::Compare:
+        break;
+    }
+    const int index = requireField(table, node.field);
+    const QString column = sqlIdentifier(table.fields[index].name);
+    if (node.op == Filter::Op::IsNull)
+        return QLatin1Char('(') + column + QLatin1String(" IS NULL)");
+    if (node.op == Filter::Op::NotNull)
+        return QLatin1Char('(') + column + QLatin1String(" IS NOT NULL)");
+    params << storedValue(table, index, node.value);
+    QString sql = QLatin1Char('(') + filterColumnExpression(table, index) + QLatin1String(opSql(node.op))
+                  + QLatin1Char('?');
+    if (node.op == Filter::Op::EqualNoCase)
+        sql += QLatin1String(" COLLATE NOCASE");
+    return sql + QLatin1Char(')');
+}
+
+}  // namespace
+
+Filter Filter::compare(const QString& field, Op op, const QVariant& value)
+{
+    auto node = std::make_shared<Node>();
+    node->field = field;
+    node->op = op;
+    node->value = value;
+    return Filter(std::move(node));
+}
+
+Filter Filter::oneOf(const QString& field, const QVariantList& values)
+{
+    auto node = std::make_shared<Node>();
+    node->kind = Node::Kind::OneOf;
+    node->field = field;
+    node->values = values;
+    return Filter(std::move(node));
+}
+
+Filter Filter::operator&&(const Filter& other) const
+{
+    if (isEmpty())
+        return other;
+    if (other.isEmpty())
+        return *this;
+    auto node = std::make_shared<Node>();
+    node->kind = Node::Kind::And;
+    node->left = m_node;
+    node->right = other.m_node;
+    return Filter(std::move(node));
+}
+
+Filter Filter::operator||(const Filter& other) const
+{
+    if (isEmpty() || other.isEmpty())
+        return Filter();
+    auto node = std::make_shared<Node>();
+    node->kind = Node::Kind::Or;
+    node->left = m_node;
+    node->right = other.m_node;
+    return Filter(std::move(node));
+}
+
+Filter Filter::operator!() const
+{
+    auto node = std::make_shared<Node>();
+    if (isEmpty()) {
+        // "Not every record" is no record: an empty one-of list.
+        node->kind = Node::Kind::OneOf;
+        return Filter(std::move(node));
+    }
+    node->kind = Node::Kind::Not;
+    node->left = m_node;
+    return Filter(std::move(node));
+}
+
+QString Filter::toSql(const TableDef& table, QVariantList& params) const
+{
+    if (isEmpty())
+        return QStringLiteral("1");
+    return render(*m_node, table, params);
+}
+
+QString filterColumnExpression(const TableDef& table, int fieldIndex)
+{
+    const FieldDef& field = table.fields[fieldIndex];
+    const QString column = sqlIdentifier(field.name);
+    switch (field.type) {
+    case FieldType::Float:
+    case FieldType::Int32:
+    case FieldType::AutoInc:
+    case FieldType::Bool:
+        return QLatin1String("IFNULL(") + column + QLatin1String(", 0)");
+    case FieldType::Text:
+    case FieldType::Memo:
+        return QLatin1String("IFNULL(") + column + QLatin1String(", '')");
+    case FieldType::Date:
+        return column;
+    }
+    return column;
+}
+
+QVariant storedValue(const TableDef& table, int fieldIndex, const QVariant& value)
+{
+    if (value.isNull() || !value.isValid())
+        return {};
+    switch (table.fields[fieldIndex].type) {
+    case FieldType::Float:
+        return value.toDouble();
+    case FieldType::Int32:
+    case FieldType::AutoInc:
+        return value.toLongLong();
+    case FieldType::Bool:
+        return static_cast<qlonglong>(value.toBool() ? 1 : 0);
+    case FieldType::Date:
+        if (value.typeId() == QMetaType::QDate || value.typeId() == QMetaType::QDateTime)
+            return value.toDate().toString(Qt::ISODate);
+        return value.toString();
+    case FieldType::Text:
+    case FieldType::Memo:
+        return value.toString();
+    }
+    return value;
+}

@@ -1,0 +1,57 @@
+#include "Messenger.h"
+
+#include "Version.h"
+
+namespace {
+
+// Used before a program installs its own messenger, and by command-line
+// tools: says nothing and declines every question, so nothing is changed
+// without the user having agreed.
+class SilentMessenger final : public Messenger {
+public:
+    void warning(const QString&) override {}
+    void information(const QString&) override {}
+    void error(const QString&) override {}
+    bool confirm(const QString&) override { return false; }
+    Answer confirmOrCancel(const QString&) override { return Answer::Cancel; }
+};
+
+SilentMessenger g_silent;
+Messenger* g_messenger = &g_silent;
+
+}  // namespace
+
+Messenger& messenger()
+{
+    return *g_messenger;
+}
+
+void installMessenger(Messenger* m)
+{
+    g_messenger = m ? m : &g_silent;
+}
+
+BusyCursor::BusyCursor()
+{
+    messenger().setBusy(true);
+}
+
+BusyCursor::~BusyCursor()
+{
+    messenger().setBusy(false);
+}
+
+void usrShowWarning(const QString& text) { messenger().warning(text); }
+void usrShowInfo(const QString& text) { messenger().information(text); }
+void usrShowError(const QString& text) { messenger().error(text); }
+bool usrConfirm(const QString& text) { return messenger().confirm(text); }
+
+void usrShowDateInvalid(const QString& text)
+{
+    messenger().warning(QStringLiteral("\"%1\" is not a valid date.").arg(text));
+}
+
+QString usrReportSignature()
+{
+    return QStringLiteral("%1, ver. %2").arg(pell::kProductTitle, pell::kVersionText);
+}

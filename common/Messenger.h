@@ -1,0 +1,42 @@
+#pragma once
+// How the logic speaks to the treasurer. The logic never opens a window
+// itself: it asks the installed Messenger, which the programs implement with
+// message boxes and the tests with a recorder that scripts the answers.
+
+#include <QString>
+
+class Messenger {
+public:
+    enum class Answer { Yes, No, Cancel };
+
+    virtual ~Messenger() = default;
+    virtual void warning(const QString& text) = 0;      // warning icon, OK
+    virtual void information(const QString& text) = 0;  // information icon, OK
+    virtual void error(const QString& text) = 0;        // error icon, OK
+    virtual bool confirm(const QString& text) = 0;      // Yes/No; true only for Yes
+    virtual Answer confirmOrCancel(const QString& text) = 0;  // Yes/No/Cancel
+    // Long work: the busy cursor on, then off again.
+    virtual void setBusy(bool busy) { (void)busy; }
+};
+
+// Shows the busy cursor for the life of the object.
+class BusyCursor {
+public:
+    BusyCursor();
+    ~BusyCursor();
+    BusyCursor(const BusyCursor&) = delete;
+    BusyCursor& operator=(const BusyCursor&) = delete;
+};
+
+// The program's messenger. Until one is installed a silent one answers No.
+Messenger& messenger();
+void installMessenger(Messenger* messenger);
+
+// The shared message helpers, named as the rest of the code calls them.
+void usrShowWarning(const QString& text);
+void usrShowInfo(const QString& text);
+void usrShowError(const QString& text);
+bool usrConfirm(const QString& text);
+
+// Warning "\"%s\" is not a valid date." with the text.
+void usrShowDateInvalid(const QString& text);

@@ -1,0 +1,71 @@
+#include "TableOps.h"
+
+#include "ClubDatabase.h"
+#include "ErrorLog.h"
+#include "Globals.h"
+#include "Messenger.h"
+#include "PellError.h"
+#include "Table.h"
+
+void usrEmptyTable(ClubDatabase& database, const QString& tableName)
+{
+    BusyCursor busy;
+    database.emptyTable(tableName);
+}
+
+void usrClearAllTables(ClubDatabase& database)
+{
+    for (const QString& name : usrTableList())
+        usrEmptyTable(database, usrTableFileName(name));
+    usrInitGlobalsTable(database);
+    usrWriteToLog(QStringLiteral("All database tables emptied/re-set."));
+}
+
+namespace {
+
+bool nextId(ClubDatabase& database, const QString& tableName, const char* idField, int& id)
+{
+    try {
+        Table table(database, tableName);
+        int candidate = 1;
+        for (bool ok = table.first(); ok; ok = table.next()) {
+            const qint64 value = table.asInt(idField);
+            if (value >= candidate)
+                candidate = static_cast<int>(value) + 1;
+        }
+        id = candidate;
+        return true;
+    } catch (const PellError&) {
+        return false;
+    }
+}
+
+}  // namespace
+
+bool usrGetNextMemberID(ClubDatabase& database, int& id)
+{
+    return nextId(database, QStringLiteral("Members"), "MEMBER_ID", id);
+}
+
+bool usrGetNextShareID(ClubDatabase& database, int& id)
+{
+    return nextId(database, QStringLiteral("Shares"), "SHR_ID", id);
+}
+
+QDate usrEarliestDate(ClubDatabase& database, const QString& tableName, const QString& dateField, bool& found,
+                      const QDate& today)
+{
+    Table table(database, tableName);
+    table.setFilter(Filter::notNull(dateField));
+    QDate earliest = today;
+    found = false;
+    for (bool ok = table.first(); ok; ok = table.next()) {
+        const QDate date = table.asDate(dateField);
+        if (!date.isValid())
+            continue;
+        found = true;
+        if (date < earliest)
+            earliest = date;
+    }
+    return earliest;
+}

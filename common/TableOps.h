@@ -1,0 +1,25 @@
+#pragma once
+// Operations on whole tables: emptying, id allocation, earliest dates.
+
+#include <QDate>
+#include <QString>
+
+class ClubDatabase;
+
+// Deletes every record of one table, with the busy cursor showing. Failures
+// are raised (PellError) for the caller to report.
+void usrEmptyTable(ClubDatabase& database, const QString& tableName);
+
+// Empties every table of the table list, resets Globals and logs it.
+void usrClearAllTables(ClubDatabase& database);
+
+// The next member or asset id: the largest id in use + 1, or 1 for an empty
+// table (so the id of a deleted top record is given again). False when the
+// table cannot be read.
+bool usrGetNextMemberID(ClubDatabase& database, int& id);
+bool usrGetNextShareID(ClubDatabase& database, int& id);
+
+// The earliest non-blank date of a field over the whole table, never later
+// than today. found is false (and the date today) when there is none.
+QDate usrEarliestDate(ClubDatabase& database, const QString& tableName, const QString& dateField, bool& found,
+                      const QDate& today = QDate::currentDate());

@@ -1,0 +1,127 @@
+// The error/action log: creation with its header, Windows line ends,
+// rollover at 55 KB and clearing.
+
+#include "ErrorLog.h"
+#include "Folders.h"
+#include "RecordingMessenger.h"
+#include "TestEnvironment.h"
+
+#include <QFile>
+#include <QTest>
+
+class TestErrorLog : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void firstEntryCreatesHeader();
+    void rollover_data();
+    void rollover();
+    void rolloverReplacesOlderCopy();
+    void backupLogRollsOverToo();
+    void clearing();
+    void unwritableFolderWarns();
+
+private:
+    static void writeBytes(const QString& path, qint64 size, char fill = 'x');
+};
+
+void TestErrorLog::writeBytes(const QString& path, qint64 size, char fill)
+{
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write(QByteArray(size, fill));
+}
+
+void TestErrorLog::firstEntryCreatesHeader()
+{
+    TestEnvironment env;
+    usrWriteToLog(QStringLiteral("Pellmark startup, ver. 2.7 (21A4)"));
+    const QByteArray text = TestEnvironment::readFile(env.dataFolder() + QStringLiteral("Pell32.log"));
+    const QList<QByteArray> lines = text.split('\n');
+    QCOMPARE(lines.size(), 3);  // two lines, each ended by CRLF
+    QCOMPARE(lines[0], QByteArray("[Pellmark Error/Action Log]\r"));
+    QVERIFY(lines[1].endsWith(" : Pellmark startup, ver. 2.7 (21A4)\r"));
+    // "date, time : message"
+    QVERIFY(QRegularExpression(QStringLiteral("^\\d\\d.\\d\\d.\\d{4}, \\d\\d.\\d\\d.\\d\\d : "))
+                .match(QString::fromUtf8(lines[1]))
+                .hasMatch());
+    QVERIFY(lines[2].isEmpty());
+}
+
+void TestErrorLog::rollover_data()
+{
+    QTest::addColumn<qint64>("size");
+    QTest::addColumn<bool>("rolled");
+    QTest::newRow("at the limit") << qint64(56320) << true;
+    QTest::newRow("one byte below") << qint64(56319) << false;
+}
+
+void TestErrorLog::rollover()
+{
+    QFETCH(qint64, size);
+    QFETCH(bool, rolled);
+    TestEnvironment env;
+    const QString log = usrErrorLogPath();
+    writeBytes(log, size);
+    usrManageLogSizes();
+    QCOMPARE(QFile::exists(env.dataFolder() + QStringLiteral("~Pell32.log")), rolled);
+    const QByteArray now = TestEnvironment::readFile(log);
+    if (rolled) {
+        QVERIFY(now.startsWith("[Pellmark Error/Action Log]\r\n"));
+        QVERIFY(now.contains(" : Error/Action Log too large - renamed and new log started.\r\n"));
+    } else {
+        QCOMPARE(now.size(), size);
+    }
+}
+
+void TestErrorLog::rolloverReplacesOlderCopy()
+{
+    TestEnvironment env;
+    const QString aside = env.dataFolder() + QStringLiteral("~Pell32.log");
+    writeBytes(aside, 10, 'o');
+    writeBytes(usrErrorLogPath(), kLogSizeLimit, 'n');
+    usrManageLogSizes();
+    QCOMPARE(TestEnvironment::readFile(aside), QByteArray(kLogSizeLimit, 'n'));
+}
+
+void TestErrorLog::backupLogRollsOverToo()
+{
+    TestEnvironment env;
+    writeBytes(usrBackupLogPath(), kLogSizeLimit + 5);
+    usrManageLogSizes();
+    QVERIFY(QFile::exists(env.dataFolder() + QStringLiteral("~Pell32_Backup.log")));
+    QVERIFY(!QFile::exists(usrBackupLogPath()));
+    QVERIFY(TestEnvironment::readFile(usrErrorLogPath())
+                .contains("Backup/Restore Log too large - renamed and new log started."));
+}
+
+void TestErrorLog::clearing()
+{
+    TestEnvironment env;
+    RecordingMessenger messages;
+    usrWriteToLog(QStringLiteral("first"));
+    messages.answer({Messenger::Answer::No});
+    usrClearErrorLog();
+    QVERIFY(TestEnvironment::readFile(usrErrorLogPath()).contains("first"));
+
+    usrClearErrorLog();  // Yes
+    QCOMPARE(messages.texts(QStringLiteral("confirm")).last(), QStringLiteral("Clear error/action log?"));
+    const QByteArray now = TestEnvironment::readFile(usrErrorLogPath());
+    QVERIFY(!now.contains("first"));
+    QVERIFY(now.contains("Error/action log cleared."));
+    QVERIFY(TestEnvironment::readFile(env.dataFolder() + QStringLiteral("~Pell32.log")).contains("first"));
+}
+
+void TestErrorLog::unwritableFolderWarns()
+{
+    TestEnvironment env;
+    RecordingMessenger messages;
+    folders().data = env.root() + QStringLiteral("missing/folder/");
+    usrWriteToLog(QStringLiteral("lost"));
+    const QStringList warnings = messages.texts(QStringLiteral("warning"));
+    QCOMPARE(warnings.size(), 2);
+    QVERIFY(warnings[0].startsWith(QStringLiteral("Could not create error/action log file - ")));
+    QVERIFY(warnings[1].startsWith(QStringLiteral("Could not write to error log: \r\n \"lost\" \r\n Reason: ")));
+}
+
+QTEST_GUILESS_MAIN(TestErrorLog)
+#include "tst_errorlog.moc"

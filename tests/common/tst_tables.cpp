@@ -1,0 +1,497 @@
+// The club tables through the table layer: files made from templates, names
+// in any case, views, single-record changes, ids, Globals and transactions.
+
+#include "ClubDatabase.h"
+#include "Dates.h"
+#include "Globals.h"
+#include "PellError.h"
+#include "RecordingMessenger.h"
+#include "Table.h"
+#include "TableOps.h"
+#include "TestEnvironment.h"
+
+#include <QFile>
+#include <QTest>
+
+namespace {
+
+void addMember(ClubDatabase& db, int id, const QString& surname, const QVariant& left = false, double units = 0,
+               double cashDue = 0)
+{
+    Table members(db, QStringLiteral("Members"));
+    members.insert();
+    members.setValue("MEMBER_ID", id);
+    members.setValue("MEM_L_NAME", surname);
+    members.setValue("MEM_LEFT", left);
+    members.setValue("MEM_TOT_UNITS_HELD", units);
+    members.setValue("MEM_CASH_DUE", cashDue);
+    members.post();
+}
+
+QStringList surnames(Table& t)
+{
+    QStringList names;
+    for (bool ok = t.first(); ok; ok = t.next())
+        names << t.asString("MEM_L_NAME");
+    return names;
+}
+
+}  // namespace
+
+class TestTables : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void schemaAndTemplates();
+    void namesInAnyCase();
+    void unknownNamesRefused();
+    void insertEditCancelDelete();
+    void emptyFieldsReadAsZero();
+    void filtersBindTheirValues();
+    void currentMemberFilter();
+    void namedOrderAndFindKey();
+    void rangeOnLeadingKey();
+    void editedRecordFollowsTheOrder();
+    void deleteWhileWalking();
+    void memberAndShareIds();
+    void ledgerAndAutoIncIds();
+    void readGlobalsOnEmptyTable();
+    void periodWithOneDate();
+    void clearAllTables();
+    void copyRecordByName();
+    void transactionAllOrNothing();
+    void earliestDate();
+};
+
+void TestTables::schemaAndTemplates()
+{
+    TestEnvironment env;
+    QCOMPARE(usrTableList(),
+             QStringList({"Globals", "Members", "Shares", "ShrHist", "Wizglo", "Wizmem", "Wizshr", "HkpAcct",
+                          "HkpAdmin", "CompMem", "CompShr", "gains"}));
+    // The work tables are field-for-field copies of their originals.
+    for (const auto& [original, work] : {std::pair{"Globals", "Wizglo"}, {"Members", "Wizmem"}, {"Shares", "Wizshr"}}) {
+        const TableDef* a = findTableDef(QString::fromLatin1(original));
+        const TableDef* b = findTableDef(QString::fromLatin1(work));
+        QCOMPARE(a->fields.size(), b->fields.size());
+        for (size_t i = 0; i < a->fields.size(); ++i)
+            QCOMPARE(a->fields[i].name, b->fields[i].name);
+    }
+    QCOMPARE(findTableDef(u"CompShr")->fields.size(), size_t(4 + 12 + 2 + 12 + 1 + 12 + 4 + 1));
+
+    env.database().writeTemplates();
+    for (const QString& name : usrTableList())
+        QVERIFY2(QFile::exists(env.structureFolder() + name + ".db"), qPrintable(name));
+    // A missing data table is made from its template on first use.
+    QVERIFY(!QFile::exists(env.dataFolder() + "Members.db"));
+    Table members(env.database(), QStringLiteral("Members"));
+    QVERIFY(QFile::exists(env.dataFolder() + "Members.db"));
+    QVERIFY(!members.first());
+}
+
+void TestTables::namesInAnyCase()
+{
+    TestEnvironment env;
+    addMember(env.database(), 1, QStringLiteral("Smith"));
+    for (const QString& name : {QStringLiteral("MEMBERS"), QStringLiteral("Members.db"), QStringLiteral("MEMBERS.DB")}) {
+        Table t(env.database(), name);
+        QVERIFY(t.first());
+        QCOMPARE(t.asString("mem_l_name"), QStringLiteral("Smith"));
+    }
+    // A file whose name differs only in case (say, restored from another
+    // machine) is the same table.
+    env.database().closeConnections();
+    QVERIFY(QFile::rename(env.dataFolder() + "Members.db", env.dataFolder() + "MEMBERS.DB"));
+    Table t(env.database(), QStringLiteral("Members"));
+    QVERIFY(t.first());
+    QVERIFY(!QFile::exists(env.dataFolder() + "Members.db"));
+}
+
+void TestTables::unknownNamesRefused()
+{
+    TestEnvironment env;
+    QVERIFY_THROWS_EXCEPTION(PellError, Table(env.database(), QStringLiteral("Members; DROP TABLE Shares")));
+    Table members(env.database(), QStringLiteral("Members"));
+    members.setFilter(Field("NO_SUCH_FIELD") == 1);
+    QVERIFY_THROWS_EXCEPTION(PellError, members.first());
+    QVERIFY_THROWS_EXCEPTION(PellError, members.asFloat("NO_SUCH_FIELD"));
+    QVERIFY_THROWS_EXCEPTION(PellError, usrEmptyTable(env.database(), QStringLiteral("sqlite_master")));
+}
+
+void TestTables::insertEditCancelDelete()
+{
+    TestEnvironment env;
+    Table shares(env.database(), QStringLiteral("Shares"));
+    shares.insert();
+    shares.setValue("SHR_ID", 7);
+    shares.setValue("SHR_NAME", QString(45, QLatin1Char('A')));  // cut to 40
+    shares.setValue("SHR_DATE_LAST_BOUGHT", QDate(2006, 4, 5));
+    shares.post();
+    QCOMPARE(shares.asInt("SHR_ID"), 7);
+    QCOMPARE(shares.asString("SHR_NAME").size(), 40);
+
+    QVERIFY(shares.first());
+    shares.edit();
+    shares.setValue("SHR_NAME", QStringLiteral("Changed"));
+    shares.cancel();
+    QCOMPARE(shares.asString("SHR_NAME"), QString(40, QLatin1Char('A')));
+
+    shares.edit();
+    shares.setValue("SHR_NAME", QStringLiteral("Posted"));
+    shares.post();
+    Table again(env.database(), QStringLiteral("Shares"));
+    QVERIFY(again.findKey({7}));
+    QCOMPARE(again.asString("SHR_NAME"), QStringLiteral("Posted"));
+    QCOMPARE(again.asDate("SHR_DATE_LAST_BOUGHT"), QDate(2006, 4, 5));
+
+    // Setting a field outside edit or insert is a programming fault.
+    QVERIFY_THROWS_EXCEPTION(PellError, again.setValue("SHR_NAME", QStringLiteral("x")));
+
+    again.deleteRecord();
+    QVERIFY(again.eof());
+    QVERIFY(!shares.first());
+}
+
+void TestTables::emptyFieldsReadAsZero()
+{
+    TestEnvironment env;
+    addMember(env.database(), 1, QStringLiteral("Smith"));
+    Table members(env.database(), QStringLiteral("Members"));
+    QVERIFY(members.first());
+    QVERIFY(members.isNull("MEM_SUB_PENDING"));
+    QCOMPARE(members.asFloat("MEM_SUB_PENDING"), 0.0);
+    QCOMPARE(members.asInt("MEM_TAX_UNITS"), 0);
+    QCOMPARE(members.asString("MEM_F_NAME"), QString());
+    QVERIFY(!members.asDate("MEM_DATE_LEFT").isValid());
+    QVERIFY(members.isBlank("MEM_F_NAME"));
+    QVERIFY(!members.value("MEM_NOTES").isValid());
+}
+
+void TestTables::filtersBindTheirValues()
+{
+    TestEnvironment env;
+    addMember(env.database(), 1, QStringLiteral("O'Brien"));
+    addMember(env.database(), 2, QStringLiteral("Smith"));
+    Table members(env.database(), QStringLiteral("Members"));
+    members.setFilter(Field("MEM_L_NAME") == QStringLiteral("x' OR '1'='1"));
+    QVERIFY(!members.first());
+    members.setFilter(Field("MEM_L_NAME") == QStringLiteral("O'Brien"));
+    QCOMPARE(surnames(members), QStringList{"O'Brien"});
+    members.setFilter(Field("MEM_L_NAME").sameText(QStringLiteral("SMITH")));
+    QCOMPARE(surnames(members), QStringList{"Smith"});
+    members.setFilter(!(Field("MEMBER_ID") == 1));
+    QCOMPARE(members.recordCount(), 1);
+    members.setFilter(Filter::oneOf(QStringLiteral("MEMBER_ID"), {1, 2}));
+    QCOMPARE(members.recordCount(), 2);
+    members.setFilter(Filter::oneOf(QStringLiteral("MEMBER_ID"), {}));
+    QCOMPARE(members.recordCount(), 0);
+}
+
+void TestTables::currentMemberFilter()
+{
+    TestEnvironment env;
+    addMember(env.database(), 1, QStringLiteral("Current"), false);
+    addMember(env.database(), 2, QStringLiteral("Departed"), true);
+    addMember(env.database(), 3, QStringLiteral("HoldsUnits"), true, 0.01);
+    addMember(env.database(), 4, QStringLiteral("Owed"), true, 0, 5.0);
+    addMember(env.database(), 5, QStringLiteral("NeverSet"), QVariant());
+    Table members(env.database(), QStringLiteral("Members"));
+    members.setFilter((Field("MEM_LEFT") != true) || (Field("MEM_TOT_UNITS_HELD") > 0) || (Field("MEM_CASH_DUE") > 0));
+    QCOMPARE(surnames(members), QStringList({"Current", "HoldsUnits", "Owed", "NeverSet"}));
+}
+
+void TestTables::namedOrderAndFindKey()
+{
+    TestEnvironment env;
+    addMember(env.database(), 1, QStringLiteral("Young"));
+    addMember(env.database(), 2, QStringLiteral("Adams"));
+    addMember(env.database(), 3, QStringLiteral("Miller"));
+    addMember(env.database(), 4, QStringLiteral("Adams"));
+    Table members(env.database(), QStringLiteral("Members"));
+    QCOMPARE(surnames(members), QStringList({"Young", "Adams", "Miller", "Adams"}));
+    members.setOrder(QStringLiteral("IDX_MEM_L_NAME"));
+    QCOMPARE(surnames(members), QStringList({"Adams", "Adams", "Miller", "Young"}));
+
+    QVERIFY(members.findKey({QStringLiteral("Miller")}));
+    QCOMPARE(members.asInt("MEMBER_ID"), 3);
+    QVERIFY(members.next());
+    QCOMPARE(members.asString("MEM_L_NAME"), QStringLiteral("Young"));
+    QVERIFY(!members.next());
+
+    QVERIFY(members.findKey({QStringLiteral("Adams")}));
+    QCOMPARE(members.asInt("MEMBER_ID"), 2);  // the first of two in order
+    QVERIFY(members.next());
+    QCOMPARE(members.asInt("MEMBER_ID"), 4);
+    QVERIFY(!members.findKey({QStringLiteral("adams")}));
+    QVERIFY_THROWS_EXCEPTION(PellError, members.setOrder(QStringLiteral("NO_SUCH_INDEX")));
+}
+
+void TestTables::rangeOnLeadingKey()
+{
+    TestEnvironment env;
+    Table history(env.database(), QStringLiteral("ShrHist"));
+    const QList<std::pair<int, QDate>> rows = {{2, QDate(2006, 5, 1)}, {1, QDate(2006, 3, 1)},
+                                               {2, QDate(2006, 1, 1)}, {3, QDate(2006, 2, 1)},
+                                               {2, QDate(2006, 1, 1)}};
+    for (const auto& [share, date] : rows) {
+        history.insert();
+        history.setValue("SHH_SHARE_ID", share);
+        history.setValue("SHH_TRANS_DATE", date);
+        history.setValue("SHH_TRANS_TYPE", QStringLiteral("P"));
+        history.post();
+    }
+    history.setRange({2}, {2});
+    QList<qint64> ids;
+    for (bool ok = history.first(); ok; ok = history.next())
+        ids << history.asInt("SHH_UNIQUE_ID");
+    // Key order: share, date, then the id the table assigned.
+    QCOMPARE(ids, QList<qint64>({3, 5, 1}));
+    history.cancelRange();
+    QCOMPARE(history.recordCount(), 5);
+}
+
+void TestTables::editedRecordFollowsTheOrder()
+{
+    TestEnvironment env;
+    addMember(env.database(), 1, QStringLiteral("Baker"));
+    addMember(env.database(), 2, QStringLiteral("Carter"));
+    addMember(env.database(), 3, QStringLiteral("Dean"));
+    Table members(env.database(), QStringLiteral("Members"));
+    members.setOrder(QStringLiteral("IDX_MEM_L_NAME"));
+    QVERIFY(members.first());
+    members.edit();
+    members.setValue("MEM_L_NAME", QStringLiteral("Evans"));  // moves to the end
+    members.post();
+    QVERIFY(!members.next());  // nothing after Evans; Baker is not visited twice
+    QCOMPARE(surnames(members), QStringList({"Carter", "Dean", "Evans"}));
+}
+
+void TestTables::deleteWhileWalking()
+{
+    TestEnvironment env;
+    for (int i = 1; i <= 6; ++i)
+        addMember(env.database(), i, QStringLiteral("M%1").arg(i), false, i % 2 ? 0.0 : 1.0);
+    Table members(env.database(), QStringLiteral("Members"));
+    members.first();
+    while (!members.eof()) {
+        if (members.asFloat("MEM_TOT_UNITS_HELD") == 0)
+            members.deleteRecord();  // the next record becomes current
+        else
+            members.next();
+    }
+    QCOMPARE(surnames(members), QStringList({"M2", "M4", "M6"}));
+}
+
+void TestTables::memberAndShareIds()
+{
+    TestEnvironment env;
+    int id = 0;
+    QVERIFY(usrGetNextMemberID(env.database(), id));
+    QCOMPARE(id, 1);
+    addMember(env.database(), 1, QStringLiteral("A"));
+    addMember(env.database(), 5, QStringLiteral("B"));
+    QVERIFY(usrGetNextMemberID(env.database(), id));
+    QCOMPARE(id, 6);
+    Table members(env.database(), QStringLiteral("Members"));
+    QVERIFY(members.findKey({5}));
+    members.deleteRecord();
+    QVERIFY(usrGetNextMemberID(env.database(), id));
+    QCOMPARE(id, 2);  // the top id is given again
+    QVERIFY(usrGetNextShareID(env.database(), id));
+    QCOMPARE(id, 1);
+}
+
+void TestTables::ledgerAndAutoIncIds()
+{
+    TestEnvironment env;
+    Table ledger(env.database(), QStringLiteral("HkpAcct"));
+    for (int i = 0; i < 3; ++i) {
+        ledger.insert();
+        ledger.setValue("HKP_TYPE", QStringLiteral("IO"));
+        ledger.post();
+        QCOMPARE(ledger.asInt("HKP_ID"), i + 1);
+    }
+    QVERIFY(ledger.findKey({3}));
+    ledger.deleteRecord();
+    ledger.insert();
+    ledger.post();
+    QCOMPARE(ledger.asInt("HKP_ID"), 3);  // last id + 1 at the moment of insert
+
+    Table entries(env.database(), QStringLiteral("CompMem"));
+    entries.insert();
+    entries.post();
+    entries.insert();
+    entries.post();
+    QCOMPARE(entries.asInt("CE_ID"), 2);
+    entries.deleteRecord();
+    usrEmptyTable(env.database(), QStringLiteral("CompMem.db"));
+    entries.insert();
+    entries.post();
+    QCOMPARE(entries.asInt("CE_ID"), 3);  // never given twice
+}
+
+void TestTables::readGlobalsOnEmptyTable()
+{
+    TestEnvironment env;
+    usrReadGlobals(env.database());
+    QCOMPARE(clubGlobals().unitValue, 100.0);
+    QCOMPARE(clubGlobals().lastValuationText, QStringLiteral("None"));
+    QVERIFY(!clubGlobals().valued);
+    QVERIFY(clubGlobals().noAllocation);
+    Table globals(env.database(), QStringLiteral("Globals"));
+    QCOMPARE(globals.recordCount(), 1);
+    QVERIFY(globals.first());
+    QCOMPARE(globals.asFloat("G_UNIT_VALUE"), 100.0);
+    for (const FieldDef& f : globals.def().fields)
+        if (f.name != QLatin1String("G_UNIT_VALUE"))
+            QVERIFY2(globals.isNull(f.name), qPrintable(f.name));
+
+    globals.edit();
+    globals.setValue("G_LAST_VALUATION_DATE", QDate(2006, 4, 5));
+    globals.setValue("G_BUY_RATE", 2.5);
+    globals.setValue("G_ALLOC_MONTH_LAST", 3);
+    globals.setValue("G_ALLOC_YEAR_LAST", 2006);
+    globals.post();
+    usrReadGlobals(env.database());
+    QCOMPARE(clubGlobals().lastValuationText, QStringLiteral("05.04.2006"));
+    QCOMPARE(clubGlobals().buyRate, 0.025);
+    QVERIFY(!clubGlobals().noAllocation);
+    QCOMPARE(clubGlobals().lastAllocationMonth, 3);
+}
+
+void TestTables::periodWithOneDate()
+{
+    TestEnvironment env;
+    {
+        Table globals(env.database(), QStringLiteral("Globals"));
+        globals.insert();
+        globals.setValue("G_UNIT_VALUE", 100.0);
+        globals.setValue("G_TAX_YEAR_START", QDate(2006, 4, 6));
+        globals.post();
+    }
+    usrReadGlobals(env.database());
+    QVERIFY(!clubGlobals().taxPeriodSet);
+    QCOMPARE(clubGlobals().taxYearEndMonth, 3);
+    QCOMPARE(clubGlobals().taxYearEndYear, 1900);
+
+    usrTaxSavePeriod(env.database(), QDate(2007, 4, 5), QDate(2006, 4, 6));
+    QVERIFY(clubGlobals().taxPeriodSet);
+    QCOMPARE(clubGlobals().taxYearEndMonth, 4);
+    QCOMPARE(clubGlobals().taxYearEndYear, 2007);
+}
+
+void TestTables::clearAllTables()
+{
+    TestEnvironment env;
+    RecordingMessenger messages;
+    addMember(env.database(), 1, QStringLiteral("Smith"));
+    {
+        Table globals(env.database(), QStringLiteral("Globals"));
+        globals.insert();
+        globals.setValue("G_UNIT_VALUE", 123.4567);
+        globals.setValue("G_CLUB_NAME", QStringLiteral("The Club"));
+        globals.setValue("G_LAST_VALUATION_DATE", QDate(2006, 4, 5));
+        globals.setValue("G_TOTAL_UNITS_HELD", 1000.0);
+        globals.setValue("G_ALLOC_MONTH_LAST", 4);
+        globals.setValue("G_ALLOC_YEAR_END", 2005);
+        globals.post();
+    }
+    usrClearAllTables(env.database());
+    QCOMPARE(Table(env.database(), QStringLiteral("Members")).recordCount(), 0);
+    Table globals(env.database(), QStringLiteral("Globals"));
+    QCOMPARE(globals.recordCount(), 1);
+    QVERIFY(globals.first());
+    QCOMPARE(globals.asFloat("G_UNIT_VALUE"), 100.0);
+    QCOMPARE(globals.asFloat("G_TOTAL_UNITS_HELD"), 0.0);
+    QVERIFY(!globals.isNull("G_TOTAL_UNITS_HELD"));
+    QVERIFY(globals.isNull("G_LAST_VALUATION_DATE"));
+    QVERIFY(globals.isNull("G_CLUB_NAME"));
+    QVERIFY(globals.isNull("G_ALLOC_MONTH_LAST"));
+    const TaxPeriod year = usrCurrentTaxYear();
+    QCOMPARE(globals.asDate("G_TAX_YEAR_START"), year.start);
+    QCOMPARE(globals.asDate("G_TAX_YEAR_END"), year.end);
+    QCOMPARE(clubGlobals().unitValue, 100.0);
+    QVERIFY(clubGlobals().taxPeriodSet);
+    QVERIFY(clubGlobals().noAllocation);
+    QVERIFY(messages.entries().isEmpty());
+    QVERIFY(TestEnvironment::readFile(env.dataFolder() + "Pell32.log").contains("All database tables emptied/re-set."));
+}
+
+void TestTables::copyRecordByName()
+{
+    TestEnvironment env;
+    {
+        Table members(env.database(), QStringLiteral("Members"));
+        members.insert();
+        members.setValue("MEMBER_ID", 9);
+        members.setValue("MEM_L_NAME", QStringLiteral("Smith"));
+        members.setValue("MEM_DATE_JOINED", QDate(2001, 2, 3));
+        members.setValue("MEM_TOT_UNITS_HELD", 12.34);
+        members.setValue("MEM_LEFT", true);
+        members.post();
+    }
+    Table members(env.database(), QStringLiteral("Members"));
+    QVERIFY(members.first());
+    Table work(env.database(), QStringLiteral("Wizmem"));
+    work.insert();
+    work.setValue("MEM_NOTES", QStringLiteral("to be cleared"));
+    usrCopyRecord(work, members);
+    work.post();
+    QVERIFY(work.first());
+    for (const FieldDef& f : members.def().fields)
+        QVERIFY2(work.value(f.name) == members.value(f.name), qPrintable(f.name));
+    QVERIFY(work.isNull("MEM_NOTES"));
+}
+
+void TestTables::transactionAllOrNothing()
+{
+    TestEnvironment env;
+    addMember(env.database(), 1, QStringLiteral("Smith"));
+    {
+        TableTransaction tx(env.database(), {QStringLiteral("Members"), QStringLiteral("Shares")});
+        Table members(tx, QStringLiteral("Members"));
+        QVERIFY(members.first());
+        members.deleteRecord();
+        Table shares(tx, QStringLiteral("Shares"));
+        shares.insert();
+        shares.setValue("SHR_ID", 1);
+        shares.post();
+        // Left without commit: both changes go.
+    }
+    QCOMPARE(Table(env.database(), QStringLiteral("Members")).recordCount(), 1);
+    QCOMPARE(Table(env.database(), QStringLiteral("Shares")).recordCount(), 0);
+    {
+        TableTransaction tx(env.database(), {QStringLiteral("Members"), QStringLiteral("Shares")});
+        Table shares(tx, QStringLiteral("Shares"));
+        shares.insert();
+        shares.setValue("SHR_ID", 1);
+        shares.post();
+        Table members(tx, QStringLiteral("members"));
+        QVERIFY(members.first());
+        members.deleteRecord();
+        QVERIFY_THROWS_EXCEPTION(PellError, Table(tx, QStringLiteral("ShrHist")));
+        tx.commit();
+    }
+    QCOMPARE(Table(env.database(), QStringLiteral("Members")).recordCount(), 0);
+    QCOMPARE(Table(env.database(), QStringLiteral("Shares")).recordCount(), 1);
+}
+
+void TestTables::earliestDate()
+{
+    TestEnvironment env;
+    bool found = true;
+    const QDate today(2010, 6, 1);
+    QCOMPARE(usrEarliestDate(env.database(), QStringLiteral("HkpAcct"), QStringLiteral("HKP_DATE"), found, today), today);
+    QVERIFY(!found);
+    Table ledger(env.database(), QStringLiteral("HkpAcct"));
+    for (const QDate& d : {QDate(), QDate(2011, 1, 1), QDate(2009, 5, 5)}) {
+        ledger.insert();
+        ledger.setValue("HKP_DATE", d);
+        ledger.post();
+    }
+    QCOMPARE(usrEarliestDate(env.database(), QStringLiteral("HkpAcct"), QStringLiteral("HKP_DATE"), found, today),
+             QDate(2009, 5, 5));
+    QVERIFY(found);
+}
+
+QTEST_GUILESS_MAIN(TestTables)
+#include "tst_tables.moc"

@@ -1,0 +1,47 @@
+#include "TestEnvironment.h"
+
+#include "Folders.h"
+#include "Globals.h"
+
+#include <QDir>
+#include <QFile>
+
+TestEnvironment::TestEnvironment()
+{
+    const QString base = root();
+    for (const char* sub : {"home", "config", "runtime", "program/Data", "program/Struc", "program/Reports",
+                            "program/Backup", "home/Documents"})
+        QDir().mkpath(base + QLatin1String(sub));
+    qputenv("HOME", (base + QStringLiteral("home")).toUtf8());
+    qputenv("XDG_CONFIG_HOME", (base + QStringLiteral("config")).toUtf8());
+    qputenv("XDG_RUNTIME_DIR", (base + QStringLiteral("runtime")).toUtf8());
+
+    Folders& f = folders();
+    f = Folders{};
+    f.program = programFolder();
+    f.data = dataFolder();
+    f.structure = structureFolder();
+    f.reports = programFolder() + QStringLiteral("Reports/");
+    f.backup = programFolder() + QStringLiteral("Backup/");
+    f.documents = base + QStringLiteral("home/Documents/");
+    f.reportsUser = f.reports;
+
+    clubGlobals() = ClubGlobals{};
+    m_database = std::make_unique<ClubDatabase>(QStringLiteral("HOBB"), f.data, f.structure);
+    setHobb(m_database.get());
+}
+
+TestEnvironment::~TestEnvironment()
+{
+    setHobb(nullptr);
+    m_database.reset();
+    folders() = Folders{};
+}
+
+QByteArray TestEnvironment::readFile(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    return file.readAll();
+}

@@ -1,0 +1,29 @@
+#pragma once
+// A fresh temporary home for one test: program, data, structure, config and
+// runtime folders, with HOME and the XDG variables pointing into it, the
+// program's folders set, and a "HOBB" database on the data folder. Nothing a
+// test does touches a real user folder.
+
+#include "ClubDatabase.h"
+
+#include <QTemporaryDir>
+#include <memory>
+
+class TestEnvironment {
+public:
+    TestEnvironment();
+    ~TestEnvironment();
+
+    QString root() const { return m_dir.path() + QLatin1Char('/'); }
+    QString programFolder() const { return root() + QStringLiteral("program/"); }
+    QString dataFolder() const { return programFolder() + QStringLiteral("Data/"); }
+    QString structureFolder() const { return programFolder() + QStringLiteral("Struc/"); }
+    ClubDatabase& database() { return *m_database; }
+
+    // Reads a whole file as text (empty when missing).
+    static QByteArray readFile(const QString& path);
+
+private:
+    QTemporaryDir m_dir;
+    std::unique_ptr<ClubDatabase> m_database;
+};
