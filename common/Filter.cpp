@@ -22,6 +22,28 @@ namespace {
 
 using Node = Filter::Node;
 
+// The column as comparisons read it: empty numbers and flags as 0, empty
+// texts as "".
+QString filterColumnExpression(const TableDef& table, int fieldIndex)
+{
+    const FieldDef& field = table.fields[fieldIndex];
+    const QString column = sqlIdentifier(field.name);
+    switch (field.type) {
+    case FieldType::Float:
+    case FieldType::Int32:
+    case FieldType::AutoInc:
+    case FieldType::Bool:
+        return QLatin1String("IFNULL(") + column + QLatin1String(", 0)");
+    case FieldType::Text:
+    case FieldType::Memo:
+        return QLatin1String("IFNULL(") + column + QLatin1String(", '')");
+    case FieldType::Date:
+        return column;
+    }
+    return column;
+}
+
+
 int requireField(const TableDef& table, const QString& field)
 {
     const int index = table.fieldIndex(field);
@@ -49,6 +71,54 @@ const char* opSql(Filter::Op op)
     default:
         return " = ";
     }
+}
+
+template <typename T>
+bool holds(Filter::Op op, const T& a, const T& b)
+{
+    switch (op) {
+    case Filter::Op::Equal:
+    case Filter::Op::EqualNoCase:
+        return a == b;
+    case Filter::Op::NotEqual:
+        return a != b;
+    case Filter::Op::Less:
+        return a < b;
+    case Filter::Op::LessEqual:
+        return a <= b;
+    case Filter::Op::Greater:
+        return a > b;
+    case Filter::Op::GreaterEqual:
+        return a >= b;
+    default:
+        return false;
+    }
+}
+
+// What an empty field reads as.
+QVariant emptyReading(FieldType type)
+{
+    if (type == FieldType::Text || type == FieldType::Memo)
+        return QString();
+    return 0.0;
+}
+
+// Whether an empty field, read as 0 or "", satisfies "field op value".
+bool emptyMatches(FieldType type, Filter::Op op, const QVariant& value)
+{
+    switch (type) {
+    case FieldType::Float:
+    case FieldType::Int32:
+    case FieldType::AutoInc:
+    case FieldType::Bool:
+        return value.isNull() ? holds(op, 0.0, 0.0) : holds(op, 0.0, value.toDouble());
+    case FieldType::Text:
+    case FieldType::Memo:
+        return holds(op, QString(), value.toString());
+    case FieldType::Date:
+        return false;
+    }
+    return false;
 }
 
 QString render(const Node& node, const TableDef& table, QVariantList& params)
@@ -86,11 +156,17 @@ QString render(const Node& node, const TableDef& table, QVariantList& params)
         return QLatin1Char('(') + column + QLatin1String(" IS NULL)");
     if (node.op == Filter::Op::NotNull)
         return QLatin1Char('(') + column + QLatin1String(" IS NOT NULL)");
-    params << storedValue(table, index, node.value);
-    QString sql = QLatin1Char('(') + filterColumnExpression(table, index) + QLatin1String(opSql(node.op))
-                  + QLatin1Char('?');
+    QVariant value = storedValue(table, index, node.value);
+    if (value.isNull() && table.fields[index].type != FieldType::Date)
+        value = emptyReading(table.fields[index].type);
+    params << value;
+    QString sql = QLatin1Char('(') + column + QLatin1String(opSql(node.op)) + QLatin1Char('?');
     if (node.op == Filter::Op::EqualNoCase)
         sql += QLatin1String(" COLLATE NOCASE");
+    // The plain comparison lets SQLite use the field's index; empty fields
+    // are added back when their reading (0 or "") satisfies the comparison.
+    if (emptyMatches(table.fields[index].type, node.op, value))
+        sql += QLatin1String(" OR ") + column + QLatin1String(" IS NULL");
     return sql + QLatin1Char(')');
 }
 
@@ -158,24 +234,6 @@ QString Filter::toSql(const TableDef& table, QVariantList& params) const
     return render(*m_node, table, params);
 }
 
-QString filterColumnExpression(const TableDef& table, int fieldIndex)
-{
-    const FieldDef& field = table.fields[fieldIndex];
-    const QString column = sqlIdentifier(field.name);
-    switch (field.type) {
-    case FieldType::Float:
-    case FieldType::Int32:
-    case FieldType::AutoInc:
-    case FieldType::Bool:
-        return QLatin1String("IFNULL(") + column + QLatin1String(", 0)");
-    case FieldType::Text:
-    case FieldType::Memo:
-        return QLatin1String("IFNULL(") + column + QLatin1String(", '')");
-    case FieldType::Date:
-        return column;
-    }
-    return column;
-}
 
 QVariant storedValue(const TableDef& table, int fieldIndex, const QVariant& value)
 {

@@ -65,9 +65,5 @@ private:
     QString m_name;
 };
 
-// The column expression used in comparisons, with the "empty reads as 0"
-// rule applied. Shared with the table layer's ranges.
-QString filterColumnExpression(const TableDef& table, int fieldIndex);
-
 // A value converted to what the field stores (dates as ISO text, flags 0/1).
 QVariant storedValue(const TableDef& table, int fieldIndex, const QVariant& value);
