@@ -46,6 +46,11 @@ void usrShowInfo(const QString& text) { messenger().information(text); }
 void usrShowError(const QString& text) { messenger().error(text); }
 bool usrConfirm(const QString& text) { return messenger().confirm(text); }
 
+bool usrShowText(int kind, const QStringList& lines, const QString& caption)
+{
+    return messenger().showText(kind, lines, caption);
+}
+
 void usrShowDateInvalid(const QString& text)
 {
     messenger().warning(QStringLiteral("\"%1\" is not a valid date.").arg(text));

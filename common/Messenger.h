@@ -4,6 +4,7 @@
 // message boxes and the tests with a recorder that scripts the answers.
 
 #include <QString>
+#include <QStringList>
 
 class Messenger {
 public:
@@ -17,6 +18,16 @@ public:
     virtual Answer confirmOrCancel(const QString& text) = 0;  // Yes/No/Cancel
     // Long work: the busy cursor on, then off again.
     virtual void setBusy(bool busy) { (void)busy; }
+    // The text window: a block of lines to read, with a caption. kind is the
+    // window's page code (20: reading page; 28, 29: a summary with the
+    // question whether to update the ledgers, whose answer is returned).
+    virtual bool showText(int kind, const QStringList& lines, const QString& caption)
+    {
+        (void)kind;
+        (void)lines;
+        (void)caption;
+        return false;
+    }
 };
 
 // Shows the busy cursor for the life of the object.
@@ -37,6 +48,9 @@ void usrShowWarning(const QString& text);
 void usrShowInfo(const QString& text);
 void usrShowError(const QString& text);
 bool usrConfirm(const QString& text);
+
+// The text window (see Messenger::showText).
+bool usrShowText(int kind, const QStringList& lines, const QString& caption);
 
 // Warning "\"%s\" is not a valid date." with the text.
 void usrShowDateInvalid(const QString& text);

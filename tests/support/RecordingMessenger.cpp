@@ -43,3 +43,10 @@ QStringList RecordingMessenger::texts(const QString& kind) const
             some << e.text;
     return some;
 }
+
+bool RecordingMessenger::showText(int kind, const QStringList& lines, const QString& caption)
+{
+    m_lastTextKind = kind;
+    m_entries.append({QStringLiteral("text"), caption + QLatin1Char('\n') + lines.join(QLatin1Char('\n'))});
+    return next() == Answer::Yes;
+}

@@ -22,6 +22,9 @@ public:
     void error(const QString& text) override { m_entries.append({QStringLiteral("error"), text}); }
     bool confirm(const QString& text) override;
     Answer confirmOrCancel(const QString& text) override;
+    // Recorded as kind "text": the caption, a line break, then the lines.
+    bool showText(int kind, const QStringList& lines, const QString& caption) override;
+    int lastTextKind() const { return m_lastTextKind; }
 
     // Answers for the coming questions, in order.
     void answer(std::initializer_list<Answer> answers) { m_answers.append(answers); }
@@ -37,4 +40,5 @@ private:
     QList<Entry> m_entries;
     QList<Answer> m_answers;
     Answer m_default = Answer::Yes;
+    int m_lastTextKind = 0;
 };

@@ -1,0 +1,73 @@
+#include "Aliases.h"
+
+#include "ConfigFolder.h"
+#include "ErrorLog.h"
+#include "Folders.h"
+#include "IniFile.h"
+#include "Messenger.h"
+#include "PellError.h"
+
+#include <QDir>
+
+QString aliasFilePath()
+{
+    return pell::configFolder() + QStringLiteral("aliases.ini");
+}
+
+QString usrTranslateAlias(const QString& alias)
+{
+    try {
+        const IniFile file(aliasFilePath());
+        const QString path = file.readString(alias, QStringLiteral("PATH"));
+        return path.isEmpty() ? QString() : usrAddSlash(path);
+    } catch (const PellError& e) {
+        usrWriteToLog(QStringLiteral("Error translating alias \"%1\"%2%3").arg(alias, QStringLiteral("\r\n"), e.message()));
+        return {};
+    }
+}
+
+bool usrDefineAlias(const QString& alias, const QString& folder)
+{
+    const QString path = usrAddSlash(folder);
+    try {
+        pell::makeConfigFolder();
+        IniFile file(aliasFilePath());
+        file.writeString(alias, QStringLiteral("PATH"), path);
+        file.writeString(alias, QStringLiteral("DEFAULT DRIVER"), QStringLiteral("PARADOX"));
+        file.writeString(alias, QStringLiteral("ENABLE BCD"), QStringLiteral("FALSE"));
+        file.writeString(alias, QStringLiteral("DRIVER"), QStringLiteral("STANDARD"));
+        usrWriteToLog(QStringLiteral("Alias defined \"%1\" = \"%2\"").arg(alias, path));
+        return true;
+    } catch (const PellError& e) {
+        const QString text = QStringLiteral("Error defining alias \"%1\" - %2.").arg(alias, e.message());
+        usrShowWarning(text);
+        usrWriteToLog(text);
+        return false;
+    }
+}
+
+bool usrCheckAliases(const QString& programFolder)
+{
+    try {
+        bool defined = false;
+        if (usrTranslateAlias(kAliasData).isEmpty()) {
+            const QString data = usrAddSlash(programFolder) + QStringLiteral("Data/");
+            if (!QDir().mkpath(data))
+                throw PellError(QStringLiteral("Cannot create folder \"%1\"").arg(data));
+            defined = usrDefineAlias(kAliasData, data) || defined;
+        }
+        if (usrTranslateAlias(kAliasStructure).isEmpty())
+            defined = usrDefineAlias(kAliasStructure, usrAddSlash(programFolder) + QStringLiteral("Struc/")) || defined;
+        if (defined) {
+            const QString text = QStringLiteral("BDE alias checking complete, alias redefined.");
+            usrShowInfo(text);
+            usrWriteToLog(text);
+        }
+        return defined;
+    } catch (const PellError& e) {
+        const QString text = QStringLiteral("Error checking BDE aliases : ") + e.message();
+        usrShowWarning(text);
+        usrWriteToLog(text);
+        return false;
+    }
+}

@@ -1,0 +1,475 @@
+#include "IniFile.h"
+
+#include "Format.h"
+#include "PellError.h"
+#include "TextConvert.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QList>
+#include <QSaveFile>
+#include <QStringDecoder>
+#include <cerrno>
+#include <cmath>
+#include <cstring>
+#include <fcntl.h>
+#include <limits>
+#include <optional>
+#include <sys/file.h>
+#include <unistd.h>
+
+namespace {
+
+// ---------------------------------------------------------------------------
+// Locking
+//
+// Writes replace the settings file by renaming a new file over it, so the
+// file's inode changes with every write. An flock on the settings file itself
+// would then be held on whichever inode the program happened to open: a
+// second program that opened the path after the rename would lock the new
+// inode and both would believe they held the file. The lock is therefore
+// taken on a separate file, "<name>.lock", that is never renamed or deleted,
+// and whose only job is to carry the lock. (Deleting it, even when the
+// settings file itself is deleted, would bring the same race back: one
+// program could hold the lock on a file that the next one no longer finds.)
+//
+// Writers take the lock exclusively for the whole read-change-write, which is
+// what keeps two programs from losing each other's keys. Readers take it
+// shared; they would see a whole file even without it, since the rename
+// swaps complete files, so a reader that cannot create the lock file (a
+// read-only folder) goes on without the lock rather than fail.
+class ProfileLock {
+public:
+    enum class Mode { Shared, Exclusive };
+
+    ProfileLock(const QString& iniPath, Mode mode)
+    {
+        const QByteArray lockPath = QFile::encodeName(IniFile::lockPathFor(iniPath));
+        m_fd = ::open(lockPath.constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
+        if (m_fd < 0 && mode == Mode::Shared)
+            m_fd = ::open(lockPath.constData(), O_RDONLY | O_CLOEXEC);
+        if (m_fd < 0) {
+            if (mode == Mode::Shared)
+                return;
+            throw PellError(QStringLiteral("Cannot lock \"%1\" - %2")
+                                .arg(iniPath, QString::fromLocal8Bit(std::strerror(errno))));
+        }
+        // Blocking: every holder does one short file operation and lets go,
+        // and the kernel drops the lock of a program that dies.
+        int rc;
+        do {
+            rc = ::flock(m_fd, mode == Mode::Shared ? LOCK_SH : LOCK_EX);
+        } while (rc != 0 && errno == EINTR);
+        if (rc != 0) {
+            const int error = errno;
+            ::close(m_fd);
+            m_fd = -1;
+            if (mode == Mode::Exclusive)
+                throw PellError(QStringLiteral("Cannot lock \"%1\" - %2")
+                                    .arg(iniPath, QString::fromLocal8Bit(std::strerror(error))));
+        }
+    }
+
+    ~ProfileLock()
+    {
+        if (m_fd >= 0)
+            ::close(m_fd);  // closing the only descriptor releases the flock
+    }
+
+    ProfileLock(const ProfileLock&) = delete;
+    ProfileLock& operator=(const ProfileLock&) = delete;
+
+private:
+    int m_fd = -1;
+};
+
+// ---------------------------------------------------------------------------
+// Names and values
+
+bool sameName(const QString& a, const QString& b)
+{
+    return QString::compare(a, b, Qt::CaseInsensitive) == 0;
+}
+
+bool holdsLineBreak(const QString& text)
+{
+    return text.contains(QLatin1Char('\r')) || text.contains(QLatin1Char('\n'));
+}
+
+// The name as a message can show it, with its line breaks made visible.
+QString shown(const QString& text)
+{
+    QString copy = text;
+    copy.replace(QLatin1Char('\r'), QLatin1String("\\r")).replace(QLatin1Char('\n'), QLatin1String("\\n"));
+    return copy;
+}
+
+// A section name the file can hold: one line, not empty, no "]" (which would
+// end the header early).
+QString checkedSection(const QString& path, const QString& section)
+{
+    const QString name = section.trimmed();
+    if (name.isEmpty() || holdsLineBreak(name) || name.contains(QLatin1Char(']')))
+        throw PellError(QStringLiteral("Invalid section name \"%1\" for \"%2\"").arg(shown(section), path));
+    return name;
+}
+
+// A key name the file can hold: one line, not empty, no "=" (the first "="
+// ends the key), and not starting like a comment or a section header.
+QString checkedKey(const QString& path, const QString& section, const QString& key)
+{
+    const QString name = key.trimmed();
+    if (name.isEmpty() || holdsLineBreak(name) || name.contains(QLatin1Char('='))
+        || name.startsWith(QLatin1Char(';')) || name.startsWith(QLatin1Char('[')))
+        throw PellError(QStringLiteral("Invalid key name \"%1\" in section \"%2\" of \"%3\"")
+                            .arg(shown(key), section, path));
+    return name;
+}
+
+void checkValue(const QString& path, const QString& section, const QString& key, const QString& value)
+{
+    if (holdsLineBreak(value))
+        throw PellError(QStringLiteral("Value of \"%1\" in section \"%2\" of \"%3\" holds a line break")
+                            .arg(key, section, path));
+}
+
+// ---------------------------------------------------------------------------
+// The file's lines
+
+struct Line {
+    enum class Kind { Other, Section, Key };
+    Kind kind = Kind::Other;
+    QString text;   // the line as it stands in the file, without its line end
+    QString name;   // section name or key, without surrounding blanks
+    QString value;  // a key's value, without surrounding blanks
+
+    static Line parse(QString text)
+    {
+        Line line;
+        const QString trimmed = text.trimmed();
+        if (trimmed.startsWith(QLatin1Char('['))) {
+            const qsizetype close = trimmed.indexOf(QLatin1Char(']'));
+            if (close > 0) {
+                line.kind = Kind::Section;
+                line.name = trimmed.mid(1, close - 1).trimmed();
+            }
+        } else if (!trimmed.startsWith(QLatin1Char(';'))) {
+            const qsizetype equals = trimmed.indexOf(QLatin1Char('='));
+            if (equals > 0) {
+                line.kind = Kind::Key;
+                line.name = trimmed.left(equals).trimmed();
+                line.value = trimmed.mid(equals + 1).trimmed();
+            }
+        }
+        line.text = std::move(text);
+        return line;
+    }
+
+    static Line key(const QString& name, const QString& value)
+    {
+        return parse(name + QLatin1Char('=') + value);
+    }
+};
+
+class Document {
+public:
+    static Document load(const QString& path)
+    {
+        Document doc;
+        QFile file(path);
+        if (!file.open(QIODevice::ReadOnly)) {
+            if (!QFileInfo::exists(path))
+                return doc;  // no file yet: every read gives its default
+            throw PellError(QStringLiteral("Cannot read \"%1\" - %2").arg(path, file.errorString()));
+        }
+        if (!QFileInfo(path).isFile())
+            throw PellError(QStringLiteral("Cannot read \"%1\" - not a file").arg(path));
+        QByteArray bytes = file.readAll();
+        if (file.error() != QFileDevice::NoError)
+            throw PellError(QStringLiteral("Cannot read \"%1\" - %2").arg(path, file.errorString()));
+
+        static const QByteArray bom("\xEF\xBB\xBF");
+        if (bytes.startsWith(bom)) {
+            doc.m_bom = true;
+            bytes.remove(0, bom.size());
+        }
+        QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+        QString text = utf8.decode(bytes);
+        if (utf8.hasError())
+            text = QString::fromLatin1(bytes);
+
+        QStringList rows = text.split(QLatin1Char('\n'));
+        if (!rows.isEmpty() && rows.last().isEmpty())
+            rows.removeLast();  // the line end of the last line
+        doc.m_lines.reserve(rows.size());
+        for (QString& row : rows) {
+            if (row.endsWith(QLatin1Char('\r')))
+                row.chop(1);
+            doc.m_lines.append(Line::parse(std::move(row)));
+        }
+        return doc;
+    }
+
+    void save(const QString& path) const
+    {
+        QByteArray bytes = m_bom ? QByteArray("\xEF\xBB\xBF") : QByteArray();
+        for (const Line& line : m_lines) {
+            bytes += line.text.toUtf8();
+            bytes += "\r\n";
+        }
+        QSaveFile file(path);
+        if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
+            throw PellError(QStringLiteral("Cannot write \"%1\" - %2").arg(path, file.errorString()));
+    }
+
+    std::optional<QString> value(const QString& section, const QString& key) const
+    {
+        const qsizetype at = findKey(section, key);
+        if (at < 0)
+            return std::nullopt;
+        return m_lines[at].value;
+    }
+
+    bool hasSection(const QString& section) const { return findSection(section) >= 0; }
+
+    QStringList keys(const QString& section) const
+    {
+        QStringList names;
+        const qsizetype header = findSection(section);
+        if (header < 0)
+            return names;
+        const qsizetype end = sectionEnd(header);
+        for (qsizetype i = header + 1; i < end; ++i) {
+            const Line& line = m_lines[i];
+            if (line.kind == Line::Kind::Key && !names.contains(line.name, Qt::CaseInsensitive))
+                names.append(line.name);
+        }
+        return names;
+    }
+
+    QStringList sections() const
+    {
+        QStringList names;
+        for (const Line& line : m_lines)
+            if (line.kind == Line::Kind::Section && !names.contains(line.name, Qt::CaseInsensitive))
+                names.append(line.name);
+        return names;
+    }
+
+    // Sets the key, keeping the spelling it already has in the file. Returns
+    // whether anything changed.
+    bool set(const QString& section, const QString& key, const QString& value)
+    {
+        const qsizetype header = findSection(section);
+        if (header < 0) {
+            m_lines.append(Line::parse(QLatin1Char('[') + section + QLatin1Char(']')));
+            m_lines.append(Line::key(key, value));
+            return true;
+        }
+        const qsizetype end = sectionEnd(header);
+        qsizetype lastKey = header;
+        for (qsizetype i = header + 1; i < end; ++i) {
+            Line& line = m_lines[i];
+            if (line.kind != Line::Kind::Key)
+                continue;
+            if (sameName(line.name, key)) {
+                Line replaced = Line::key(line.name, value);
+                if (replaced.text == line.text)
+                    return false;
+                line = std::move(replaced);
+                return true;
+            }
+            lastKey = i;
+        }
+        // After the section's last key, so that comments and blank lines
+        // that close the section stay where they were.
+        m_lines.insert(lastKey + 1, Line::key(key, value));
+        return true;
+    }
+
+    // Removes every line of the key in the section. Returns whether any was.
+    bool remove(const QString& section, const QString& key)
+    {
+        const qsizetype header = findSection(section);
+        if (header < 0)
+            return false;
+        bool removed = false;
+        for (qsizetype i = sectionEnd(header) - 1; i > header; --i) {
+            if (m_lines[i].kind == Line::Kind::Key && sameName(m_lines[i].name, key)) {
+                m_lines.removeAt(i);
+                removed = true;
+            }
+        }
+        return removed;
+    }
+
+    // Removes the section header and everything up to the next section, for
+    // every occurrence of the section: a second copy left behind would come
+    // to light as the section itself.
+    bool erase(const QString& section)
+    {
+        bool erased = false;
+        for (qsizetype header = findSection(section); header >= 0; header = findSection(section)) {
+            m_lines.remove(header, sectionEnd(header) - header);
+            erased = true;
+        }
+        return erased;
+    }
+
+private:
+    qsizetype findSection(const QString& section) const
+    {
+        for (qsizetype i = 0; i < m_lines.size(); ++i)
+            if (m_lines[i].kind == Line::Kind::Section && sameName(m_lines[i].name, section))
+                return i;
+        return -1;
+    }
+
+    qsizetype sectionEnd(qsizetype header) const
+    {
+        qsizetype i = header + 1;
+        while (i < m_lines.size() && m_lines[i].kind != Line::Kind::Section)
+            ++i;
+        return i;
+    }
+
+    qsizetype findKey(const QString& section, const QString& key) const
+    {
+        const qsizetype header = findSection(section);
+        if (header < 0)
+            return -1;
+        const qsizetype end = sectionEnd(header);
+        for (qsizetype i = header + 1; i < end; ++i)
+            if (m_lines[i].kind == Line::Kind::Key && sameName(m_lines[i].name, key))
+                return i;
+        return -1;
+    }
+
+    QList<Line> m_lines;
+    bool m_bom = false;
+};
+
+// One read of the whole file under the shared lock.
+Document readDocument(const QString& path)
+{
+    ProfileLock lock(path, ProfileLock::Mode::Shared);
+    return Document::load(path);
+}
+
+// One read-change-write of the whole file under the exclusive lock. The file
+// is written only when the change did change something, so deleting what is
+// not there never creates the file.
+template <typename Change>
+void changeDocument(const QString& path, Change change)
+{
+    ProfileLock lock(path, ProfileLock::Mode::Exclusive);
+    Document doc = Document::load(path);
+    if (change(doc))
+        doc.save(path);
+}
+
+}  // namespace
+
+IniFile::IniFile(QString path) : m_path(std::move(path)) {}
+
+QString IniFile::lockPathFor(const QString& path)
+{
+    return path + QStringLiteral(".lock");
+}
+
+QString IniFile::readString(const QString& section, const QString& key, const QString& defaultValue) const
+{
+    return readDocument(m_path).value(section.trimmed(), key.trimmed()).value_or(defaultValue);
+}
+
+void IniFile::writeString(const QString& section, const QString& key, const QString& value)
+{
+    const QString s = checkedSection(m_path, section);
+    const QString k = checkedKey(m_path, s, key);
+    checkValue(m_path, s, k, value);
+    changeDocument(m_path, [&](Document& doc) { return doc.set(s, k, value); });
+}
+
+int IniFile::readInteger(const QString& section, const QString& key, int defaultValue) const
+{
+    const std::optional<qint64> value = usrTextToInteger(readString(section, key));
+    if (!value || *value < std::numeric_limits<int>::min() || *value > std::numeric_limits<int>::max())
+        return defaultValue;
+    return static_cast<int>(*value);
+}
+
+void IniFile::writeInteger(const QString& section, const QString& key, qint64 value)
+{
+    writeString(section, key, QString::number(value));
+}
+
+bool IniFile::readBool(const QString& section, const QString& key, bool defaultValue) const
+{
+    return readInteger(section, key, defaultValue ? 1 : 0) != 0;
+}
+
+void IniFile::writeBool(const QString& section, const QString& key, bool value)
+{
+    writeString(section, key, value ? QStringLiteral("1") : QStringLiteral("0"));
+}
+
+double IniFile::readFloat(const QString& section, const QString& key, double defaultValue) const
+{
+    return usrTextToFloat(readString(section, key)).value_or(defaultValue);
+}
+
+void IniFile::writeFloat(const QString& section, const QString& key, double value)
+{
+    if (!std::isfinite(value))
+        throw PellError(QStringLiteral("Value of \"%1\" in section \"%2\" of \"%3\" is not a number")
+                            .arg(key, section, m_path));
+    writeString(section, key, floatText(value));
+}
+
+QString IniFile::floatText(double value)
+{
+    // The platform's general format: 15 significant digits, "." always,
+    // no grouping, an exponent only for very large or small values.
+    return pell::usrFormat(u"%g", {value});
+}
+
+bool IniFile::valueExists(const QString& section, const QString& key) const
+{
+    return readDocument(m_path).value(section.trimmed(), key.trimmed()).has_value();
+}
+
+void IniFile::deleteKey(const QString& section, const QString& key)
+{
+    const QString s = section.trimmed();
+    const QString k = key.trimmed();
+    changeDocument(m_path, [&](Document& doc) { return doc.remove(s, k); });
+}
+
+bool IniFile::sectionExists(const QString& section) const
+{
+    return readDocument(m_path).hasSection(section.trimmed());
+}
+
+void IniFile::eraseSection(const QString& section)
+{
+    const QString s = section.trimmed();
+    changeDocument(m_path, [&](Document& doc) { return doc.erase(s); });
+}
+
+QStringList IniFile::readSection(const QString& section) const
+{
+    return readDocument(m_path).keys(section.trimmed());
+}
+
+QStringList IniFile::readSections() const
+{
+    return readDocument(m_path).sections();
+}
+
+void IniFile::removeFile()
+{
+    ProfileLock lock(m_path, ProfileLock::Mode::Exclusive);
+    QFile file(m_path);
+    if (file.exists() && !file.remove())
+        throw PellError(QStringLiteral("Cannot delete \"%1\" - %2").arg(m_path, file.errorString()));
+}

@@ -1,0 +1,78 @@
+#pragma once
+// A settings file of "[section]" and "key=value" lines, such as the club's
+// "Pell32.ini" and the registry stand-in "registry.ini".
+//
+// The main program, the tax utility and the print library all use the same
+// "Pell32.ini", sometimes at the same moment, so the file follows the rules
+// the club's files have always had:
+//
+// - Section and key names are matched without regard to case; blanks around
+//   names and values are not part of them. A name that appears twice counts
+//   once: the first occurrence wins.
+// - Every line the store does not own (comments, blank lines, lines it does
+//   not understand, keys of other programs) is kept, in its place.
+// - Every call is a whole open, read (and write), close of the file: nothing
+//   is cached, so each program sees the other's writes at once.
+// - Calls are serialised between programs by an flock on a lock file beside
+//   the settings file (see IniFile.cpp for why a separate file), and a write
+//   goes to a temporary file in the same folder that is renamed over the old
+//   one, so a crash part-way never leaves a broken file.
+// - Lines end in CR LF when written (LF alone is accepted when read); the text
+//   is UTF-8. A file that is not valid UTF-8 (an old copy written in the
+//   Windows code page) is read as Latin-1 and written back as UTF-8.
+//
+// Value encodings shared by all the programs: integers in decimal (read also
+// as "0x" hexadecimal); flags "1" and "0"; numbers in general format with up
+// to 15 significant digits and "." for the decimal point. A value that is
+// absent, or not a number where a number is wanted, reads as the default.
+//
+// Every failure (unreadable file, a folder that cannot be written, a name or
+// value that the file cannot hold) raises PellError with a message the
+// caller shows or logs.
+
+#include <QString>
+#include <QStringList>
+
+class IniFile {
+public:
+    explicit IniFile(QString path);
+
+    const QString& path() const { return m_path; }
+
+    // The lock file that serialises the programs' calls on this file.
+    static QString lockPathFor(const QString& path);
+
+    QString readString(const QString& section, const QString& key, const QString& defaultValue = {}) const;
+    void writeString(const QString& section, const QString& key, const QString& value);
+
+    int readInteger(const QString& section, const QString& key, int defaultValue) const;
+    void writeInteger(const QString& section, const QString& key, qint64 value);
+
+    bool readBool(const QString& section, const QString& key, bool defaultValue) const;
+    void writeBool(const QString& section, const QString& key, bool value);
+
+    double readFloat(const QString& section, const QString& key, double defaultValue) const;
+    // Refuses infinities and "nan": they could not be read back as numbers.
+    void writeFloat(const QString& section, const QString& key, double value);
+
+    // True when the section holds the key (whatever its value, even empty).
+    bool valueExists(const QString& section, const QString& key) const;
+    void deleteKey(const QString& section, const QString& key);
+
+    bool sectionExists(const QString& section) const;
+    // Removes the section with all its lines, every occurrence of it.
+    void eraseSection(const QString& section);
+    // The keys of the section, in file order.
+    QStringList readSection(const QString& section) const;
+    // The sections of the file, in file order.
+    QStringList readSections() const;
+
+    // Deletes the file (not its lock file); nothing happens when it is absent.
+    void removeFile();
+
+    // The text a number is written as: "87.5", "0.1", "1E20".
+    static QString floatText(double value);
+
+private:
+    QString m_path;
+};

@@ -1,0 +1,98 @@
+#include "ProgramSettings.h"
+
+#include "ErrorLog.h"
+#include "PellError.h"
+#include "SideData.h"
+
+namespace {
+
+const QString kPreviewSection = QStringLiteral("PREVIEW_PELL");
+const QString kGeneralSection = QStringLiteral("GENERAL");
+const QString kBrokerageToAdmin = QStringLiteral("BrokerageToAdmin");
+const QString kAggregateSubs = QStringLiteral("AggregateSubs");
+
+// The preview values with their keys, in the order they are read and written.
+struct PreviewField {
+    const char* key;
+    int PreviewSettings::*field;
+};
+constexpr PreviewField kPreviewFields[] = {
+    {"Top", &PreviewSettings::top},       {"Left", &PreviewSettings::left}, {"Height", &PreviewSettings::height},
+    {"Width", &PreviewSettings::width},   {"Zoom", &PreviewSettings::zoom}, {"WinState", &PreviewSettings::winState},
+};
+
+}  // namespace
+
+ProgramSettings& programSettings()
+{
+    static ProgramSettings settings;
+    return settings;
+}
+
+QString iniReadString(const QString& section, const QString& key)
+{
+    try {
+        return clubIniFile().readString(section, key);
+    } catch (const PellError& e) {
+        usrWriteToLog(QStringLiteral("Error reading INI file, \"%1\" - %2.").arg(iniFilePath(), e.message()));
+        return {};
+    }
+}
+
+bool iniWriteString(const QString& section, const QString& key, const QString& text)
+{
+    try {
+        clubIniFile().writeString(section, key, text);
+        return true;
+    } catch (const PellError& e) {
+        usrWriteToLog(QStringLiteral("Error writing to INI file, \"%1\" - %2.").arg(iniFilePath(), e.message()));
+        return false;
+    }
+}
+
+bool iniDeleteFile()
+{
+    try {
+        clubIniFile().removeFile();
+        return true;
+    } catch (const PellError& e) {
+        usrWriteToLog(QStringLiteral("Error deleting INI file \"%1\", %2").arg(QStringLiteral("Pell32.ini"), e.message()));
+        return false;
+    }
+}
+
+void usrReadPreviewSettings()
+{
+    ProgramSettings& settings = programSettings();
+    // Whatever is not read below keeps its built-in default.
+    settings.preview = PreviewSettings{};
+    settings.brokerageToAdmin = true;
+    settings.aggregateSubs = true;
+    try {
+        const IniFile ini = clubIniFile();
+        for (const PreviewField& f : kPreviewFields) {
+            int& value = settings.preview.*f.field;
+            value = ini.readInteger(kPreviewSection, QString::fromLatin1(f.key), value);
+        }
+        settings.brokerageToAdmin = ini.readBool(kGeneralSection, kBrokerageToAdmin, true);
+        settings.aggregateSubs = ini.readBool(kGeneralSection, kAggregateSubs, true);
+    } catch (const PellError& e) {
+        usrWriteToLog(QStringLiteral("Error reading preview settings: %1").arg(e.message()));
+    }
+}
+
+bool usrWritePreviewSettings()
+{
+    const ProgramSettings& settings = programSettings();
+    try {
+        IniFile ini = clubIniFile();
+        for (const PreviewField& f : kPreviewFields)
+            ini.writeInteger(kPreviewSection, QString::fromLatin1(f.key), settings.preview.*f.field);
+        ini.writeBool(kGeneralSection, kBrokerageToAdmin, settings.brokerageToAdmin);
+        ini.writeBool(kGeneralSection, kAggregateSubs, settings.aggregateSubs);
+        return true;
+    } catch (const PellError& e) {
+        usrWriteToLog(QStringLiteral("Error writing preview settings: %1").arg(e.message()));
+        return false;
+    }
+}

@@ -1,0 +1,47 @@
+#pragma once
+// The program's own settings in "Pell32.ini" (section "GENERAL" and the
+// preview window's "PREVIEW_PELL"), the small read/write/delete operations on
+// that file, and the in-memory settings loaded at start-up and saved at
+// shutdown.
+//
+// Like every settings operation, these never stop the program: a failure is
+// written to the error/action log and the caller goes on with an empty text
+// or the default.
+
+#include <QString>
+
+// Where and how the report preview window was last left.
+struct PreviewSettings {
+    int top = -1000;   // -1000: never placed, let the window centre itself
+    int left = -1000;
+    int height = 500;
+    int width = 750;
+    int zoom = 2;
+    int winState = 0;
+};
+
+struct ProgramSettings {
+    PreviewSettings preview;
+    // Club brokerage is moved from the dealing ledger to the admin ledger.
+    bool brokerageToAdmin = true;
+    // Subscriptions post one aggregated ledger entry instead of one per member.
+    bool aggregateSubs = true;
+    // The folder report file dialogs start in ("GENERAL", "Reports"); start-up
+    // reads it and shutdown writes it through iniReadString/iniWriteString.
+    QString reportsFolder;
+};
+ProgramSettings& programSettings();
+
+// One value of "Pell32.ini"; empty when absent. A failure logs
+// "Error reading INI file, ..." and gives empty.
+QString iniReadString(const QString& section, const QString& key);
+// A failure logs "Error writing to INI file, ..." and returns false.
+bool iniWriteString(const QString& section, const QString& key, const QString& text);
+// Deletes "Pell32.ini" when it exists (backup, restore and diagnostics).
+bool iniDeleteFile();
+
+// Loads the preview values and the two ledger options, each with its
+// default when absent; a failure part-way keeps what was read before it.
+void usrReadPreviewSettings();
+// Saves the same eight values.
+bool usrWritePreviewSettings();

@@ -1,0 +1,22 @@
+#pragma once
+// A window of the main program that lives inside the main window's frame:
+// Members, Assets, Subscriptions, the ledgers and the rest. It carries the tag
+// of its kind, re-reads its data when asked, and may be told which page to
+// show by an action code.
+
+#include <QWidget>
+
+class ChildWindow : public QWidget {
+    Q_OBJECT
+public:
+    explicit ChildWindow(int tag, QWidget* parent = nullptr) : QWidget(parent), m_tag(tag) {}
+    int tag() const { return m_tag; }
+
+    // Re-reads the window's data after a change elsewhere.
+    virtual void usrRefresh() {}
+    // Shows the page that an action code asks for.
+    virtual void usrSetPage(int actionCode) { (void)actionCode; }
+
+private:
+    int m_tag;
+};

@@ -1,0 +1,76 @@
+#pragma once
+// What the main program does before its windows appear, when its main window
+// starts, and when it closes: folders, aliases, registry and settings values,
+// the in-memory Globals, the single-instance marker and the new-installation
+// step. No windows here; the program calls these in order.
+
+#include <QDate>
+#include <QString>
+#include <QStringList>
+
+#include <memory>
+
+class ClubDatabase;
+class InstanceLock;
+
+// The data module: the program's one database, "HOBB", on the data folder.
+class DataModule {
+public:
+    DataModule();
+    ~DataModule();
+    void open(const QString& dataFolder, const QString& structureFolder);
+    bool isOpen() const { return m_database != nullptr; }
+    ClubDatabase& database() const { return *m_database; }
+
+private:
+    std::unique_ptr<ClubDatabase> m_database;
+};
+
+struct StartupState {
+    QString programFolder;
+    // The data folder did not exist before this start: nothing can be lost
+    // by treating it as a new installation.
+    bool dataFolderWasMissing = false;
+    // The first "from" and "to" dates the two ledger windows offer.
+    QDate ledgerFromDate;
+    QDate ledgerToDate;
+};
+
+StartupState& startupState();
+
+// The program folder: the executable's folder when it can be written, else
+// the user's application data folder. Ends in "/".
+QString usrProgramFolder(const QString& executableFolder);
+
+// Program-wide preparation (folders, documents folder, reports folder, date
+// check, aliases, data folder, version values, settings, Globals, ledger
+// dates). Never stops on a failure: it is shown and logged as "Startup errror : ...".
+// The data module is opened on the data folder (on the provisional one when
+// an earlier step failed).
+void usrPrepareProgram(const QString& programFolder, DataModule& dataModule,
+                       const QDate& today = QDate::currentDate());
+
+enum class MainStartResult { Running, SecondInstance };
+
+// The main window's own start-up: log the start, take the "PellOpen" marker
+// (a second copy warns, logs and must end), run the new-installation step
+// when due, create the reports and backup folders.
+MainStartResult usrMainWindowStartup(ClubDatabase& database, InstanceLock& lock);
+
+// Empties every table, resets Globals and clears the registry's new-installation
+// flag, then checks the date format.
+void usrNewInstallation(ClubDatabase& database);
+
+// The thirteen lines of advice shown when the system's short date does not
+// put the day first.
+const QStringList& usrDateAdviceLines();
+// Shows the advice when the date format is not day first; true when it is.
+bool usrCheckDateFormat();
+
+// Shutdown: reports folder, preview settings and ledger options saved, then
+// "Pellmark shutdown" logged.
+void usrProgramShutdown();
+
+// The ledger windows' first dates: the start of the tax period, or one year
+// before today (with a warning) when the period starts in the future.
+void usrSetLedgerDates(const QDate& today);

@@ -1,0 +1,518 @@
+#include "TfrmMain.h"
+
+#include "AboutBox.h"
+#include "ActionCodes.h"
+#include "ChildWindow.h"
+#include "ErrorLog.h"
+#include "Folders.h"
+#include "Messenger.h"
+#include "ShellOpen.h"
+#include "Version.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QFrame>
+#include <QGuiApplication>
+#include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenuBar>
+#include <QMouseEvent>
+#include <QPlainTextEdit>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QScreen>
+#include <QStatusBar>
+#include <QTextEdit>
+#include <QToolBar>
+#include <QVBoxLayout>
+
+namespace {
+
+const int kWindowTags[] = {int(WindowTag::Members), int(WindowTag::Assets), int(WindowTag::Subscriptions),
+                           int(WindowTag::Withdrawals), int(WindowTag::TaxLiability), int(WindowTag::Competition),
+                           int(WindowTag::DealingLedger), int(WindowTag::AdminLedger)};
+
+// Commands that open a child window, with the action code they pass.
+const std::map<Command, int>& windowCommands()
+{
+    static const std::map<Command, int> map = {
+        {Command::MemberDetails, int(ActionCode::ShowMembers)},
+        {Command::Subscriptions, int(ActionCode::ShowSubscriptions)},
+        {Command::Withdrawals, int(ActionCode::ShowWithdrawals)},
+        {Command::TaxLiability, int(ActionCode::ShowTaxLiability)},
+        {Command::AssetDetails, int(ActionCode::ShowAssets)},
+        {Command::DealingIncome, int(ActionCode::DealingLedgerIncome)},
+        {Command::DealingExpenditure, int(ActionCode::DealingLedgerExpenditure)},
+        {Command::DealingSummary, int(ActionCode::DealingLedgerSummary)},
+        {Command::DealingLedgerButton, int(ActionCode::ShowDealingLedger)},
+        {Command::AdminIncome, int(ActionCode::AdminLedgerIncome)},
+        {Command::AdminExpenditure, int(ActionCode::AdminLedgerExpenditure)},
+        {Command::AdminSummary, int(ActionCode::AdminLedgerSummary)},
+        {Command::AdminLedgerButton, int(ActionCode::ShowAdminLedger)},
+        {Command::CompetitionEnterPrices, int(ActionCode::CompetitionPrices)},
+        {Command::CompetitionShares, int(ActionCode::CompetitionShares)},
+        {Command::CompetitionEntries, int(ActionCode::CompetitionEntries)},
+    };
+    return map;
+}
+
+}  // namespace
+
+int usrTagForAction(int code)
+{
+    switch (code) {
+    case int(ActionCode::ShowMembers):
+        return int(WindowTag::Members);
+    case int(ActionCode::ShowAssets):
+        return int(WindowTag::Assets);
+    case int(ActionCode::ShowWithdrawals):
+        return int(WindowTag::Withdrawals);
+    case int(ActionCode::ShowSubscriptions):
+        return int(WindowTag::Subscriptions);
+    case int(ActionCode::ShowTaxLiability):
+        return int(WindowTag::TaxLiability);
+    default:
+        break;
+    }
+    if (code >= int(ActionCode::CompetitionPrices) && code <= int(ActionCode::CompetitionEntries))
+        return int(WindowTag::Competition);
+    if (code >= int(ActionCode::ShowDealingLedger) && code <= int(ActionCode::DealingLedgerSummary))
+        return int(WindowTag::DealingLedger);
+    if (code >= int(ActionCode::ShowAdminLedger) && code <= int(ActionCode::AdminLedgerSummary))
+        return int(WindowTag::AdminLedger);
+    return 0;
+}
+
+QString TfrmMain::noChildWindowGuard(Command command)
+{
+    switch (command) {
+    case Command::RevalueAssets:
+        return QStringLiteral("Please close all forms before revaluing.");
+    case Command::BackupData:
+    case Command::RestoreData:
+        return QStringLiteral("Please close all forms before Backup/Restore operation.");
+    case Command::CompetitionNew:
+        return QStringLiteral("Please close all windows before starting a new competition.");
+    case Command::DebugClearData:
+        return QStringLiteral("Please close all windows before clearing files.");
+    default:
+        return {};
+    }
+}
+
+TfrmMain::TfrmMain(QWidget* parent) : QMainWindow(parent)
+{
+    setWindowTitle(pell::kProductTitle);
+    setProperty("tag", int(WindowTag::MainWindow));
+    resize(800, 600);
+    if (const QScreen* screen = QGuiApplication::primaryScreen())
+        move(screen->availableGeometry().center() - rect().center());
+
+    auto* central = new QWidget(this);
+    auto* layout = new QVBoxLayout(central);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    m_line = new QFrame(central);
+    m_line->setFrameShape(QFrame::HLine);
+    m_line->setFixedHeight(2);
+    m_mdi = new QMdiArea(central);
+    m_mdi->setViewMode(QMdiArea::SubWindowView);
+    m_mdi->viewport()->installEventFilter(this);
+    layout->addWidget(m_line);
+    layout->addWidget(m_mdi);
+    setCentralWidget(central);
+
+    buildActions();
+    buildMenus();
+    buildSpeedBar();
+    statusBar();
+}
+
+TfrmMain::~TfrmMain() = default;
+
+QAction* TfrmMain::make(Command command, const QString& caption, const QString& hint)
+{
+    auto* action = new QAction(caption, this);
+    if (!hint.isEmpty()) {
+        action->setToolTip(hint);
+        action->setStatusTip(hint);
+    }
+    action->setEnabled(false);
+    connect(action, &QAction::triggered, this, [this, command] {
+        const auto handler = m_handlers.find(command);
+        if (handler == m_handlers.end())
+            return;
+        const QString guard = noChildWindowGuard(command);
+        if (!guard.isEmpty() && hasChildWindow()) {
+            usrShowInfo(guard);
+            return;
+        }
+        handler->second();
+    });
+    m_actions.emplace(command, action);
+    return action;
+}
+
+void TfrmMain::buildActions()
+{
+    make(Command::SpeedBar, QStringLiteral("&Speedbar"));
+    make(Command::DataExport, QStringLiteral("Data Export"));
+    make(Command::ArchivedReports, QStringLiteral("&Archived Reports"));
+    make(Command::PrinterSetup, QStringLiteral("&Printer Setup"));
+    make(Command::Exit, QStringLiteral("E&xit"), QStringLiteral("Exit Program"));
+    make(Command::MemberDetails, QStringLiteral("&Member Details"), QStringLiteral("Member Details"));
+    make(Command::Subscriptions, QStringLiteral("&Subscriptions"), QStringLiteral("Subscriptions"));
+    make(Command::Withdrawals, QStringLiteral("&Withdrawals"), QStringLiteral("Withdrawals"));
+    make(Command::TaxLiability, QStringLiteral("&Tax Liability"));
+    make(Command::AssetDetails, QStringLiteral("&Asset Details"), QStringLiteral("Asset Details"));
+    make(Command::UnitValuationReport, QStringLiteral("&Unit Valuation Report"), QStringLiteral("Unit Valuation Report"));
+    make(Command::ClubDealingsReport, QStringLiteral("&Club Dealings Report"), QStringLiteral("Club Dealings Report"));
+    make(Command::RevalueAssets, QStringLiteral("&Revalue Assets"), QStringLiteral("Revalue Assets"));
+    make(Command::DealingIncome, QStringLiteral("&Income"));
+    make(Command::DealingExpenditure, QStringLiteral("&Expenditure"));
+    make(Command::DealingSummary, QStringLiteral("&Summary"));
+    make(Command::DealingReport, QStringLiteral("&View/Print Report"));
+    make(Command::AdminIncome, QStringLiteral("&Income"));
+    make(Command::AdminExpenditure, QStringLiteral("&Expenditure"));
+    make(Command::AdminSummary, QStringLiteral("&Summary"));
+    make(Command::AdminReport, QStringLiteral("&View/Print Report"));
+    make(Command::CompetitionEnterPrices, QStringLiteral("Enter &Prices"));
+    make(Command::CompetitionResults, QStringLiteral("&Results Report"));
+    make(Command::CompetitionShares, QStringLiteral("&Shares + SPs"));
+    make(Command::CompetitionEntries, QStringLiteral("Competitor &Entries"));
+    make(Command::CompetitionEntryForms, QStringLiteral("Entry &Forms"));
+    make(Command::CompetitionNew, QStringLiteral("&New Competition"));
+    make(Command::ClubBrokerage, QStringLiteral("&Club Brokerage"));
+    make(Command::MidPriceAdjustment, QStringLiteral("&Mid-Price Adjustment"));
+    make(Command::AggregateSubscriptions, QStringLiteral("&Aggregate Subscriptions"));
+    make(Command::BackupData, QStringLiteral("&Backup Data"));
+    make(Command::RestoreData, QStringLiteral("&Restore Data"));
+    make(Command::WindowClose, QStringLiteral("&Close"));
+    make(Command::WindowCloseAll, QStringLiteral("Close &All"));
+    make(Command::HelpTopics, QStringLiteral("&Topics"), QStringLiteral("Help"));
+    make(Command::HelpAbout, QStringLiteral("&About"));
+    make(Command::DealingLedgerButton, QStringLiteral("Dealing"), QStringLiteral("Dealing Ledger"));
+    make(Command::AdminLedgerButton, QStringLiteral("Admin"), QStringLiteral("Admin Ledger"));
+    make(Command::Cut, QStringLiteral("Cut"), QStringLiteral("Cut"));
+    make(Command::Copy, QStringLiteral("Copy"), QStringLiteral("Copy"));
+    make(Command::Paste, QStringLiteral("Paste"), QStringLiteral("Paste"));
+    make(Command::DebugLogsAndUtilities, QStringLiteral("Logs and Utilities"));
+    make(Command::DebugTableRepair, QStringLiteral("Table Repair"));
+    make(Command::DebugClearData, QStringLiteral("Clear &Data"));
+    make(Command::DebugClearErrorLog, QStringLiteral("Clear Error Log"));
+    make(Command::DebugNewInstallImported, QStringLiteral("New Install (as if just Imported)"));
+    make(Command::DebugNewInstallNotImported, QStringLiteral("New Install (not Imported)"));
+    make(Command::DebugUpdateAllShares, QStringLiteral("Update All Shares"));
+    make(Command::DebugReadRegistry, QStringLiteral("Read Registry Into Vars"));
+    make(Command::DebugCheckDateSettings, QStringLiteral("Check Win.ini Date Settings"));
+    make(Command::DebugSetLastAllocation, QStringLiteral("Set Last Allocation Date"));
+    make(Command::DebugUpgradeAll, QStringLiteral("All Upgrades (usrUpgrade)"));
+    make(Command::DebugUpgrade4, QStringLiteral("Upgrade 4 In Full (usrUpgrade4)"));
+    make(Command::DebugUpgrade4Indices, QStringLiteral("Upgrade 4 Indices Only (usrUpgr4RenameAndDeDupIndices)"));
+    make(Command::DebugUpgrade9, QStringLiteral("Upgrade 9 In Full"));
+    make(Command::DebugHide, QStringLiteral("Hide Debug Menu"));
+
+    // What the frame does itself.
+    action(Command::SpeedBar)->setCheckable(true);
+    action(Command::SpeedBar)->setChecked(true);
+    setHandler(Command::SpeedBar, [this] { toggleSpeedBar(action(Command::SpeedBar)->isChecked()); });
+    setHandler(Command::Exit, [this] { close(); });
+    setHandler(Command::PrinterSetup, [this] {
+        QPrinter printer;
+        QPrintDialog dialog(&printer, this);
+        dialog.setWindowTitle(QStringLiteral("Printer Setup"));
+        dialog.exec();
+    });
+    setHandler(Command::WindowClose, [this] {
+        if (QMdiSubWindow* active = m_mdi->activeSubWindow())
+            active->close();
+    });
+    setHandler(Command::WindowCloseAll, [this] {
+        const QList<QMdiSubWindow*> windows = m_mdi->subWindowList(QMdiArea::CreationOrder);
+        for (auto it = windows.rbegin(); it != windows.rend(); ++it)
+            (*it)->close();
+    });
+    setHandler(Command::HelpTopics, [] { usrShowHelp(); });
+    setHandler(Command::HelpAbout, [this] { showAbout(); });
+    setHandler(Command::Cut, [this] { editAction("cut"); });
+    setHandler(Command::Copy, [this] { editAction("copy"); });
+    setHandler(Command::Paste, [this] { editAction("paste"); });
+    setHandler(Command::DebugHide, [this] { m_debugMenu->menuAction()->setVisible(false); });
+}
+
+void TfrmMain::buildMenus()
+{
+    QMenuBar* bar = menuBar();
+    QMenu* file = bar->addMenu(QStringLiteral("&File"));
+    file->addAction(action(Command::SpeedBar));
+    file->addSeparator();
+    file->addAction(action(Command::DataExport));
+    file->addAction(action(Command::ArchivedReports));
+    file->addSeparator();
+    file->addAction(action(Command::PrinterSetup));
+    file->addSeparator();
+    file->addAction(action(Command::Exit));
+
+    QMenu* members = bar->addMenu(QStringLiteral("&Members"));
+    members->addAction(action(Command::MemberDetails));
+    members->addAction(action(Command::Subscriptions));
+    members->addAction(action(Command::Withdrawals));
+    members->addAction(action(Command::TaxLiability));
+
+    QMenu* assets = bar->addMenu(QStringLiteral("&Assets"));
+    assets->addAction(action(Command::AssetDetails));
+    assets->addAction(action(Command::UnitValuationReport));
+    assets->addAction(action(Command::ClubDealingsReport));
+    assets->addSeparator();
+    assets->addAction(action(Command::RevalueAssets));
+
+    QMenu* accounts = bar->addMenu(QStringLiteral("A&ccounts"));
+    QMenu* dealing = accounts->addMenu(QStringLiteral("&Dealing Ledger"));
+    dealing->addAction(action(Command::DealingIncome));
+    dealing->addAction(action(Command::DealingExpenditure));
+    dealing->addAction(action(Command::DealingSummary));
+    dealing->addSeparator();
+    dealing->addAction(action(Command::DealingReport));
+    QMenu* admin = accounts->addMenu(QStringLiteral("&Admin Ledger"));
+    admin->addAction(action(Command::AdminIncome));
+    admin->addAction(action(Command::AdminExpenditure));
+    admin->addAction(action(Command::AdminSummary));
+    admin->addSeparator();
+    admin->addAction(action(Command::AdminReport));
+
+    QMenu* competition = bar->addMenu(QStringLiteral("Com&petition"));
+    QMenu* endOfMonth = competition->addMenu(QStringLiteral("&End of Month"));
+    endOfMonth->addAction(action(Command::CompetitionEnterPrices));
+    endOfMonth->addAction(action(Command::CompetitionResults));
+    QMenu* setup = competition->addMenu(QStringLiteral("&Initial Setup"));
+    setup->addAction(action(Command::CompetitionShares));
+    setup->addAction(action(Command::CompetitionEntries));
+    setup->addAction(action(Command::CompetitionEntryForms));
+    setup->addSeparator();
+    setup->addAction(action(Command::CompetitionNew));
+
+    QMenu* utilities = bar->addMenu(QStringLiteral("&Utilities"));
+    utilities->addAction(action(Command::ClubBrokerage));
+    utilities->addAction(action(Command::MidPriceAdjustment));
+    utilities->addAction(action(Command::AggregateSubscriptions));
+    utilities->addSeparator();
+    utilities->addAction(action(Command::BackupData));
+    utilities->addAction(action(Command::RestoreData));
+
+    QMenu* window = bar->addMenu(QStringLiteral("&Window"));
+    window->addAction(action(Command::WindowClose));
+    window->addAction(action(Command::WindowCloseAll));
+
+    m_debugMenu = bar->addMenu(QStringLiteral("&Debug"));
+    m_debugMenu->addAction(action(Command::DebugLogsAndUtilities));
+    m_debugMenu->addAction(action(Command::DebugTableRepair));
+    m_debugMenu->addAction(action(Command::DebugClearData));
+    m_debugMenu->addAction(action(Command::DebugClearErrorLog));
+    QMenu* functions = m_debugMenu->addMenu(QStringLiteral("Functions"));
+    functions->addAction(action(Command::DebugNewInstallImported));
+    functions->addAction(action(Command::DebugNewInstallNotImported));
+    functions->addAction(action(Command::DebugUpdateAllShares));
+    functions->addAction(action(Command::DebugReadRegistry));
+    functions->addAction(action(Command::DebugCheckDateSettings));
+    functions->addAction(action(Command::DebugSetLastAllocation));
+    QMenu* upgrades = m_debugMenu->addMenu(QStringLiteral("Upgrade Functions"));
+    upgrades->addAction(action(Command::DebugUpgradeAll));
+    upgrades->addAction(action(Command::DebugUpgrade4));
+    upgrades->addAction(action(Command::DebugUpgrade4Indices));
+    upgrades->addAction(action(Command::DebugUpgrade9));
+    m_debugMenu->addSeparator();
+    m_debugMenu->addAction(action(Command::DebugHide));
+    m_debugMenu->menuAction()->setVisible(false);
+
+    QMenu* help = bar->addMenu(QStringLiteral("&Help"));
+    help->addAction(action(Command::HelpTopics));
+    help->addAction(action(Command::HelpAbout));
+}
+
+void TfrmMain::buildSpeedBar()
+{
+    m_speedBar = addToolBar(QStringLiteral("Speed Bar"));
+    m_speedBar->setObjectName(QStringLiteral("speedBar"));
+    m_speedBar->setMovable(false);
+    m_speedBar->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    // Compact buttons so that the whole bar fits the 800-pixel frame.
+    m_speedBar->setStyleSheet(QStringLiteral("QToolButton { padding: 1px 2px; }"));
+    auto add = [this](Command command, const QString& label) {
+        QAction* a = action(command);
+        // The speed bar shows short labels; the menu keeps its captions.
+        auto* button = new QAction(label, this);
+        button->setToolTip(a->toolTip());
+        button->setStatusTip(a->statusTip());
+        button->setEnabled(a->isEnabled());
+        connect(a, &QAction::changed, button, [a, button] { button->setEnabled(a->isEnabled()); });
+        connect(button, &QAction::triggered, a, &QAction::trigger);
+        m_speedBar->addAction(button);
+    };
+    add(Command::Exit, QStringLiteral("Exit"));
+    m_speedBar->addSeparator();
+    add(Command::Cut, QStringLiteral("Cut"));
+    add(Command::Copy, QStringLiteral("Copy"));
+    add(Command::Paste, QStringLiteral("Paste"));
+    m_speedBar->addSeparator();
+    add(Command::MemberDetails, QStringLiteral("Members"));
+    add(Command::Subscriptions, QStringLiteral("Subs"));
+    add(Command::Withdrawals, QStringLiteral("Withdr."));
+    m_speedBar->addSeparator();
+    add(Command::AssetDetails, QStringLiteral("Assets"));
+    add(Command::UnitValuationReport, QStringLiteral("UV Rep."));
+    add(Command::ClubDealingsReport, QStringLiteral("Dealings"));
+    add(Command::RevalueAssets, QStringLiteral("Revalue"));
+    m_speedBar->addSeparator();
+    add(Command::DealingLedgerButton, QStringLiteral("Dealing"));
+    add(Command::AdminLedgerButton, QStringLiteral("Admin"));
+    m_speedBar->addSeparator();
+    add(Command::HelpTopics, QStringLiteral("Help"));
+}
+
+void TfrmMain::setHandler(Command command, std::function<void()> handler)
+{
+    m_handlers[command] = std::move(handler);
+    action(command)->setEnabled(true);
+}
+
+void TfrmMain::registerChildWindow(int tag, ChildFactory factory)
+{
+    m_factories[tag] = std::move(factory);
+    for (const auto& [command, code] : windowCommands()) {
+        if (usrTagForAction(code) != tag)
+            continue;
+        const int actionCode = code;
+        setHandler(command, [this, actionCode] { usrShowForm(actionCode); });
+    }
+}
+
+bool TfrmMain::hasChildWindow() const
+{
+    return !m_mdi->subWindowList().isEmpty();
+}
+
+ChildWindow* TfrmMain::childWindow(int tag) const
+{
+    for (QMdiSubWindow* sub : m_mdi->subWindowList())
+        if (auto* child = qobject_cast<ChildWindow*>(sub->widget()); child && child->tag() == tag)
+            return child;
+    return nullptr;
+}
+
+void TfrmMain::usrShowForm(int actionCode)
+{
+    const int tag = usrTagForAction(actionCode);
+    if (tag == 0)
+        return;
+    ChildWindow* child = childWindow(tag);
+    bool created = false;
+    if (!child) {
+        const auto factory = m_factories.find(tag);
+        if (factory == m_factories.end())
+            return;
+        child = factory->second();
+        if (!child)
+            return;
+        QMdiSubWindow* sub = m_mdi->addSubWindow(child);
+        sub->setAttribute(Qt::WA_DeleteOnClose);
+        sub->setWindowTitle(child->windowTitle());
+        created = true;
+    }
+    QMdiSubWindow* sub = qobject_cast<QMdiSubWindow*>(child->parentWidget());
+    if (sub) {
+        sub->showMaximized();
+        m_mdi->setActiveSubWindow(sub);
+    }
+    const bool pages = (actionCode >= int(ActionCode::CompetitionPrices) && actionCode <= int(ActionCode::CompetitionEntries))
+                       || (actionCode >= int(ActionCode::ShowDealingLedger) && actionCode <= int(ActionCode::DealingLedgerSummary))
+                       || (actionCode >= int(ActionCode::ShowAdminLedger) && actionCode <= int(ActionCode::AdminLedgerSummary));
+    if (!pages)
+        return;
+    int page = actionCode;
+    // A ledger window opened from its speed button starts on its income page.
+    if (created && actionCode == int(ActionCode::ShowDealingLedger))
+        page = int(ActionCode::DealingLedgerIncome);
+    if (created && actionCode == int(ActionCode::ShowAdminLedger))
+        page = int(ActionCode::AdminLedgerIncome);
+    child->usrSetPage(page);
+}
+
+void TfrmMain::usrRefreshForm(int tag)
+{
+    const bool known = tag == int(WindowTag::MainWindow)
+                       || std::find(std::begin(kWindowTags), std::end(kWindowTags), tag) != std::end(kWindowTags);
+    if (!known) {
+        usrWriteToLog(QStringLiteral("usrRefreshForm : Invalid form tag : %1").arg(tag));
+        return;
+    }
+    if (ChildWindow* child = childWindow(tag))
+        child->usrRefresh();
+}
+
+void TfrmMain::usrRefreshAllForms()
+{
+    for (int tag : {int(WindowTag::Members), int(WindowTag::Assets), int(WindowTag::Subscriptions),
+                    int(WindowTag::Withdrawals), int(WindowTag::TaxLiability), int(WindowTag::Competition),
+                    int(WindowTag::DealingLedger), int(WindowTag::AdminLedger)})
+        usrRefreshForm(tag);
+}
+
+bool TfrmMain::isDebugMenuShown() const
+{
+    return m_debugMenu->menuAction()->isVisible();
+}
+
+void TfrmMain::toggleSpeedBar(bool shown)
+{
+    // The thin line under the menu shows whether the bar is there (grey
+    // without it); the frame grows by the bar's height when it comes back.
+    m_speedBar->setVisible(shown);
+    resize(width(), shown ? 600 + m_speedBar->sizeHint().height() : 600);
+    QPalette palette = m_line->palette();
+    palette.setColor(QPalette::WindowText, shown ? palette.color(QPalette::Window) : QColor(Qt::gray));
+    m_line->setPalette(palette);
+}
+
+void TfrmMain::editAction(const char* slot)
+{
+    QWidget* focus = QApplication::focusWidget();
+    if (qobject_cast<QLineEdit*>(focus) || qobject_cast<QPlainTextEdit*>(focus) || qobject_cast<QTextEdit*>(focus))
+        QMetaObject::invokeMethod(focus, slot);
+}
+
+void TfrmMain::showAbout()
+{
+    AboutBox about(this);
+    about.exec();
+}
+
+bool TfrmMain::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == m_mdi->viewport() && event->type() == QEvent::MouseButtonPress) {
+        const auto* mouse = static_cast<QMouseEvent*>(event);
+        const bool ctrlAlt = (mouse->modifiers() & Qt::ControlModifier) && (mouse->modifiers() & Qt::AltModifier);
+        if (ctrlAlt && mouse->button() == Qt::RightButton) {
+            m_debugArmed = true;
+            return true;
+        }
+        if (ctrlAlt && mouse->button() == Qt::LeftButton && m_debugArmed) {
+            m_debugMenu->menuAction()->setVisible(true);
+            return true;
+        }
+    }
+    return QMainWindow::eventFilter(watched, event);
+}
+
+void TfrmMain::closeEvent(QCloseEvent* event)
+{
+    m_mdi->closeAllSubWindows();
+    if (hasChildWindow()) {
+        // A child window refused to close (unsaved work it asked about).
+        event->ignore();
+        return;
+    }
+    Q_EMIT closing();
+    event->accept();
+}

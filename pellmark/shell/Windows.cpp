@@ -1,0 +1,8 @@
+#include "Windows.h"
+
+#include "TfrmMain.h"
+
+void usrRegisterWindows(TfrmMain& mainWindow)
+{
+    (void)mainWindow;
+}

@@ -1,0 +1,286 @@
+// The main window's command map: menus and their state, child windows by
+// action code, refreshes by tag, the no-child-window guards, the hidden Debug
+// menu, Help and About.
+
+#include "AboutBox.h"
+#include "ActionCodes.h"
+#include "ChildWindow.h"
+#include "ClubDatabase.h"
+#include "Folders.h"
+#include "RecordingMessenger.h"
+#include "ShellCommands.h"
+#include "ShellOpen.h"
+#include "Table.h"
+#include "TestEnvironment.h"
+#include "TfrmMain.h"
+
+#include <QAction>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenuBar>
+#include <QTest>
+
+namespace {
+
+// A child window that remembers what it was asked.
+class ProbeWindow : public ChildWindow {
+public:
+    explicit ProbeWindow(int tag) : ChildWindow(tag) { setWindowTitle(QStringLiteral("Probe %1").arg(tag)); }
+    void usrRefresh() override { ++refreshes; }
+    void usrSetPage(int code) override { pages << code; }
+    int refreshes = 0;
+    QList<int> pages;
+};
+
+QStringList menuTexts(const QMenu* menu)
+{
+    QStringList texts;
+    for (const QAction* a : menu->actions())
+        if (!a->isSeparator())
+            texts << a->text();
+    return texts;
+}
+
+QMenu* topMenu(TfrmMain& w, const QString& title)
+{
+    for (QAction* a : w.menuBar()->actions())
+        if (a->text() == title)
+            return a->menu();
+    return nullptr;
+}
+
+}  // namespace
+
+class TestMainWindow : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void frameAndMenus();
+    void unbuiltWindowsAreDisabled();
+    void showFormOncePerKind();
+    void ledgerPageRequests_data();
+    void ledgerPageRequests();
+    void refreshByTag();
+    void guardsRefuseWhileWindowOpen();
+    void clearDataAsksFirst();
+    void debugMenuArming();
+    void closeAllLastFirst();
+    void helpAndAbout();
+};
+
+void TestMainWindow::frameAndMenus()
+{
+    TestEnvironment env;
+    TfrmMain w;
+    QCOMPARE(w.windowTitle(), QStringLiteral("Pellmark"));
+    QCOMPARE(w.size(), QSize(800, 600));
+    QStringList titles;
+    for (QAction* a : w.menuBar()->actions())
+        if (a->isVisible())
+            titles << a->text();
+    QCOMPARE(titles, QStringList({"&File", "&Members", "&Assets", "A&ccounts", "Com&petition", "&Utilities",
+                                  "&Window", "&Help"}));
+    QCOMPARE(menuTexts(topMenu(w, QStringLiteral("&File"))),
+             QStringList({"&Speedbar", "Data Export", "&Archived Reports", "&Printer Setup", "E&xit"}));
+    QCOMPARE(menuTexts(topMenu(w, QStringLiteral("&Members"))),
+             QStringList({"&Member Details", "&Subscriptions", "&Withdrawals", "&Tax Liability"}));
+    QCOMPARE(menuTexts(topMenu(w, QStringLiteral("&Assets"))),
+             QStringList({"&Asset Details", "&Unit Valuation Report", "&Club Dealings Report", "&Revalue Assets"}));
+    QCOMPARE(menuTexts(topMenu(w, QStringLiteral("&Utilities"))),
+             QStringList({"&Club Brokerage", "&Mid-Price Adjustment", "&Aggregate Subscriptions", "&Backup Data",
+                          "&Restore Data"}));
+    QCOMPARE(w.action(Command::Exit)->toolTip(), QStringLiteral("Exit Program"));
+    QCOMPARE(w.action(Command::RevalueAssets)->toolTip(), QStringLiteral("Revalue Assets"));
+    QVERIFY(!w.isDebugMenuShown());
+}
+
+void TestMainWindow::unbuiltWindowsAreDisabled()
+{
+    TestEnvironment env;
+    TfrmMain w;
+    for (Command c : {Command::MemberDetails, Command::AssetDetails, Command::DealingIncome, Command::RevalueAssets,
+                      Command::BackupData, Command::CompetitionNew, Command::DataExport})
+        QVERIFY(!w.action(c)->isEnabled());
+    for (Command c : {Command::Exit, Command::PrinterSetup, Command::WindowCloseAll, Command::HelpTopics,
+                      Command::HelpAbout, Command::SpeedBar})
+        QVERIFY(w.action(c)->isEnabled());
+    w.registerChildWindow(int(WindowTag::Members), [] { return new ProbeWindow(int(WindowTag::Members)); });
+    QVERIFY(w.action(Command::MemberDetails)->isEnabled());
+    QVERIFY(!w.action(Command::Subscriptions)->isEnabled());
+}
+
+void TestMainWindow::showFormOncePerKind()
+{
+    TestEnvironment env;
+    TfrmMain w;
+    int created = 0;
+    w.registerChildWindow(int(WindowTag::Members), [&created] {
+        ++created;
+        return new ProbeWindow(int(WindowTag::Members));
+    });
+    w.show();
+    w.action(Command::MemberDetails)->trigger();
+    w.action(Command::MemberDetails)->trigger();
+    QCOMPARE(created, 1);
+    QCOMPARE(w.mdiArea()->subWindowList().size(), 1);
+    QVERIFY(w.mdiArea()->subWindowList().first()->isMaximized());
+    w.usrShowForm(12345);  // not a window code: nothing happens
+    QCOMPARE(w.mdiArea()->subWindowList().size(), 1);
+}
+
+void TestMainWindow::ledgerPageRequests_data()
+{
+    QTest::addColumn<int>("code");
+    QTest::addColumn<int>("firstPage");
+    QTest::addColumn<int>("againPage");
+    QTest::newRow("dealing button") << int(ActionCode::ShowDealingLedger) << int(ActionCode::DealingLedgerIncome)
+                                    << int(ActionCode::ShowDealingLedger);
+    QTest::newRow("dealing summary") << int(ActionCode::DealingLedgerSummary) << int(ActionCode::DealingLedgerSummary)
+                                     << int(ActionCode::DealingLedgerSummary);
+    QTest::newRow("admin button") << int(ActionCode::ShowAdminLedger) << int(ActionCode::AdminLedgerIncome)
+                                  << int(ActionCode::ShowAdminLedger);
+}
+
+void TestMainWindow::ledgerPageRequests()
+{
+    QFETCH(int, code);
+    TestEnvironment env;
+    TfrmMain w;
+    ProbeWindow* probe = nullptr;
+    const int tag = usrTagForAction(code);
+    w.registerChildWindow(tag, [&probe, tag] { return probe = new ProbeWindow(tag); });
+    w.usrShowForm(code);
+    QVERIFY(probe);
+    w.usrShowForm(code);
+    QFETCH(int, firstPage);
+    QFETCH(int, againPage);
+    QCOMPARE(probe->pages, QList<int>({firstPage, againPage}));
+}
+
+void TestMainWindow::refreshByTag()
+{
+    TestEnvironment env;
+    TfrmMain w;
+    ProbeWindow* probe = nullptr;
+    w.registerChildWindow(int(WindowTag::Assets), [&probe] { return probe = new ProbeWindow(int(WindowTag::Assets)); });
+    w.usrRefreshForm(int(WindowTag::Assets));  // nothing open: nothing happens
+    w.usrShowForm(int(ActionCode::ShowAssets));
+    w.usrRefreshAllForms();
+    w.usrRefreshForm(int(WindowTag::Assets));
+    QCOMPARE(probe->refreshes, 2);
+    w.usrRefreshForm(55);
+    QVERIFY(TestEnvironment::readFile(folders().data + "Pell32.log").contains("usrRefreshForm : Invalid form tag : 55"));
+}
+
+void TestMainWindow::guardsRefuseWhileWindowOpen()
+{
+    TestEnvironment env;
+    RecordingMessenger messages;
+    TfrmMain w;
+    int ran = 0;
+    for (Command c : {Command::RevalueAssets, Command::BackupData, Command::RestoreData, Command::CompetitionNew,
+                      Command::DebugClearData})
+        w.setHandler(c, [&ran] { ++ran; });
+    w.registerChildWindow(int(WindowTag::Members), [] { return new ProbeWindow(int(WindowTag::Members)); });
+    w.usrShowForm(int(ActionCode::ShowMembers));
+    for (Command c : {Command::RevalueAssets, Command::BackupData, Command::RestoreData, Command::CompetitionNew,
+                      Command::DebugClearData})
+        w.action(c)->trigger();
+    QCOMPARE(ran, 0);
+    QCOMPARE(messages.texts(QStringLiteral("information")),
+             QStringList({"Please close all forms before revaluing.",
+                          "Please close all forms before Backup/Restore operation.",
+                          "Please close all forms before Backup/Restore operation.",
+                          "Please close all windows before starting a new competition.",
+                          "Please close all windows before clearing files."}));
+    w.action(Command::WindowClose)->trigger();
+    w.action(Command::RevalueAssets)->trigger();
+    QCOMPARE(ran, 1);
+}
+
+void TestMainWindow::clearDataAsksFirst()
+{
+    TestEnvironment env;
+    RecordingMessenger messages;
+    TfrmMain w;
+    usrWireShellCommands(w);
+    {
+        Table members(env.database(), QStringLiteral("Members"));
+        members.insert();
+        members.setValue("MEMBER_ID", 1);
+        members.post();
+    }
+    messages.answer({Messenger::Answer::No});
+    w.action(Command::DebugClearData)->trigger();
+    QCOMPARE(Table(env.database(), QStringLiteral("Members")).recordCount(), 1);
+    w.action(Command::DebugClearData)->trigger();  // Yes
+    QCOMPARE(messages.texts(QStringLiteral("confirm")),
+             QStringList({"Empty ALL database files?", "Empty ALL database files?"}));
+    QCOMPARE(Table(env.database(), QStringLiteral("Members")).recordCount(), 0);
+}
+
+void TestMainWindow::debugMenuArming()
+{
+    TestEnvironment env;
+    TfrmMain w;
+    w.show();
+    QWidget* background = w.mdiArea()->viewport();
+    const Qt::KeyboardModifiers ctrlAlt = Qt::ControlModifier | Qt::AltModifier;
+    QTest::mouseClick(background, Qt::LeftButton, ctrlAlt);
+    QVERIFY(!w.isDebugMenuShown());  // not armed yet
+    QTest::mouseClick(background, Qt::RightButton, Qt::ControlModifier);
+    QVERIFY(!w.isDebugMenuArmed());
+    QTest::mouseClick(background, Qt::RightButton, ctrlAlt);
+    QVERIFY(w.isDebugMenuArmed());
+    QVERIFY(!w.isDebugMenuShown());
+    QTest::mouseClick(background, Qt::LeftButton, ctrlAlt);
+    QVERIFY(w.isDebugMenuShown());
+    w.action(Command::DebugHide)->trigger();
+    QVERIFY(!w.isDebugMenuShown());
+    QVERIFY(w.isDebugMenuArmed());  // the arming lasts
+    QTest::mouseClick(background, Qt::LeftButton, ctrlAlt);
+    QVERIFY(w.isDebugMenuShown());
+}
+
+void TestMainWindow::closeAllLastFirst()
+{
+    TestEnvironment env;
+    TfrmMain w;
+    QList<int> closed;
+    for (int tag : {int(WindowTag::Members), int(WindowTag::Assets)}) {
+        w.registerChildWindow(tag, [tag, &closed] {
+            auto* probe = new ProbeWindow(tag);
+            QObject::connect(probe, &QObject::destroyed, [tag, &closed] { closed << tag; });
+            return probe;
+        });
+    }
+    w.usrShowForm(int(ActionCode::ShowMembers));
+    w.usrShowForm(int(ActionCode::ShowAssets));
+    w.action(Command::WindowCloseAll)->trigger();
+    QTRY_COMPARE(closed, QList<int>({int(WindowTag::Assets), int(WindowTag::Members)}));
+    QVERIFY(!w.hasChildWindow());
+}
+
+void TestMainWindow::helpAndAbout()
+{
+    TestEnvironment env;
+    QStringList opened;
+    setShellOpener([&opened](const QString& path) {
+        opened << path;
+        return true;
+    });
+    TfrmMain w;
+    w.action(Command::HelpTopics)->trigger();
+    setShellOpener({});
+    QCOMPARE(opened, QStringList{folders().program + QStringLiteral("Pell32Help.htm")});
+
+    const QStringList info = AboutBox::infoText().split(QStringLiteral("\r\n"));
+    QCOMPARE(info.size(), 3);
+    QCOMPARE(info[0], QStringLiteral("Pellmark ver. 2.7 (21A4)"));
+    QVERIFY(info[1].startsWith(QStringLiteral("Executable \"")));
+    QCOMPARE(info[2], QStringLiteral("Alias \"PellData\", \"%1\"").arg(folders().data));
+    AboutBox about;
+    QCOMPARE(about.windowTitle(), QStringLiteral("About Pellmark"));
+}
+
+QTEST_MAIN(TestMainWindow)
+#include "tst_mainwindow.moc"
