@@ -26,6 +26,10 @@ std::shared_ptr<SqliteConnection> SqliteConnection::open(const QString& path, bo
     }
     std::shared_ptr<SqliteConnection> connection(new SqliteConnection(db, path));
     sqlite3_busy_timeout(db, kBusyTimeoutMs);
+    // A double-quoted name is always a name: a field missing from a damaged
+    // table must fail, not read back as the text of its own name.
+    sqlite3_db_config(db, SQLITE_DBCONFIG_DQS_DML, 0, nullptr);
+    sqlite3_db_config(db, SQLITE_DBCONFIG_DQS_DDL, 0, nullptr);
     sqlite3_extended_result_codes(db, 1);
     connection->exec(QStringLiteral("PRAGMA journal_mode=DELETE"));
     return connection;
