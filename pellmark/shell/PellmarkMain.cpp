@@ -1,0 +1,130 @@
+// The program's run from start to end, shared by main() and the start-up
+// benchmark.
+
+#include "ClubDatabase.h"
+#include "ErrorLog.h"
+#include "InstanceLock.h"
+#include "PellError.h"
+#include "QtMessenger.h"
+#include "ShellCommands.h"
+#include "SplashWindow.h"
+#include "Startup.h"
+#include "TfrmMain.h"
+#include "Version.h"
+#include "Windows.h"
+#include "PellmarkMain.h"
+
+#include <QApplication>
+#include <QMessageBox>
+#include <QPointer>
+#include <QSocketNotifier>
+#include <QTimer>
+
+#include <csignal>
+#include <sys/socket.h>
+#include <unistd.h>
+
+namespace {
+
+QPointer<SplashWindow> g_splash;
+bool g_starting = true;
+
+// Failures no window handled end up here instead of ending the program.
+class PellApplication : public QApplication {
+public:
+    using QApplication::QApplication;
+    bool notify(QObject* receiver, QEvent* event) override
+    {
+        try {
+            return QApplication::notify(receiver, event);
+        } catch (const PellError& e) {
+            untrapped(e.message());
+        } catch (const std::exception& e) {
+            untrapped(QString::fromLocal8Bit(e.what()));
+        }
+        return false;
+    }
+
+private:
+    static void untrapped(const QString& message)
+    {
+        if (g_starting && g_splash)
+            g_splash->close();
+        QMessageBox::critical(QApplication::activeWindow(), pell::kProductTitle, message);
+        usrWriteToLog(QStringLiteral("Untrapped error \"%1\"").arg(message));
+    }
+};
+
+// A request to end (logout, kill) closes the main window as File > Exit
+// does, so that the settings are saved and the shutdown logged.
+int g_signalPipe[2] = {-1, -1};
+
+void onSignal(int)
+{
+    const char c = 1;
+    [[maybe_unused]] const auto n = ::write(g_signalPipe[1], &c, 1);
+}
+
+void closeOnSignals(TfrmMain& mainWindow)
+{
+    if (::socketpair(AF_UNIX, SOCK_STREAM, 0, g_signalPipe) != 0)
+        return;
+    auto* notifier = new QSocketNotifier(g_signalPipe[0], QSocketNotifier::Read, &mainWindow);
+    QObject::connect(notifier, &QSocketNotifier::activated, &mainWindow, [&mainWindow] {
+        char c;
+        [[maybe_unused]] const auto n = ::read(g_signalPipe[0], &c, 1);
+        mainWindow.close();
+    });
+    struct sigaction action {};
+    action.sa_handler = onSignal;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = SA_RESTART;
+    sigaction(SIGTERM, &action, nullptr);
+    sigaction(SIGINT, &action, nullptr);
+    sigaction(SIGHUP, &action, nullptr);
+}
+
+}  // namespace
+
+int usrRunPellmark(int argc, char** argv, bool quitWhenShown)
+{
+    PellApplication app(argc, argv);
+    QApplication::setApplicationName(pell::kProductTitle);
+    QApplication::setApplicationDisplayName(pell::kProductTitle);
+
+    QtMessenger messenger;
+    installMessenger(&messenger);
+
+    auto* splash = new SplashWindow;
+    g_splash = splash;
+    splash->show();
+    QApplication::processEvents();
+
+    DataModule dataModule;
+    usrPrepareProgram(usrProgramFolder(QCoreApplication::applicationDirPath()), dataModule);
+
+    TfrmMain mainWindow;
+    usrWireShellCommands(mainWindow);
+    usrRegisterWindows(mainWindow);
+
+    InstanceLock lock(QStringLiteral("PellOpen"));
+    const MainStartResult started = usrMainWindowStartup(dataModule.database(), lock);
+    g_starting = false;
+    if (started == MainStartResult::SecondInstance) {
+        delete splash;
+        return 0;
+    }
+
+    QObject::connect(&mainWindow, &TfrmMain::closing, [] { usrProgramShutdown(); });
+    closeOnSignals(mainWindow);
+    mainWindow.show();
+    if (quitWhenShown) {
+        // Measuring start-up: stop as soon as the frame has been shown.
+        QTimer::singleShot(0, &mainWindow, [] { QCoreApplication::exit(0); });
+    }
+    // The splash stays up a moment after start-up so that it can be read.
+    QTimer::singleShot(1500, splash, [splash] { splash->deleteLater(); });
+    const int result = app.exec();
+    delete g_splash.data();
+    return result;
+}
