@@ -3,7 +3,11 @@
 // run. Each iteration forks a fresh process, so nothing is shared between
 // runs but what the operating system caches.
 
+#include "Aliases.h"
+#include "Folders.h"
 #include "PellmarkMain.h"
+
+#include <QDir>
 
 #include <QApplication>
 #include <QMainWindow>
@@ -55,6 +59,10 @@ void BM_PellmarkStartup(benchmark::State& state)
     qputenv("XDG_CONFIG_HOME", (home.path() + "/config").toUtf8());
     qputenv("XDG_RUNTIME_DIR", home.path().toUtf8());
     qputenv("LC_ALL", "C");
+    QDir().mkpath(home.path() + "/club/Data");
+    folders().data = home.path() + "/club/Data/";
+    usrDefineAlias(kAliasData, home.path() + "/club/Data/");
+    usrDefineAlias(kAliasStructure, home.path() + "/club/Struc/");
     timeChild(state, [] {
         int argc = 1;
         return usrRunPellmark(argc, g_argv, true);
