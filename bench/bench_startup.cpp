@@ -11,6 +11,7 @@
 
 #include <QApplication>
 #include <QMainWindow>
+#include <QMenuBar>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <benchmark/benchmark.h>
@@ -50,6 +51,22 @@ void BM_MinimalQtMainWindow(benchmark::State& state)
     });
 }
 
+// The same empty window with a one-item menu: the least a window with any
+// text on it pays, since the first text loads the font database.
+void BM_MinimalQtMainWindowWithMenu(benchmark::State& state)
+{
+    timeChild(state, [] {
+        int argc = 1;
+        QApplication app(argc, g_argv);
+        QMainWindow window;
+        window.resize(800, 600);
+        window.menuBar()->addMenu(QStringLiteral("&File"))->addAction(QStringLiteral("E&xit"));
+        window.show();
+        QTimer::singleShot(0, &window, [] { QCoreApplication::exit(0); });
+        return app.exec();
+    });
+}
+
 void BM_PellmarkStartup(benchmark::State& state)
 {
     // An installed club: its aliases and data folder exist, so start-up asks
@@ -72,6 +89,7 @@ void BM_PellmarkStartup(benchmark::State& state)
 }  // namespace
 
 BENCHMARK(BM_MinimalQtMainWindow)->Unit(benchmark::kMillisecond)->Iterations(20);
+BENCHMARK(BM_MinimalQtMainWindowWithMenu)->Unit(benchmark::kMillisecond)->Iterations(20);
 BENCHMARK(BM_PellmarkStartup)->Unit(benchmark::kMillisecond)->Iterations(20);
 
 int main(int argc, char** argv)

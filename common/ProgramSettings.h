@@ -12,12 +12,16 @@
 
 // Where and how the report preview window was last left.
 struct PreviewSettings {
-    int top = -1000;   // -1000: never placed, let the window centre itself
-    int left = -1000;
+    static constexpr int kNoPosition = -1000;  // Top or Left not remembered: the window is centred
+
+    int top = kNoPosition;
+    int left = kNoPosition;
     int height = 500;
     int width = 750;
-    int zoom = 2;
-    int winState = 0;
+    int zoom = 2;      // 0 whole page, 1 page width, 2 100 per cent, 3 a typed percentage
+    int winState = 0;  // 0 normal, 1 minimised, 2 maximised
+
+    bool operator==(const PreviewSettings&) const = default;
 };
 
 struct ProgramSettings {

@@ -461,6 +461,17 @@ void Table::deleteRecord()
         startQuery(&position, false);
 }
 
+void Table::emptyTable()
+{
+    cancel();
+    write([this] { m_connection->exec(QStringLiteral("DELETE FROM %1").arg(m_qualifiedName)); });
+    m_query.finalize();
+    m_hasRecord = false;
+    m_eof = true;
+    m_queryAligned = false;
+    m_bufferCurrent = false;
+}
+
 int Table::fieldIndex(const FieldName& field) const
 {
     if (const char* literal = field.latin1()) {

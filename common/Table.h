@@ -95,6 +95,8 @@ public:
     void deleteRecord();
     // Posts when editing or inserting; a failed post is cancelled silently.
     void postOrCancel();
+    // Deletes every record of the table (whatever the view).
+    void emptyTable();
 
     // Fields of the current record.
     int fieldIndex(const FieldName& field) const;  // raises PellError when unknown

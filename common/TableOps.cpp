@@ -69,3 +69,38 @@ QDate usrEarliestDate(ClubDatabase& database, const QString& tableName, const QS
     }
     return earliest;
 }
+
+bool usrFieldIsBlank(const Table& table, const QString& field)
+{
+    return table.isBlank(field);
+}
+
+void usrSetFilter(Table& table, const Filter& filter)
+{
+    table.setFilter(filter);
+    table.first();
+}
+
+void usrResetTable(Table& table)
+{
+    table.resetView();
+}
+
+void usrPostOrCancel(Table& table)
+{
+    table.postOrCancel();
+}
+
+bool usrRatioIsZero(double number)
+{
+    if (number > 0)
+        return false;
+    usrShowError(QStringLiteral("Ratio numbers cannot be zero"));
+    return true;
+}
+
+QString usrReportClubName(ClubDatabase& database)
+{
+    Table globals(database, QStringLiteral("Globals"));
+    return globals.first() ? globals.asString("G_CLUB_NAME") : QString();
+}

@@ -23,3 +23,24 @@ bool usrGetNextShareID(ClubDatabase& database, int& id);
 // than today. found is false (and the date today) when there is none.
 QDate usrEarliestDate(ClubDatabase& database, const QString& tableName, const QString& dateField, bool& found,
                       const QDate& today = QDate::currentDate());
+
+class Table;
+class Filter;
+
+// The table helpers under the names the rest of the code knows them by.
+// True when the field is empty or holds only blanks.
+bool usrFieldIsBlank(const Table& table, const QString& field);
+// Replaces the view's filter (an empty Filter removes it).
+void usrSetFilter(Table& table, const Filter& filter);
+// No filter, no range, key order.
+void usrResetTable(Table& table);
+// Posts a pending change; a failed post is cancelled silently.
+void usrPostOrCancel(Table& table);
+
+// "Ratio numbers cannot be zero" unless the number is above 0; true when it
+// was refused.
+bool usrRatioIsZero(double number);
+
+// The club name printed at the left of report footers: the club's name as
+// kept in Globals.
+QString usrReportClubName(ClubDatabase& database);

@@ -1,5 +1,6 @@
 #include "QtMessenger.h"
 
+#include "TfrmShowMemo.h"
 #include "Version.h"
 
 #include <QApplication>
@@ -65,4 +66,10 @@ void QtMessenger::setBusy(bool busy)
     } else if (m_busyDepth > 0 && --m_busyDepth == 0) {
         QApplication::restoreOverrideCursor();
     }
+}
+
+bool QtMessenger::showText(int kind, const QStringList& lines, const QString& caption)
+{
+    TfrmShowMemo memo(owner());
+    return memo.usrShow(kind, lines, caption);
 }

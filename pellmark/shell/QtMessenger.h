@@ -11,6 +11,8 @@ public:
     bool confirm(const QString& text) override;
     Answer confirmOrCancel(const QString& text) override;
     void setBusy(bool busy) override;
+    // The text window (TfrmShowMemo), a new one for each call.
+    bool showText(int kind, const QStringList& lines, const QString& caption) override;
 
 private:
     int m_busyDepth = 0;

@@ -26,18 +26,24 @@ void SplashWindow::paintEvent(QPaintEvent*)
     p.drawRect(rect().adjusted(6, 6, -7, -7));
 
     p.setPen(Qt::white);
-    QFont title(QStringLiteral("Liberation Serif"), 34, QFont::Bold);
+    // The application's own font throughout: a second family would cost a
+    // font load before the program is even up.
+    QFont title = font();
+    title.setPointSize(34);
+    title.setBold(true);
     p.setFont(title);
     p.drawText(QRect(0, 40, width(), 60), Qt::AlignCenter, pell::kProductTitle);
 
-    QFont line(QStringLiteral("Liberation Sans"), 12);
+    QFont line = font();
+    line.setPointSize(12);
     p.setFont(line);
     p.drawText(QRect(0, 115, width(), 24), Qt::AlignCenter, QStringLiteral("Investment Club Accounts Manager "));
     p.drawText(QRect(0, 139, width(), 24), Qt::AlignCenter, QStringLiteral("for Microsoft Windows"));
     p.setPen(QColor(0xd4, 0xaf, 0x37));
     p.drawText(QRect(0, 190, width(), 24), Qt::AlignCenter, QStringLiteral("Version ") + pell::kVersionText);
 
-    QFont small(QStringLiteral("Liberation Sans"), 8);
+    QFont small = font();
+    small.setPointSize(8);
     p.setFont(small);
     p.setPen(QColor(0xb0, 0xb8, 0xc4));
     p.drawText(QRect(0, height() - 40, width(), 20), Qt::AlignCenter,

@@ -1,8 +1,9 @@
 #include "Windows.h"
 
+#include "DialogCommands.h"
 #include "TfrmMain.h"
 
 void usrRegisterWindows(TfrmMain& mainWindow)
 {
-    (void)mainWindow;
+    usrRegisterDialogs(mainWindow);
 }

@@ -11,3 +11,13 @@ list(APPEND PELLMARK_UI_SOURCES
 list(APPEND PELLMARK_LOGIC_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/ActionCodes.h
   ${CMAKE_CURRENT_LIST_DIR}/Startup.cpp)
+# The shared dialogs: text input, options, text window, plain-text printing.
+list(APPEND PELLMARK_LOGIC_SOURCES
+  ${CMAKE_CURRENT_LIST_DIR}/OptionsLogic.cpp)
+list(APPEND PELLMARK_UI_SOURCES
+  ${CMAKE_CURRENT_LIST_DIR}/TfrmInput.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/TfrmOptions.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/TfrmShowMemo.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/PrintLines.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/DialogCommands.cpp)
+list(APPEND PELLMARK_UI_SOURCES ${CMAKE_CURRENT_LIST_DIR}/EditChecks.cpp)

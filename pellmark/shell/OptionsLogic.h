@@ -1,0 +1,45 @@
+#pragma once
+// What the options dialog edits, without the dialog: the club's brokerage
+// rates and mid-price adjustment in the first Globals record, and the two
+// ledger options held in memory (saved to "Pell32.ini" at shutdown).
+//
+// The dialog shows one page at a time, and confirming a page stores only
+// what that page shows:
+//   40 club brokerage      G_SELL_RATE, G_BUY_RATE, the brokerage-to-admin flag
+//   41 mid-price adjustment G_MID_PRICE_ADJ
+//   42 aggregate subs       the aggregate-subscriptions flag
+
+#include <QString>
+#include <QStringList>
+#include <map>
+#include <optional>
+
+class ClubDatabase;
+
+// True for the three page codes above.
+bool usrIsOptionsPage(int pageCode);
+
+// The Globals rate fields a page edits (none on page 42).
+QStringList usrOptionsPageRateFields(int pageCode);
+
+// True when the page has a check box (pages 40 and 42).
+bool usrOptionsPageHasFlag(int pageCode);
+// The in-memory flag behind the page's check box; false for page 41.
+bool usrOptionsPageFlag(int pageCode);
+// Stores the check box's state into the page's flag; page 41 changes nothing.
+void usrSetOptionsPageFlag(int pageCode, bool checked);
+
+// Rates in per cent by field name. No value means a blank field, which the
+// rest of the program reads as 0.
+using OptionRates = std::map<QString, std::optional<double>>;
+
+// The three rate fields of the first Globals record; all blank when Globals
+// has no record yet. Raises PellError.
+OptionRates appReadOptionRates(ClubDatabase& database);
+
+// Writes the given rate fields into the first Globals record and leaves the
+// other fields alone. When Globals is empty the record is created first the
+// way usrReadGlobals creates it, with a unit value of 100, so the club never
+// ends up with a record that values its units at nothing; confirming the
+// dialog creates it even when no rate was changed. Raises PellError.
+void appSaveOptionRates(ClubDatabase& database, const OptionRates& changed);

@@ -1,0 +1,132 @@
+#include "PrintOutput.h"
+
+#include "PageRenderer.h"
+#include "PellError.h"
+
+#include <QPageLayout>
+#include <QPainter>
+#include <QPdfWriter>
+#include <QPrinter>
+#include <QSaveFile>
+
+namespace pell::report {
+
+namespace {
+
+QPageLayout layoutOf(const ReportPage& page)
+{
+    const QPageSize size(QSizeF(page.paperWidthMm, page.paperHeightMm), QPageSize::Millimeter);
+    return QPageLayout(size,
+                       page.orientation == Orientation::Landscape ? QPageLayout::Landscape : QPageLayout::Portrait,
+                       QMarginsF(0, 0, 0, 0), QPageLayout::Millimeter);
+}
+
+bool sameSheet(const ReportPage& a, const ReportPage& b)
+{
+    return a.paperWidthMm == b.paperWidthMm && a.paperHeightMm == b.paperHeightMm &&
+           a.orientation == b.orientation;
+}
+
+}  // namespace
+
+bool writeReportPdf(const ReportDocument& document, QIODevice& device, const ReportProgress& progress)
+{
+    QPdfWriter writer(&device);
+    writer.setTitle(document.title);
+    writer.setCreator(QStringLiteral("Pellmark"));
+    if (!document.pages.empty())
+        writer.setPageLayout(layoutOf(document.pages.front()));
+
+    QPainter painter;
+    if (!painter.begin(&writer))
+        throw PellError(QStringLiteral("Cannot start the PDF file"));
+    const int total = document.pageCount();
+    for (int i = 0; i < total; ++i) {
+        if (progress && !progress(i, total)) {
+            painter.end();
+            return false;
+        }
+        const ReportPage& page = document.pages[size_t(i)];
+        if (i > 0) {
+            if (!sameSheet(page, document.pages[size_t(i) - 1]))
+                writer.setPageLayout(layoutOf(page));
+            writer.newPage();
+        }
+        paintPage(painter, page, QRectF(0, 0, writer.width(), writer.height()));
+    }
+    painter.end();
+    return true;
+}
+
+bool writeReportPdf(const ReportDocument& document, const QString& path, const ReportProgress& progress)
+{
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        throw PellError(file.errorString());
+    if (!writeReportPdf(document, file, progress))
+        return false;  // QSaveFile drops what was written
+    if (!file.commit())
+        throw PellError(file.errorString());
+    return true;
+}
+
+std::vector<int> pagesToPrint(const QPrinter& printer, int pageCount, int currentPage)
+{
+    int first = 1;
+    int last = pageCount;
+    if (printer.printRange() == QPrinter::PageRange && printer.fromPage() > 0) {
+        first = std::max(1, printer.fromPage());
+        last = std::min(pageCount, printer.toPage() > 0 ? printer.toPage() : pageCount);
+    } else if (printer.printRange() == QPrinter::CurrentPage) {
+        first = last = std::clamp(currentPage + 1, 1, std::max(pageCount, 1));
+    }
+    std::vector<int> pages;
+    for (int page = first; page <= last && page <= pageCount; ++page)
+        pages.push_back(page - 1);
+    return pages;
+}
+
+bool printReport(const ReportDocument& document, QPrinter& printer, int currentPage, const ReportProgress& progress)
+{
+    const std::vector<int> pages = pagesToPrint(printer, document.pageCount(), currentPage);
+    if (pages.empty())
+        return true;
+
+    // The printer sees the whole sheet; the report's own margins place the print.
+    printer.setFullPage(true);
+    printer.setDocName(document.title);
+    const int copies = printer.supportsMultipleCopies() ? 1 : std::max(1, printer.copyCount());
+    std::vector<int> sequence;
+    if (printer.collateCopies()) {
+        for (int c = 0; c < copies; ++c)
+            sequence.insert(sequence.end(), pages.begin(), pages.end());
+    } else {
+        for (int page : pages)
+            sequence.insert(sequence.end(), size_t(copies), page);
+    }
+
+    printer.setPageLayout(layoutOf(document.pages[size_t(sequence.front())]));
+    QPainter painter;
+    if (!painter.begin(&printer))
+        throw PellError(QStringLiteral("Cannot start printing"));
+    const int total = int(sequence.size());
+    for (int i = 0; i < total; ++i) {
+        if (progress && !progress(i, total)) {
+            printer.abort();
+            painter.end();
+            return false;
+        }
+        const ReportPage& page = document.pages[size_t(sequence[size_t(i)])];
+        if (i > 0) {
+            if (!sameSheet(page, document.pages[size_t(sequence[size_t(i) - 1])]))
+                printer.setPageLayout(layoutOf(page));
+            printer.newPage();
+        }
+        const QRectF sheet = printer.paperRect(QPrinter::DevicePixel);
+        paintPage(painter, page, QRectF(QPointF(0, 0), sheet.size()));
+    }
+    painter.end();
+    return true;
+}
+
+}  // namespace pell::report

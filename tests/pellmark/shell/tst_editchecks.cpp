@@ -1,0 +1,106 @@
+// The checks on what was typed into an edit box: what passes, the message for
+// what does not, and the focus put back in the box.
+
+#include "EditChecks.h"
+#include "LocaleFormats.h"
+#include "RecordingMessenger.h"
+#include "TableOps.h"
+
+#include <QDateEdit>
+#include <QLineEdit>
+#include <QTest>
+
+class TestEditChecks : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void checks_data();
+    void checks();
+    void dateBox();
+    void ratioIsZero_data();
+    void ratioIsZero();
+};
+
+void TestEditChecks::checks_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("message");  // empty when accepted
+    QTest::newRow("text") << "text" << "  Smith " << "";
+    QTest::newRow("text blank") << "text" << "   " << "Please enter a value.";
+    QTest::newRow("float") << "float" << "12.5" << "";
+    QTest::newRow("float junk") << "float" << "12.5p" << "\"12.5p\" is not a valid number.";
+    QTest::newRow("integer") << "integer" << "42" << "";
+    QTest::newRow("integer decimal") << "integer" << "4.2" << "\"4.2\" is not a valid number.";
+    QTest::newRow("date") << "date" << "05/04/2006" << "";
+    QTest::newRow("date impossible") << "date" << "31/04/2006" << "\"31/04/2006\" is not a valid date.";
+}
+
+void TestEditChecks::checks()
+{
+    QFETCH(QString, kind);
+    QFETCH(QString, typed);
+    QFETCH(QString, message);
+    RecordingMessenger messages;
+    pell::setDateSeparatorOverride(QLatin1Char('/'));
+    QWidget window;
+    auto* other = new QLineEdit(&window);
+    auto* box = new QLineEdit(&window);
+    box->setText(typed);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    other->setFocus();
+
+    bool ok = false;
+    if (kind == QLatin1String("text")) {
+        QString text;
+        ok = usrCheckEditText(box, text);
+        if (ok)
+            QCOMPARE(text, typed.trimmed());
+    } else if (kind == QLatin1String("float")) {
+        double value = 0;
+        ok = usrCheckEditFloat(box, value);
+    } else if (kind == QLatin1String("integer")) {
+        qint64 value = 0;
+        ok = usrCheckEditInteger(box, value);
+    } else {
+        QDate date;
+        ok = usrCheckEditDate(box, date);
+        if (ok)
+            QCOMPARE(date, QDate(2006, 4, 5));
+    }
+    pell::setDateSeparatorOverride(QChar());
+    QCOMPARE(ok, message.isEmpty());
+    QCOMPARE(messages.texts(QStringLiteral("information")), message.isEmpty() ? QStringList{} : QStringList{message});
+    QCOMPARE(box->hasFocus(), !ok);
+}
+
+void TestEditChecks::dateBox()
+{
+    RecordingMessenger messages;
+    QDateEdit box(QDate(2008, 2, 29));
+    QDate date;
+    QVERIFY(usrCheckEditDate(&box, date));
+    QCOMPARE(date, QDate(2008, 2, 29));
+}
+
+void TestEditChecks::ratioIsZero_data()
+{
+    QTest::addColumn<double>("number");
+    QTest::addColumn<bool>("refused");
+    QTest::newRow("positive") << 0.5 << false;
+    QTest::newRow("zero") << 0.0 << true;
+    QTest::newRow("negative") << -2.0 << true;
+}
+
+void TestEditChecks::ratioIsZero()
+{
+    QFETCH(double, number);
+    QFETCH(bool, refused);
+    RecordingMessenger messages;
+    QCOMPARE(usrRatioIsZero(number), refused);
+    QCOMPARE(messages.texts(QStringLiteral("error")),
+             refused ? QStringList{QStringLiteral("Ratio numbers cannot be zero")} : QStringList{});
+}
+
+QTEST_MAIN(TestEditChecks)
+#include "tst_editchecks.moc"

@@ -1,0 +1,286 @@
+// The Save As and Open rules of the preview: names and extensions, the
+// overwrite question, the reports folder, the byte copy of an opened
+// archive (never onto itself), what goes to the shell and what is refused.
+
+#include "PreviewTestSupport.h"
+#include "RecordingMessenger.h"
+#include "ReportArchive.h"
+#include "ReportFileActions.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace pell::report;
+
+namespace {
+
+const QString kRoutine = QStringLiteral("TfrmRBPreview.btnSaveClick");
+
+void writeFile(const QString& path, const QByteArray& bytes)
+{
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+}
+
+ReportDocument namedReport(const QString& name)
+{
+    ReportDocument doc;
+    doc.title = name;
+    ReportPage page;
+    TextItem text;
+    text.text = name;
+    page.items.push_back(text);
+    doc.pages.push_back(page);
+    return doc;
+}
+
+}  // namespace
+
+class TestReportFiles : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void init();
+    void saveAs_data();
+    void saveAs();
+    void savedArchiveCopiesTheOpenedFile();
+    void archiveSavedOntoItselfStaysWhole_data();
+    void archiveSavedOntoItselfStaysWhole();
+    void saveFailures_data();
+    void saveFailures();
+    void open_data();
+    void open();
+
+private:
+    std::unique_ptr<QTemporaryDir> m_dir;
+    QString path(const QString& name) const { return m_dir->filePath(name); }
+};
+
+void TestReportFiles::init()
+{
+    m_dir = std::make_unique<QTemporaryDir>();
+}
+
+void TestReportFiles::saveAs_data()
+{
+    QTest::addColumn<int>("type");
+    QTest::addColumn<QString>("chosen");
+    QTest::addColumn<QStringList>("existing");
+    QTest::addColumn<bool>("agree");
+    QTest::addColumn<QString>("written");   // empty: nothing written
+    QTest::addColumn<QString>("question");  // empty: none asked
+    QTest::addColumn<QByteArray>("starts");
+
+    const QString overwrite = QStringLiteral("The file \"%1\" already exists \r\nDo you want to overwrite it?");
+    QTest::newRow("rich text, no extension typed")
+        << 4 << "report" << QStringList() << true << "report.rtf" << "" << QByteArray("{\\rtf1");
+    QTest::newRow(".txt chosen with the PDF type")
+        << 2 << "report.txt" << QStringList() << true << "report.pdf" << "" << QByteArray("%PDF");
+    QTest::newRow("a .txt of the chosen name is not asked about")
+        << 2 << "report.txt" << QStringList{"report.txt"} << true << "report.pdf" << "" << QByteArray("%PDF");
+    QTest::newRow("the .pdf exists, overwrite agreed")
+        << 2 << "report.txt" << QStringList{"report.pdf"} << true << "report.pdf" << overwrite.arg("report.pdf")
+        << QByteArray("%PDF");
+    QTest::newRow("the .pdf exists, overwrite declined")
+        << 2 << "report.txt" << QStringList{"report.pdf"} << false << "" << overwrite.arg("report.pdf")
+        << QByteArray();
+    QTest::newRow("web type writes .htm") << 3 << "page.HTML" << QStringList() << true << "page.htm" << ""
+                                          << QByteArray("<!DOCTYPE html>");
+    QTest::newRow("archive, dots in the folder name")
+        << 1 << "club.reports/annual" << QStringList() << true << "club.reports/annual.raf" << ""
+        << QByteArray("PELLRAF");
+    QTest::newRow("archive, extension in capitals")
+        << 1 << "June.RAF" << QStringList() << true << "June.raf" << "" << QByteArray("PELLRAF");
+}
+
+void TestReportFiles::saveAs()
+{
+    QFETCH(int, type);
+    QFETCH(QString, chosen);
+    QFETCH(QStringList, existing);
+    QFETCH(bool, agree);
+    QFETCH(QString, written);
+    QFETCH(QString, question);
+    QFETCH(QByteArray, starts);
+
+    RecordingMessenger messages;
+    messages.setDefaultAnswer(agree ? Messenger::Answer::Yes : Messenger::Answer::No);
+    test::ScriptedDesktop desktop;
+    QDir().mkpath(path(QStringLiteral("club.reports")));
+    for (const QString& name : existing)
+        writeFile(path(name), "older file");
+    PreviewSession session;
+    session.reportsFolder = QStringLiteral("/start/");
+
+    const bool saved =
+        saveReportAs(namedReport(QStringLiteral("June")), {path(chosen), type}, session, kRoutine);
+
+    QCOMPARE(saved, !written.isEmpty());
+    QCOMPARE(messages.texts("confirm"), question.isEmpty() ? QStringList() : QStringList{question});
+    QCOMPARE(messages.texts("error"), QStringList());
+    for (const QString& name : existing) {
+        if (name != written)
+            QCOMPARE(test::readAll(path(name)), QByteArray("older file"));
+    }
+    if (written.isEmpty()) {
+        QCOMPARE(session.reportsFolder, QStringLiteral("/start/"));
+        return;
+    }
+    QVERIFY(test::readAll(path(written)).startsWith(starts));
+    QCOMPARE(session.reportsFolder, QFileInfo(path(written)).absolutePath() + QLatin1Char('/'));
+}
+
+void TestReportFiles::savedArchiveCopiesTheOpenedFile()
+{
+    RecordingMessenger messages;
+    test::ScriptedDesktop desktop;
+    // The opened archive, as written by another run (its bytes are its own).
+    const QByteArray opened = encodeReportArchive(namedReport(QStringLiteral("May")));
+    writeFile(path(QStringLiteral("may.raf")), opened);
+    PreviewSession session;
+    session.currentArchiveFile = path(QStringLiteral("may.raf"));
+
+    QVERIFY(saveReportAs(namedReport(QStringLiteral("May")), {path(QStringLiteral("copy")), 1}, session, kRoutine));
+    QCOMPARE(test::readAll(path(QStringLiteral("copy.raf"))), opened);
+
+    // With no archive open the shown pages are written.
+    session.currentArchiveFile.clear();
+    QVERIFY(saveReportAs(namedReport(QStringLiteral("July")), {path(QStringLiteral("july")), 1}, session, kRoutine));
+    QCOMPARE(pageTexts(readReportArchive(path(QStringLiteral("july.raf"))).pages.at(0)), QStringList{"July"});
+}
+
+void TestReportFiles::archiveSavedOntoItselfStaysWhole_data()
+{
+    QTest::addColumn<QString>("chosen");
+    QTest::newRow("the same name") << "reports/june.raf";
+    QTest::newRow("another extension typed") << "reports/june.txt";
+    QTest::newRow("through the parent folder") << "reports/../reports/june.raf";
+    QTest::newRow("through a link") << "linked/june.raf";
+}
+
+void TestReportFiles::archiveSavedOntoItselfStaysWhole()
+{
+    QFETCH(QString, chosen);
+    RecordingMessenger messages;  // agrees to overwrite
+    test::ScriptedDesktop desktop;
+    const QByteArray original = encodeReportArchive(test::everyKindOfItem());
+    writeFile(path(QStringLiteral("reports/june.raf")), original);
+    QVERIFY(QFile::link(path(QStringLiteral("reports")), path(QStringLiteral("linked"))));
+    PreviewSession session;
+    session.currentArchiveFile = path(QStringLiteral("reports/june.raf"));
+
+    QVERIFY(saveReportAs(test::everyKindOfItem(), {path(chosen), 1}, session, kRoutine));
+    QCOMPARE(messages.texts("confirm").size(), 1);
+    QCOMPARE(test::readAll(path(QStringLiteral("reports/june.raf"))), original);
+}
+
+void TestReportFiles::saveFailures_data()
+{
+    QTest::addColumn<int>("type");
+    QTest::addColumn<QString>("chosen");
+    QTest::addColumn<QString>("message");  // the start of the error text
+    QTest::newRow("archive into a missing folder")
+        << 1 << "missing/june" << "Error saving report to .RAF file type (index 1). ";
+    QTest::newRow("PDF into a missing folder")
+        << 2 << "missing/june" << "Error saving report to .PDF file type (index 2). ";
+    QTest::newRow("web page into a missing folder")
+        << 3 << "missing/june" << "Error saving report to .HTM file type (index 3). ";
+    QTest::newRow("rich text into a missing folder")
+        << 4 << "missing/june" << "Error saving report to .RTF file type (index 4). ";
+    QTest::newRow("archive name taken by a folder")
+        << 1 << "taken" << "Error saving report to .RAF file type (index 1). Cannot delete existing file";
+}
+
+void TestReportFiles::saveFailures()
+{
+    QFETCH(int, type);
+    QFETCH(QString, chosen);
+    QFETCH(QString, message);
+    RecordingMessenger messages;
+    test::ScriptedDesktop desktop;
+    QDir().mkpath(path(QStringLiteral("taken.raf")));
+    PreviewSession session;
+
+    QVERIFY(!saveReportAs(namedReport(QStringLiteral("June")), {path(chosen), type}, session, kRoutine));
+    const QStringList errors = messages.texts("error");
+    QCOMPARE(errors.size(), 1);
+    if (message.endsWith(QLatin1Char(' '))) {
+        // The system's reason follows the fixed text.
+        QVERIFY2(errors.front().startsWith(message), qPrintable(errors.front()));
+        QVERIFY(errors.front().size() > message.size());
+    } else {
+        QCOMPARE(errors.front(), message);
+    }
+    QCOMPARE(desktop.logLines, QStringList{kRoutine + QLatin1Char(' ') + errors.front()});
+}
+
+void TestReportFiles::open_data()
+{
+    QTest::addColumn<QString>("file");     // created in the folder; "!" marks a damaged archive
+    QTest::addColumn<int>("type");
+    QTest::addColumn<bool>("shellOpens");
+    QTest::addColumn<QString>("outcome");  // "pages", "shell" or the failure's message
+
+    QTest::newRow("archive under All Formats") << "june.raf" << 6 << true << "pages";
+    QTest::newRow("archive in capitals") << "JUNE.RAF" << 6 << true << "pages";
+    QTest::newRow("archive chosen by its type") << "june.raf" << 1 << true << "pages";
+    QTest::newRow("PDF") << "june.pdf" << 6 << true << "shell";
+    QTest::newRow(".HTML counts as a web page") << "june.HTML" << 6 << true << "shell";
+    QTest::newRow(".htm") << "june.htm" << 6 << true << "shell";
+    QTest::newRow("rich text") << "june.rtf" << 6 << true << "shell";
+    QTest::newRow("older product's report") << "june.qrp" << 6 << true << "shell";
+    QTest::newRow("the chosen type wins over the extension") << "june.raf" << 2 << true << "shell";
+    QTest::newRow("no extension") << "june" << 6 << true << "File type not supported";
+    QTest::newRow("another extension") << "june.txt" << 6 << true << "File type not supported";
+    QTest::newRow("damaged archive") << "!june.raf" << 6 << true << "Report archive file is damaged";
+    QTest::newRow("no program for the file") << "june.pdf" << 6 << false << "No program is set up to open this file";
+}
+
+void TestReportFiles::open()
+{
+    QFETCH(QString, file);
+    QFETCH(int, type);
+    QFETCH(bool, shellOpens);
+    QFETCH(QString, outcome);
+
+    RecordingMessenger messages;
+    test::ScriptedDesktop desktop;
+    desktop.shellOpens = shellOpens;
+    QByteArray archive = encodeReportArchive(namedReport(QStringLiteral("June")));
+    if (file.startsWith(QLatin1Char('!'))) {
+        file.remove(0, 1);
+        archive[archive.size() - 1] = char(archive[archive.size() - 1] ^ 1);
+    }
+    const QString chosen = path(QStringLiteral("saved/") + file);
+    writeFile(chosen, archive);
+    PreviewSession session;
+    session.currentArchiveFile = QStringLiteral("/earlier/may.raf");
+
+    const std::optional<ReportDocument> pages =
+        openReportFile({chosen, type}, session, QStringLiteral("TfrmRBPreview.btnOpenClick"));
+
+    QCOMPARE(session.reportsFolder, path(QStringLiteral("saved/")));
+    if (outcome == QLatin1String("pages")) {
+        QVERIFY(pages);
+        QCOMPARE(pageTexts(pages->pages.at(0)), QStringList{"June"});
+        QCOMPARE(session.currentArchiveFile, chosen);
+        QCOMPARE(messages.entries().size(), 0);
+        return;
+    }
+    QVERIFY(!pages);
+    QCOMPARE(session.currentArchiveFile, QStringLiteral("/earlier/may.raf"));
+    if (outcome == QLatin1String("shell")) {
+        QCOMPARE(desktop.shellOpened, QStringList{chosen});
+        QCOMPARE(messages.entries().size(), 0);
+        return;
+    }
+    const QString error = QStringLiteral("Error opening report from file : %1 . %2").arg(chosen, outcome);
+    QCOMPARE(messages.texts("error"), QStringList{error});
+    QCOMPARE(desktop.logLines, QStringList{QStringLiteral("TfrmRBPreview.btnOpenClick ") + error});
+}
+
+QTEST_MAIN(TestReportFiles)
+#include "tst_report_files.moc"
