@@ -1,9 +1,11 @@
 #include "Windows.h"
 
 #include "DialogCommands.h"
+#include "ProgramReports.h"
 #include "TfrmMain.h"
 
 void usrRegisterWindows(TfrmMain& mainWindow)
 {
     usrRegisterDialogs(mainWindow);
+    usrRegisterProgramReports(mainWindow);
 }
