@@ -568,12 +568,14 @@ void Table::setValueAt(int index, const QVariant& value)
     m_dirty[index] = true;
 }
 
-TableTransaction::TableTransaction(ClubDatabase& database, const QStringList& tableNames) : m_database(database)
+TableTransaction::TableTransaction(ClubDatabase& database, const QStringList& writtenTables,
+                                   const QStringList& readTables)
+    : m_database(database)
 {
-    if (tableNames.isEmpty())
+    if (writtenTables.isEmpty())
         throw PellError(QStringLiteral("No tables given for the transaction"));
     std::vector<const TableDef*> defs;
-    for (const QString& name : tableNames) {
+    for (const QString& name : writtenTables + readTables) {
         const TableDef* def = findTableDef(name);
         if (!def)
             throw PellError(QStringLiteral("Table \"%1\" not found").arg(name));
@@ -590,8 +592,14 @@ TableTransaction::TableTransaction(ClubDatabase& database, const QStringList& ta
         attach.step();
         m_schemas.emplace_back(defs[i]->name, schema);
     }
-    m_connection->beginImmediate();
+    m_connection->exec(QStringLiteral("BEGIN"));
     m_open = true;
+    // A write that changes nothing takes each written file's write lock now.
+    for (qsizetype i = 0; i < writtenTables.size(); ++i) {
+        const auto& [name, schema] = m_schemas[static_cast<size_t>(i)];
+        m_connection->exec(
+            QStringLiteral("DELETE FROM %1.%2 WHERE 0").arg(sqlIdentifier(schema), sqlIdentifier(name)));
+    }
 }
 
 TableTransaction::~TableTransaction()

@@ -161,11 +161,18 @@ private:
 };
 
 // Several tables changed together: one connection with the other tables'
-// files attached, one IMMEDIATE transaction, one commit. Destroyed without
-// commit(), it rolls everything back.
+// files attached, one transaction, one commit. Destroyed without commit(),
+// it rolls everything back.
+//
+// The tables to be written are locked for writing at the start (waiting
+// while the other program writes), so the work never fails half-way for a
+// lock. Tables only read are listed apart: they are read under an ordinary
+// read lock, because a write lock would make the commit wait for every
+// reader of them, in this program or the other.
 class TableTransaction {
 public:
-    TableTransaction(ClubDatabase& database, const QStringList& tableNames);
+    TableTransaction(ClubDatabase& database, const QStringList& writtenTables,
+                     const QStringList& readTables = {});
     ~TableTransaction();
     TableTransaction(const TableTransaction&) = delete;
     TableTransaction& operator=(const TableTransaction&) = delete;

@@ -3,9 +3,11 @@
 #include "DialogCommands.h"
 #include "ProgramReports.h"
 #include "TfrmMain.h"
+#include "units/RegisterMembers.h"
 
 void usrRegisterWindows(TfrmMain& mainWindow)
 {
     usrRegisterDialogs(mainWindow);
     usrRegisterProgramReports(mainWindow);
+    usrRegisterMembersWindow(mainWindow);
 }

@@ -1,0 +1,11 @@
+#include "RegisterMembers.h"
+
+#include "ActionCodes.h"
+#include "ClubDatabase.h"
+#include "TfrmMain.h"
+#include "TfrmMembers.h"
+
+void usrRegisterMembersWindow(TfrmMain& mainWindow)
+{
+    mainWindow.registerChildWindow(int(WindowTag::Members), [] { return new TfrmMembers(hobb()); });
+}

@@ -1,0 +1,28 @@
+# Unit accounting: the members register.
+list(APPEND PELLMARK_LOGIC_SOURCES
+  ${CMAKE_CURRENT_LIST_DIR}/MemberRecord.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/MemberRecord.h
+  ${CMAKE_CURRENT_LIST_DIR}/MembersLogic.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/MembersLogic.h
+  ${CMAKE_CURRENT_LIST_DIR}/MembersRegister.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/MembersRegister.h
+)
+list(APPEND PELLMARK_UI_SOURCES
+  ${CMAKE_CURRENT_LIST_DIR}/FigureEdit.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/FigureEdit.h
+  ${CMAKE_CURRENT_LIST_DIR}/DateBox.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/DateBox.h
+  ${CMAKE_CURRENT_LIST_DIR}/MembersModel.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/MembersModel.h
+  ${CMAKE_CURRENT_LIST_DIR}/TfrmNewMember.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/TfrmNewMember.h
+  ${CMAKE_CURRENT_LIST_DIR}/TfrmMembers.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/TfrmMembers.h
+  ${CMAKE_CURRENT_LIST_DIR}/RegisterMembers.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/RegisterMembers.h
+)
+# The valuation.
+list(APPEND PELLMARK_LOGIC_SOURCES
+  ${CMAKE_CURRENT_LIST_DIR}/Valuation.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/Valuation.h
+)

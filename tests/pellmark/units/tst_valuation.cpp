@@ -1,0 +1,306 @@
+// The valuation's figures on small clubs, the history it leaves, and a save
+// that is all or nothing.
+
+#include "ClubDatabase.h"
+#include "Folders.h"
+#include "Globals.h"
+#include "IniFile.h"
+#include "RecordingMessenger.h"
+#include "Table.h"
+#include "TestEnvironment.h"
+#include "Valuation.h"
+
+#include <QTest>
+
+namespace {
+
+struct MemberRow {
+    int id;
+    double units;
+    double cashDue = 0;
+    bool left = false;
+    double subs = 0;
+};
+
+struct ShareRow {
+    int id;
+    int held;
+    double cost;
+    double price;  // pence
+};
+
+struct Club {
+    QList<MemberRow> members;
+    QList<ShareRow> shares;
+    double bank = 0;
+    double broker = 0;
+    double other = 0;
+    double midPriceAdjustment = 0;  // per cent
+    double dealingLedger = 0;       // one start balance entry
+    double adminLedger = 0;
+};
+
+void build(ClubDatabase& db, const Club& club)
+{
+    Table members(db, QStringLiteral("Members"));
+    for (const MemberRow& m : club.members) {
+        members.insert();
+        members.setValue("MEMBER_ID", m.id);
+        members.setValue("MEM_L_NAME", QStringLiteral("Member%1").arg(m.id));
+        members.setValue("MEM_TOT_UNITS_HELD", m.units);
+        members.setValue("MEM_CASH_DUE", m.cashDue);
+        members.setValue("MEM_LEFT", m.left);
+        members.setValue("MEM_TOT_SUBS_TO_DATE", m.subs);
+        members.setValue("MEM_TOT_UNITS_VALUE", 1.23);  // last valuation's figure
+        members.post();
+    }
+    Table shares(db, QStringLiteral("Shares"));
+    for (const ShareRow& s : club.shares) {
+        shares.insert();
+        shares.setValue("SHR_ID", s.id);
+        shares.setValue("SHR_NAME", QStringLiteral("Share %1").arg(s.id));
+        shares.setValue("SHR_TOT_NUM_HELD", s.held);
+        shares.setValue("SHR_TOT_COST", s.cost);
+        shares.setValue("SHR_CURRENT_VALUE", s.price);
+        shares.post();
+    }
+    Table globals(db, QStringLiteral("Globals"));
+    globals.insert();
+    globals.setValue("G_UNIT_VALUE", 100.0);
+    globals.setValue("G_BANK_CASH", club.bank);
+    globals.setValue("G_BROKER_CASH", club.broker);
+    globals.setValue("G_OTHER_CASH", club.other);
+    globals.setValue("G_MID_PRICE_ADJ", club.midPriceAdjustment);
+    globals.post();
+    for (const auto& [table, type, amount] : {std::tuple{"HkpAcct", "SB", club.dealingLedger},
+                                              std::tuple{"HkpAdmin", "BS", club.adminLedger}}) {
+        if (amount == 0)
+            continue;
+        Table ledger(db, QString::fromLatin1(table));
+        ledger.insert();
+        ledger.setValue(QString::fromLatin1(table) == QLatin1String("HkpAcct") ? "HKP_DATE" : "HKAD_DATE", QDate(2000, 1, 1));
+        ledger.setValue(QString::fromLatin1(table) == QLatin1String("HkpAcct") ? "HKP_TYPE" : "HKAD_TYPE", QString::fromLatin1(type));
+        ledger.setValue(QString::fromLatin1(table) == QLatin1String("HkpAcct") ? "HKP_AMOUNT" : "HKAD_AMOUNT", amount);
+        ledger.setValue(QString::fromLatin1(table) == QLatin1String("HkpAcct") ? "HKP_INC_OTHER" : "HKAD_INC_OTHER", amount);
+        ledger.post();
+    }
+    usrReadGlobals(db);
+}
+
+double memberValue(ClubDatabase& db, int id)
+{
+    Table members(db, QStringLiteral("Members"));
+    return members.findKey({id}) ? members.asFloat("MEM_TOT_UNITS_VALUE") : -1;
+}
+
+}  // namespace
+
+Q_DECLARE_METATYPE(Club)
+
+class TestValuation : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void figures_data();
+    void figures();
+    void midPriceAdjustment();
+    void ledgerCashOption();
+    void assetHistory();
+    void departedMemberKeepsFigures();
+    void failedSaveChangesNothing();
+    void summaryTexts();
+};
+
+void TestValuation::figures_data()
+{
+    QTest::addColumn<Club>("club");
+    QTest::addColumn<bool>("noAssets");
+    QTest::addColumn<double>("unitValue");
+    QTest::addColumn<int>("memberId");
+    QTest::addColumn<double>("memberValue");
+
+    Club cashOnly;
+    cashOnly.members = {{1, 100}};
+    cashOnly.bank = 150;
+    QTest::newRow("no assets: value from cash alone") << cashOnly << true << 150.0 << 1 << 150.0;
+
+    Club noUnits;
+    noUnits.members = {{1, 0}};
+    noUnits.shares = {{1, 100, 50, 80}};
+    noUnits.bank = 500;
+    QTest::newRow("no units in issue") << noUnits << false << 100.0 << 1 << 0.0;
+
+    Club thousand;
+    thousand.members = {{1, 10}, {2, 990}};
+    thousand.bank = 1234.56;
+    QTest::newRow("1,234.56 over 1,000 units") << thousand << true << 123.456 << 1 << 12.35;
+
+    Club twoThousand;
+    twoThousand.members = {{1, 1000}, {2, 1000}};
+    twoThousand.shares = {{4, 1000, 900, 200}};  // 2,000.00
+    twoThousand.bank = 469.135;                   // round2 gives 469.14
+    twoThousand.broker = 0;
+    QTest::newRow("2,469.14 over 2,000 units") << twoThousand << false << 123.457 << 1 << 1234.57;
+
+    Club owed;
+    owed.members = {{1, 500}, {2, 500, 234.56, true}};
+    owed.shares = {{2, 1000, 100, 100}};  // 1,000.00
+    owed.bank = 469.12;                    // gross 1,469.12, net 1,234.56
+    QTest::newRow("withdrawals due come off") << owed << false << 123.456 << 2 << 617.28;
+}
+
+void TestValuation::figures()
+{
+    QFETCH(Club, club);
+    TestEnvironment env;
+    RecordingMessenger messages;
+    build(env.database(), club);
+    ValuationSession session(env.database());
+    QVERIFY(session.open());
+    QTEST(session.noAssets(), "noAssets");
+    session.setValuationDate(QDate(2006, 4, 28));
+    QVERIFY(session.usrCalcRevalue());
+    QTEST(session.figures().unitValue, "unitValue");
+    QVERIFY(session.usrCommitValues());
+    QFETCH(int, memberId);
+    QTEST(memberValue(env.database(), memberId), "memberValue");
+    QTEST(clubGlobals().unitValue, "unitValue");
+    QCOMPARE(clubGlobals().lastValuationDate, QDate(2006, 4, 28));
+    QVERIFY(messages.entries().isEmpty());
+    QVERIFY(TestEnvironment::readFile(folders().data + "Pell32.log").contains("Asset revaluation saved. UV = "));
+}
+
+void TestValuation::midPriceAdjustment()
+{
+    TestEnvironment env;
+    Club club;
+    club.members = {{1, 1000}};
+    club.shares = {{1, 1000, 800, 100}};  // 1,000.00 at mid-price
+    club.midPriceAdjustment = 1;
+    build(env.database(), club);
+    ValuationSession session(env.database());
+    QVERIFY(session.open());
+    QVERIFY(session.usrCalcRevalue());
+    QCOMPARE(session.figures().portfolioValue, 990.0);
+    QCOMPARE(session.figures().portfolioProfit, 190.0);
+    QVERIFY(session.usrCommitValues());
+    Table shares(env.database(), QStringLiteral("Shares"));
+    QVERIFY(shares.findKey({1}));
+    QCOMPARE(shares.asFloat("SHR_TOT_CURRENT_VALUE"), 990.0);
+    QCOMPARE(shares.asFloat("SHR_PROFIT_TO_DATE"), 190.0);
+}
+
+void TestValuation::ledgerCashOption()
+{
+    TestEnvironment env;
+    Club club;
+    club.members = {{1, 1000}};
+    club.bank = 700;
+    club.broker = 50.5;
+    club.dealingLedger = 1000;
+    club.adminLedger = 234.56;
+    build(env.database(), club);
+    ValuationSession session(env.database());
+    QVERIFY(session.open());
+    QVERIFY(!session.useLedgerCash());
+    QCOMPARE(session.ledgerTotal(), 1234.56);
+    QCOMPARE(session.cashBalance(), 750.5);
+    session.setUseLedgerCash(true);
+    QCOMPARE(session.cashBalance(), 1234.56);
+    QVERIFY(session.usrCalcRevalue());
+    QCOMPARE(session.figures().unitValue, 123.456);
+    QVERIFY(session.usrCommitValues());
+    Table globals(env.database(), QStringLiteral("Globals"));
+    QVERIFY(globals.first());
+    QCOMPARE(globals.asFloat("G_TOTAL_CASH"), 750.5);  // still the counted cash
+    QCOMPARE(IniFile(folders().data + "Pell32.ini").readString("GENERAL", "UseLedgerCash"), QStringLiteral("1"));
+    ValuationSession next(env.database());
+    QVERIFY(next.open());  // while the club record is still being looked at
+    QVERIFY(next.useLedgerCash());
+}
+
+void TestValuation::assetHistory()
+{
+    TestEnvironment env;
+    Club club;
+    club.members = {{1, 1000}};
+    club.shares = {{3, 100, 100, 250}, {7, 200, 100, 87.5}, {9, 0, 0, 10}};  // 9 is no longer held
+    build(env.database(), club);
+    ValuationSession session(env.database());
+    QVERIFY(session.open());
+    QVERIFY(session.usrCalcRevalue());
+    QVERIFY(session.usrCommitValues());
+    QCOMPARE(session.assetHistory(), QStringLiteral("0/%1;3/250.00;7/87.50;").arg(session.figures().unitValue, 0, 'f', 4));
+    const IniFile ini(folders().data + "Pell32.ini");
+    const QStringList assetKeys = ini.readSection(QStringLiteral("ASSET_VALUES"));
+    QCOMPARE(assetKeys.size(), 1);
+    QCOMPARE(ini.readString(QStringLiteral("ASSET_VALUES"), assetKeys.first()), session.assetHistory());
+    QVERIFY(QRegularExpression(QStringLiteral("^\\d{4}-\\d\\d-\\d\\d-\\d\\d:\\d\\d:\\d\\d$")).match(assetKeys.first()).hasMatch());
+    const QStringList memberKeys = ini.readSection(QStringLiteral("MEMBER_INFO"));
+    QCOMPARE(memberKeys.size(), 1);
+    QCOMPARE(ini.readString(QStringLiteral("MEMBER_INFO"), memberKeys.first()),
+             QStringLiteral("1/0.00/0.00/1000.00/%1;").arg(session.figures().unitValue * 10, 0, 'f', 2));
+}
+
+void TestValuation::departedMemberKeepsFigures()
+{
+    TestEnvironment env;
+    Club club;
+    club.members = {{1, 1000}, {2, 0, 0, true}};
+    club.bank = 2000;
+    build(env.database(), club);
+    ValuationSession session(env.database());
+    QVERIFY(session.open());
+    QVERIFY(session.usrCalcRevalue());
+    QVERIFY(session.usrCommitValues());
+    QCOMPARE(memberValue(env.database(), 1), 2000.0);
+    QCOMPARE(memberValue(env.database(), 2), 1.23);
+    QCOMPARE(Table(env.database(), QStringLiteral("Wizmem")).recordCount(), 1);
+}
+
+void TestValuation::failedSaveChangesNothing()
+{
+    TestEnvironment env;
+    RecordingMessenger messages;
+    Club club;
+    club.members = {{1, 500}, {2, 500}};
+    club.shares = {{1, 1000, 500, 120}};
+    club.bank = 300;
+    build(env.database(), club);
+    ValuationSession session(env.database());
+    QVERIFY(session.open());
+    QVERIFY(session.usrCalcRevalue());
+    // Member 2 disappears while the wizard is open: the members copy fails.
+    {
+        Table members(env.database(), QStringLiteral("Members"));
+        QVERIFY(members.findKey({2}));
+        members.deleteRecord();
+    }
+    QVERIFY(!session.usrCommitValues());
+    QVERIFY(!session.saved());
+    QVERIFY(!session.mayClose());
+    QCOMPARE(messages.texts(QStringLiteral("information")),
+             QStringList{QStringLiteral("Failed to commit Members data : Failed to locate member id 2")});
+    Table shares(env.database(), QStringLiteral("Shares"));
+    QVERIFY(shares.findKey({1}));
+    QVERIFY(shares.isNull("SHR_TOT_CURRENT_VALUE"));  // the asset copy was rolled back too
+    QCOMPARE(memberValue(env.database(), 1), 1.23);
+    Table globals(env.database(), QStringLiteral("Globals"));
+    QVERIFY(globals.first());
+    QVERIFY(globals.isNull("G_LAST_VALUATION_DATE"));
+    const QByteArray ini = TestEnvironment::readFile(folders().data + "Pell32.ini");
+    QVERIFY(!ini.contains("ASSET_VALUES"));
+    QVERIFY(!ini.contains("MEMBER_INFO"));
+    QVERIFY(TestEnvironment::readFile(folders().data + "Pell32.log")
+                .contains("TfrmWizard.usrCommitMembers Failed to locate member id 2"));
+}
+
+void TestValuation::summaryTexts()
+{
+    QCOMPARE(usrSummaryNumber(1234.5, 2, true), QStringLiteral("1,234.50"));
+    QCOMPARE(usrSummaryNumber(12345678.9, 2, true), QStringLiteral("12,345,680.00"));
+    QCOMPARE(usrSummaryNumber(123.45678, 4, false), QStringLiteral("123.4568"));
+    QCOMPARE(usrSummaryNumber(0, 2, true), QStringLiteral("0.00"));
+}
+
+QTEST_GUILESS_MAIN(TestValuation)
+#include "tst_valuation.moc"
