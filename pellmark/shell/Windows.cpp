@@ -3,6 +3,7 @@
 #include "DialogCommands.h"
 #include "ProgramReports.h"
 #include "TfrmMain.h"
+#include "portfolio/AssetsWindow.h"
 #include "units/RegisterMembers.h"
 
 void usrRegisterWindows(TfrmMain& mainWindow)
@@ -10,4 +11,5 @@ void usrRegisterWindows(TfrmMain& mainWindow)
     usrRegisterDialogs(mainWindow);
     usrRegisterProgramReports(mainWindow);
     usrRegisterMembersWindow(mainWindow);
+    usrRegisterAssetsWindow(mainWindow);
 }

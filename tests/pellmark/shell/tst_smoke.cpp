@@ -51,9 +51,9 @@ void TestSmoke::startsAndShutsDown()
     QByteArray text = TestEnvironment::readFile(log);
     QVERIFY(text.startsWith("[Pellmark Error/Action Log]\r\n"));
     QVERIFY(text.contains(" : Pellmark startup, ver. 2.7 (21A4)\r\n"));
-    for (const QString& table : {"Globals", "Members", "Shares", "ShrHist", "Wizglo", "Wizmem", "Wizshr", "HkpAcct",
+    for (const char* table : {"Globals", "Members", "Shares", "ShrHist", "Wizglo", "Wizmem", "Wizshr", "HkpAcct",
                                  "HkpAdmin", "CompMem", "CompShr", "gains"})
-        QVERIFY2(QFile::exists(data + table + QStringLiteral(".db")), qPrintable(table));
+        QVERIFY2(QFile::exists(data + QLatin1String(table) + QStringLiteral(".db")), table);
     QVERIFY(TestEnvironment::readFile(data + QStringLiteral("Pell32.ini")).contains("VersionCurrent=27_21A4\r\n"));
     QVERIFY(QDir(program + QStringLiteral("Reports")).exists());
     QVERIFY(QDir(program + QStringLiteral("Backup")).exists());

@@ -1,0 +1,255 @@
+#include "portfolio/AssetModels.h"
+
+#include "Format.h"
+
+namespace {
+
+using Figure = ShareHistoryModel::Figure;
+
+struct HistoryColumn {
+    const char* heading;
+    Figure figure;
+};
+
+// The columns of each history tab, in order.
+const std::vector<HistoryColumn>& columnsOf(HistoryTab tab)
+{
+    static const std::vector<HistoryColumn> transactions = {
+        {"Trans.~Date", Figure::Date},          {"No.~Bought", Figure::Bought},
+        {"Purchase~ Price (p)", Figure::BuyPrice}, {"Gross~Cost", Figure::GrossCost},
+        {"No.~Sold", Figure::Sold},             {"Sale~Price (p)", Figure::SalePrice},
+        {"Net~Return", Figure::NetReturn},      {"Share~Dividend", Figure::Dividend},
+        {"Tax ~Credit", Figure::TaxCredit}};
+    static const std::vector<HistoryColumn> reorganisations = {
+        {"Trans.~Date", Figure::Date},          {"Trans.~Type", Figure::Type},
+        {"Extra~Shares", Figure::Bought},       {"Purchase~ Price (p)", Figure::BuyPrice},
+        {"Gross~Cost", Figure::GrossCost},      {"Re-Organisation~Ratio", Figure::Ratio}};
+    static const std::vector<HistoryColumn> all = {
+        {"Trans.~Date", Figure::Date},          {"Trans.~Type", Figure::Type},
+        {"Bought~(Extra)", Figure::Bought},     {"Purch.~ Price (p)", Figure::BuyPrice},
+        {"Gross~Cost", Figure::GrossCost},      {"No.~Sold", Figure::Sold},
+        {"Sale~Price (p)", Figure::SalePrice},  {"Net~Return", Figure::NetReturn},
+        {"Share~Div.", Figure::Dividend},       {"Tax ~Credit", Figure::TaxCredit}};
+    switch (tab) {
+    case HistoryTab::Transactions:
+        return transactions;
+    case HistoryTab::ReOrganisations:
+        return reorganisations;
+    case HistoryTab::AllEntries:
+        break;
+    }
+    return all;
+}
+
+QString shares(qint64 number)
+{
+    return pell::usrFormatFloat(u"#,##0", static_cast<double>(number));
+}
+
+QString money(double value)
+{
+    return pell::usrFormatFloat(u"#,##0.00", value);
+}
+
+}  // namespace
+
+QString usrGridHeading(const char* heading)
+{
+    return QString::fromLatin1(heading).replace(QLatin1Char('~'), QLatin1Char('\n'));
+}
+
+// ---------------------------------------------------------------------------
+
+void ShareListModel::setRecords(std::vector<ShareRecord> records)
+{
+    beginResetModel();
+    m_records = std::move(records);
+    endResetModel();
+}
+
+int ShareListModel::rowOfId(int shareId) const
+{
+    for (size_t i = 0; i < m_records.size(); ++i)
+        if (m_records[i].id == shareId)
+            return static_cast<int>(i);
+    return -1;
+}
+
+int ShareListModel::rowOfName(const QString& name) const
+{
+    for (size_t i = 0; i < m_records.size(); ++i)
+        if (m_records[i].name == name)
+            return static_cast<int>(i);
+    return -1;
+}
+
+int ShareListModel::rowCount(const QModelIndex& parent) const
+{
+    return parent.isValid() ? 0 : static_cast<int>(m_records.size());
+}
+
+int ShareListModel::columnCount(const QModelIndex& parent) const
+{
+    return parent.isValid() ? 0 : ColumnCount;
+}
+
+QVariant ShareListModel::data(const QModelIndex& index, int role) const
+{
+    if (!index.isValid())
+        return {};
+    const ShareRecord& r = record(index.row());
+    if (role == Qt::TextAlignmentRole)
+        return index.column() == Name ? QVariant(Qt::AlignLeft | Qt::AlignVCenter)
+                                      : QVariant(Qt::AlignRight | Qt::AlignVCenter);
+    if (role != Qt::DisplayRole)
+        return {};
+    switch (index.column()) {
+    case Name:
+        return r.name;
+    case Held:
+        return shares(r.held);
+    case LastPurchase:
+        return pell::usrFormatDate(u"d.mm.yyyy", r.lastBought);
+    case AverageCost:
+        return money(r.averageCost);
+    case TotalCost:
+        return money(r.totalCost);
+    case PriceNow:
+        return money(r.priceNow);
+    case ValueNow:
+        return money(r.valueNow);
+    case Gain:
+        return money(r.gain);
+    default:
+        return {};
+    }
+}
+
+QVariant ShareListModel::headerData(int section, Qt::Orientation orientation, int role) const
+{
+    static const char* const headings[ColumnCount] = {"Investment~Name", "No.~Held",   "Last~Purchase",
+                                                      "Average~Cost (p)", "Total~Cost", "Price~Now (p)",
+                                                      "Value~Now",        "Overall~Gain/Loss"};
+    if (orientation != Qt::Horizontal || section < 0 || section >= ColumnCount)
+        return {};
+    if (role == Qt::DisplayRole)
+        return usrGridHeading(headings[section]);
+    if (role == Qt::TextAlignmentRole)
+        return QVariant(Qt::AlignCenter);
+    return {};
+}
+
+QVariant InvestmentNamesModel::headerData(int section, Qt::Orientation orientation, int role) const
+{
+    if (orientation == Qt::Horizontal && section == ShareListModel::Name && role == Qt::DisplayRole)
+        return QStringLiteral("Investment");
+    return QIdentityProxyModel::headerData(section, orientation, role);
+}
+
+// ---------------------------------------------------------------------------
+
+ShareHistoryModel::ShareHistoryModel(HistoryTab tab, QObject* parent) : QAbstractTableModel(parent), m_tab(tab) {}
+
+bool ShareHistoryModel::shows(const QString& type) const
+{
+    switch (m_tab) {
+    case HistoryTab::Transactions:
+        return type == shh::kPurchase || type == shh::kSale || type == shh::kDividend;
+    case HistoryTab::ReOrganisations:
+        return usrIsReorganisation(type);
+    case HistoryTab::AllEntries:
+        break;
+    }
+    return true;
+}
+
+void ShareHistoryModel::setRows(const std::vector<ShareTransaction>& rows, const std::map<qint64, ShareRatio>& ratios)
+{
+    beginResetModel();
+    m_rows.clear();
+    for (const ShareTransaction& row : rows)
+        if (shows(row.type))
+            m_rows.push_back(row);
+    m_ratios = ratios;
+    endResetModel();
+}
+
+int ShareHistoryModel::rowOfId(qint64 uniqueId) const
+{
+    for (size_t i = 0; i < m_rows.size(); ++i)
+        if (m_rows[i].uniqueId == uniqueId)
+            return static_cast<int>(i);
+    return -1;
+}
+
+int ShareHistoryModel::rowCount(const QModelIndex& parent) const
+{
+    return parent.isValid() ? 0 : static_cast<int>(m_rows.size());
+}
+
+int ShareHistoryModel::columnCount(const QModelIndex& parent) const
+{
+    return parent.isValid() ? 0 : static_cast<int>(columnsOf(m_tab).size());
+}
+
+QString ShareHistoryModel::text(const ShareTransaction& row, Figure figure) const
+{
+    // A row shows only the figures its type keeps; the others stay blank.
+    const bool bought = row.type == shh::kPurchase || row.type == shh::kRightsIssue;
+    const ShareRatio ratio = [&] {
+        const auto found = m_ratios.find(row.uniqueId);
+        return found != m_ratios.end() ? found->second : ShareRatio{};
+    }();
+    switch (figure) {
+    case Figure::Date:
+        return pell::usrFormatDate(u"d.mm.yy", row.date);
+    case Figure::Type:
+        return usrTransTypeLabel(row.type, ratio.multiplier, ratio.divisor);
+    case Figure::Bought:
+        return bought || row.type == shh::kSplitConsolidation || row.type == shh::kBonusIssue ? shares(row.numBought)
+                                                                                              : QString();
+    case Figure::BuyPrice:
+        return bought ? money(row.shareCost) : QString();
+    case Figure::GrossCost:
+        return bought ? money(row.totCost) : QString();
+    case Figure::Sold:
+        return row.type == shh::kSale ? shares(row.numSold) : QString();
+    case Figure::SalePrice:
+        return row.type == shh::kSale ? money(row.salePrice) : QString();
+    case Figure::NetReturn:
+        return row.type == shh::kSale ? money(row.saleAmount) : QString();
+    case Figure::Dividend:
+        return row.type == shh::kDividend ? money(row.dividend) : QString();
+    case Figure::TaxCredit:
+        return row.type == shh::kDividend ? money(row.taxCredit) : QString();
+    case Figure::Ratio:
+        return usrIsReorganisation(row.type) ? usrRatioText(ratio.multiplier, ratio.divisor) : QString();
+    }
+    return {};
+}
+
+QVariant ShareHistoryModel::data(const QModelIndex& index, int role) const
+{
+    if (!index.isValid())
+        return {};
+    const Figure figure = columnsOf(m_tab).at(static_cast<size_t>(index.column())).figure;
+    if (role == Qt::TextAlignmentRole) {
+        const bool left = figure == Figure::Type || figure == Figure::Ratio;
+        return QVariant((left ? Qt::AlignLeft : Qt::AlignRight) | Qt::AlignVCenter);
+    }
+    if (role != Qt::DisplayRole)
+        return {};
+    return text(transaction(index.row()), figure);
+}
+
+QVariant ShareHistoryModel::headerData(int section, Qt::Orientation orientation, int role) const
+{
+    const auto& columns = columnsOf(m_tab);
+    if (orientation != Qt::Horizontal || section < 0 || section >= static_cast<int>(columns.size()))
+        return {};
+    if (role == Qt::DisplayRole)
+        return usrGridHeading(columns[static_cast<size_t>(section)].heading);
+    if (role == Qt::TextAlignmentRole)
+        return QVariant(Qt::AlignCenter);
+    return {};
+}

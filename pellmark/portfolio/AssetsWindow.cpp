@@ -1,0 +1,19 @@
+#include "portfolio/AssetsWindow.h"
+
+#include "ClubDatabase.h"
+#include "Messenger.h"
+#include "portfolio/ShareStatus.h"
+#include "portfolio/TfrmAssets.h"
+#include "shell/ActionCodes.h"
+#include "shell/TfrmMain.h"
+
+void usrRegisterAssetsWindow(TfrmMain& mainWindow)
+{
+    mainWindow.registerChildWindow(int(WindowTag::Assets), [] { return new TfrmAssets(hobb()); });
+    mainWindow.setHandler(Command::DebugUpdateAllShares, [&mainWindow] {
+        if (!usrConfirm(QStringLiteral("Update all asset status based on history ?")))
+            return;
+        usrUpdateSharesAfterImport(hobb());
+        mainWindow.usrRefreshForm(int(WindowTag::Assets));
+    });
+}

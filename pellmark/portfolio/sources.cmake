@@ -1,0 +1,23 @@
+# The asset register: share transactions, the average-cost walk, the asset
+# window and the share transaction dialog.
+list(APPEND PELLMARK_LOGIC_SOURCES
+  ${CMAKE_CURRENT_LIST_DIR}/ShareTransaction.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/ShareTransaction.h
+  ${CMAKE_CURRENT_LIST_DIR}/ShareRecord.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/ShareRecord.h
+  ${CMAKE_CURRENT_LIST_DIR}/ShareStatus.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/ShareStatus.h
+  ${CMAKE_CURRENT_LIST_DIR}/AssetTransactions.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/AssetTransactions.h
+)
+list(APPEND PELLMARK_UI_SOURCES
+  ${CMAKE_CURRENT_LIST_DIR}/AssetModels.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/AssetModels.h
+  ${CMAKE_CURRENT_LIST_DIR}/TfrmAssetTrans.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/TfrmAssetTrans.h
+  ${CMAKE_CURRENT_LIST_DIR}/TfrmAssets.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/TfrmAssetsCommands.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/TfrmAssets.h
+  ${CMAKE_CURRENT_LIST_DIR}/AssetsWindow.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/AssetsWindow.h
+)

@@ -1,0 +1,756 @@
+// The asset window and the share transaction dialog: what the grids show,
+// the "Current"/"All Assets" choice, the commands with the treasurer's
+// answers scripted, the dialog's checks and the rebase box, and the menu
+// commands the window hands the main window.
+
+#include "AssetFixtures.h"
+#include "ClubDatabase.h"
+#include "ErrorLog.h"
+#include "LocaleFormats.h"
+#include "RecordingMessenger.h"
+#include "SideData.h"
+#include "Table.h"
+#include "TestEnvironment.h"
+#include "portfolio/AssetsWindow.h"
+#include "portfolio/ShareStatus.h"
+#include "portfolio/TfrmAssetTrans.h"
+#include "portfolio/TfrmAssets.h"
+#include "shell/ActionCodes.h"
+#include "shell/TfrmMain.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QDateEdit>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTabWidget>
+#include <QTableView>
+#include <QTest>
+#include <QTimer>
+
+using Answer = Messenger::Answer;
+
+namespace {
+
+QStringList headings(const QAbstractItemModel* model)
+{
+    QStringList all;
+    for (int c = 0; c < model->columnCount(); ++c)
+        all << model->headerData(c, Qt::Horizontal, Qt::DisplayRole).toString().replace('\n', '~');
+    return all;
+}
+
+QStringList rowTexts(const QAbstractItemModel* model, int row)
+{
+    QStringList texts;
+    for (int c = 0; c < model->columnCount(); ++c)
+        texts << model->index(row, c).data().toString();
+    return texts;
+}
+
+QStringList shareNames(TfrmAssets& w)
+{
+    QStringList names;
+    const QAbstractItemModel* model = w.shareList()->model();
+    for (int r = 0; r < model->rowCount(); ++r)
+        names << model->index(r, 0).data().toString();
+    return names;
+}
+
+// A club of three shares: Acme held, Brill sold out, Crane held.
+void threeShares(ClubDatabase& db)
+{
+    addShare(db, 1, QStringLiteral("Acme"), 300, QStringLiteral("Bought on a tip"));
+    addShare(db, 2, QStringLiteral("Brill"), 50);
+    addShare(db, 3, QStringLiteral("Crane"), 120);
+    addHistory(db, 1, QStringLiteral("2024-01-10 P 1000 2500 250; 2024-02-01 D 45.5 5.06; 2024-03-01 S 100 310 311"));
+    addHistory(db, 2, QStringLiteral("2023-01-10 P 10 20; 2023-06-01 S 10 30"));
+    addHistory(db, 3, QStringLiteral("2024-01-05 P 2000 2400"));
+    for (int id : {1, 2, 3})
+        usrUpdateShareStatus(db, id);
+}
+
+// The figures a scripted treasurer types into the dialog.
+AssetTransValues typed(qint64 number, double price, double total, const QDate& date, bool ledger = true)
+{
+    AssetTransValues v;
+    v.number = number;
+    v.price = price;
+    v.total = total;
+    v.date = date;
+    v.ledger = ledger;
+    return v;
+}
+
+// A dialog that records how it was asked and answers with the figures.
+struct ScriptedDialog {
+    QList<AssetTransMode> modes;
+    QList<AssetTransValues> shown;
+    std::optional<AssetTransValues> answer;  // nothing: Cancel
+    std::function<void()> whileOpen;
+
+    TfrmAssets::TransactionDialog function()
+    {
+        return [this](AssetTransMode mode, AssetTransValues& values, bool) {
+            modes << mode;
+            shown << values;
+            if (whileOpen)
+                whileOpen();
+            if (!answer)
+                return false;
+            const AssetTransValues given = values;
+            values = *answer;
+            values.shareId = given.shareId;
+            values.shareName = given.shareName;
+            values.transactionId = given.transactionId;
+            return true;
+        };
+    }
+};
+
+QString logText()
+{
+    return QString::fromUtf8(TestEnvironment::readFile(usrErrorLogPath()));
+}
+
+}  // namespace
+
+class TestAssetsWindow : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void initTestCase() { pell::setDateSeparatorOverride(QLatin1Char('/')); }
+    void opensOnTheSingleSharePage();
+    void historyHeadings_data();
+    void historyHeadings();
+    void historyRows();
+    void listPage();
+    void currentOrAllAssets();
+    void commandsNeedTheSingleSharePage();
+    void menuActions_data();
+    void menuActions();
+    void newAsset_data();
+    void newAsset();
+    void sellingOutKeepsTheShareSelected();
+    void emptyTabs();
+    void purchaseForAShareNoLongerSelected();
+    void editAndDeleteTheSelectedEntry();
+    void tabsKeepTheSelectedTransaction();
+    void notesAreStored();
+    void realDialogRecordsAPurchase();
+
+    void dialogPages_data();
+    void dialogPages();
+    void dialogChecks_data();
+    void dialogChecks();
+    void rebaseBoxFollowsTheDate_data();
+    void rebaseBoxFollowsTheDate();
+    void dialogCancelChangesNothing();
+
+    void mainWindowCommands();
+};
+
+void TestAssetsWindow::opensOnTheSingleSharePage()
+{
+    TestEnvironment env;
+    threeShares(env.database());
+    TfrmAssets w(env.database());
+    QCOMPARE(w.windowTitle(), QStringLiteral("Assets"));
+    QCOMPARE(w.tag(), int(WindowTag::Assets));
+    QCOMPARE(w.pages()->currentIndex(), 0);
+    QCOMPARE(w.pages()->tabText(0), QStringLiteral("&1. Single Investment"));
+    QCOMPARE(w.pages()->tabText(1), QStringLiteral("&2. Investment List"));
+    QCOMPARE(w.historyTab(), HistoryTab::Transactions);
+    QVERIFY(w.currentChoice()->isChecked());
+    QCOMPARE(headings(w.shareList()->model()).first(), QStringLiteral("Investment"));
+    QCOMPARE(shareNames(w), QStringList({"Acme", "Crane"}));
+    QCOMPARE(w.selectedShareId(), 1);
+    QCOMPARE(w.statusBox("Name")->text(), QStringLiteral("Acme"));
+    QCOMPARE(w.statusBox("Holding")->text(), QStringLiteral("900"));
+    QCOMPARE(w.statusBox("Price Now p.")->text(), QStringLiteral("300.00"));
+    QCOMPARE(w.statusBox("Value Now")->text(), QStringLiteral("2,700.00"));
+    QCOMPARE(w.statusBox("Total Cost")->text(), QStringLiteral("2,250.00"));
+    QCOMPARE(w.statusBox("Gain/Loss")->text(), QStringLiteral("450.00"));
+    QCOMPARE(w.statusBox("Av. Cost")->text(), QStringLiteral("250.00"));
+    QCOMPARE(w.notesBox()->toPlainText(), QStringLiteral("Bought on a tip"));
+    for (const char* caption : {"Rename", "Report", "Split / Consol.", "Rights Issue", "Bonus Issue"})
+        QVERIFY2(!w.button(QString::fromLatin1(caption))->isEnabled(), caption);
+}
+
+void TestAssetsWindow::historyHeadings_data()
+{
+    QTest::addColumn<int>("tab");
+    QTest::addColumn<QString>("caption");
+    QTest::addColumn<QStringList>("expected");
+    QTest::newRow("transactions") << int(HistoryTab::Transactions) << "Transactions"
+                                  << QStringList{"Trans.~Date", "No.~Bought", "Purchase~ Price (p)", "Gross~Cost",
+                                                 "No.~Sold", "Sale~Price (p)", "Net~Return", "Share~Dividend",
+                                                 "Tax ~Credit"};
+    QTest::newRow("reorganisations") << int(HistoryTab::ReOrganisations) << "Re-Organisations"
+                                     << QStringList{"Trans.~Date", "Trans.~Type", "Extra~Shares",
+                                                    "Purchase~ Price (p)", "Gross~Cost", "Re-Organisation~Ratio"};
+    QTest::newRow("all entries") << int(HistoryTab::AllEntries) << "All Entries"
+                                 << QStringList{"Trans.~Date", "Trans.~Type", "Bought~(Extra)", "Purch.~ Price (p)",
+                                                "Gross~Cost", "No.~Sold", "Sale~Price (p)", "Net~Return",
+                                                "Share~Div.", "Tax ~Credit"};
+}
+
+void TestAssetsWindow::historyHeadings()
+{
+    QFETCH(int, tab);
+    TestEnvironment env;
+    TfrmAssets w(env.database());
+    QTEST(w.historyTabs()->tabText(tab), "caption");
+    QTEST(headings(w.historyView(HistoryTab(tab))->model()), "expected");
+}
+
+void TestAssetsWindow::historyRows()
+{
+    TestEnvironment env;
+    ClubDatabase& db = env.database();
+    addShare(db, 1, QStringLiteral("Acme"));
+    const QList<qint64> ids = addHistory(
+        db, 1,
+        QStringLiteral("2024-01-10 P 1000 2500.5 250.05; 2024-02-01 D 1045.5 5.06; 2024-03-01 S 1500 4310 287.33; "
+                       "2024-04-01 C 1000; 2024-05-01 C -500; 2024-06-01 R 250 300 120; 2024-07-01 B 100"));
+    appRatioWrite(QString::number(ids[3]), 2, 1);
+    appRatioWrite(QString::number(ids[4]), 1, 3);
+    appRatioWrite(QString::number(ids[5]), 1, 4);
+    usrUpdateShareStatus(db, 1);
+    TfrmAssets w(db);
+    w.allChoice()->click();
+
+    const QAbstractItemModel* all = w.historyView(HistoryTab::AllEntries)->model();
+    QCOMPARE(all->rowCount(), 7);
+    // Each row shows the figures of its type only.
+    QCOMPARE(rowTexts(all, 0), QStringList({"10.01.24", "Purchase", "1,000", "250.05", "2,500.50", "", "", "", "", ""}));
+    QCOMPARE(rowTexts(all, 1), QStringList({"1.02.24", "Dividend", "", "", "", "", "", "", "1,045.50", "5.06"}));
+    QCOMPARE(rowTexts(all, 2), QStringList({"1.03.24", "Sale", "", "", "", "1,500", "287.33", "4,310.00", "", ""}));
+    QStringList types;
+    for (int r = 3; r < 7; ++r)
+        types << all->index(r, 1).data().toString();
+    QCOMPARE(types, QStringList({"Split", "Consol.", "Rights Iss.", "Bonus Iss."}));
+
+    const QAbstractItemModel* reorganisations = w.historyView(HistoryTab::ReOrganisations)->model();
+    QCOMPARE(reorganisations->rowCount(), 4);
+    QCOMPARE(rowTexts(reorganisations, 1), QStringList({"1.05.24", "Consol.", "-500", "", "", "1 for 3"}));
+    QCOMPARE(rowTexts(reorganisations, 2), QStringList({"1.06.24", "Rights Iss.", "250", "120.00", "300.00", "1 for 4"}));
+    QCOMPARE(rowTexts(reorganisations, 3).last(), QStringLiteral("1 for 1"));
+
+    const QAbstractItemModel* transactions = w.historyView(HistoryTab::Transactions)->model();
+    QCOMPARE(transactions->rowCount(), 3);
+    QCOMPARE(rowTexts(transactions, 2), QStringList({"1.03.24", "", "", "", "1,500", "287.33", "4,310.00", "", ""}));
+}
+
+void TestAssetsWindow::listPage()
+{
+    TestEnvironment env;
+    threeShares(env.database());
+    TfrmAssets w(env.database());
+    const QAbstractItemModel* list = w.investmentList()->model();
+    QCOMPARE(headings(list), QStringList({"Investment~Name", "No.~Held", "Last~Purchase", "Average~Cost (p)",
+                                          "Total~Cost", "Price~Now (p)", "Value~Now", "Overall~Gain/Loss"}));
+    QCOMPARE(rowTexts(list, 1),
+             QStringList({"Crane", "2,000", "5.01.2024", "120.00", "2,400.00", "120.00", "2,400.00", "0.00"}));
+    // Choosing a share on the list page chooses it on the single-share page.
+    w.pages()->setCurrentIndex(1);
+    w.investmentList()->setCurrentIndex(list->index(1, 0));
+    QCOMPARE(w.selectedShareId(), 3);
+    QCOMPARE(w.statusBox("Name")->text(), QStringLiteral("Crane"));
+}
+
+void TestAssetsWindow::currentOrAllAssets()
+{
+    TestEnvironment env;
+    threeShares(env.database());
+    TfrmAssets w(env.database());
+    w.selectShare(3);
+    w.allChoice()->click();
+    QVERIFY(!w.showsCurrentOnly());
+    QCOMPARE(shareNames(w), QStringList({"Acme", "Brill", "Crane"}));
+    QCOMPARE(w.investmentList()->model()->rowCount(), 3);
+    QCOMPARE(w.selectedShareId(), 3);
+    w.currentChoice()->click();
+    QCOMPARE(shareNames(w), QStringList({"Acme", "Crane"}));
+    QCOMPARE(w.investmentList()->model()->rowCount(), 2);
+    QCOMPARE(w.selectedShareId(), 3);
+}
+
+void TestAssetsWindow::commandsNeedTheSingleSharePage()
+{
+    TestEnvironment env;
+    TfrmAssets w(env.database());
+    const QStringList commands{"New Asset", "Add To", "Sell", "Dividend", "Delete Asset"};
+    for (const QString& caption : commands)
+        QVERIFY(w.button(caption)->isEnabled());
+    w.pages()->setCurrentIndex(1);
+    for (const QString& caption : commands)
+        QVERIFY2(!w.button(caption)->isEnabled(), qPrintable(caption));
+    QVERIFY(w.button("Close")->isEnabled());
+}
+
+void TestAssetsWindow::menuActions_data()
+{
+    QTest::addColumn<int>("code");
+    QTest::addColumn<QList<AssetTransMode>>("asked");
+    QTest::addColumn<QStringList>("messages");
+    QTest::newRow("purchase") << int(ActionCode::AddToInvestment) << QList<AssetTransMode>{AssetTransMode::Purchase}
+                              << QStringList{};
+    QTest::newRow("sale") << int(ActionCode::SellInvestment) << QList<AssetTransMode>{AssetTransMode::Sale}
+                          << QStringList{};
+    QTest::newRow("dividend") << int(ActionCode::EnterDividend) << QList<AssetTransMode>{AssetTransMode::Dividend}
+                              << QStringList{};
+    QTest::newRow("delete asset") << int(ActionCode::DeleteInvestment) << QList<AssetTransMode>{}
+                                  << QStringList{"Can only delete shares when the holding is zero."};
+    QTest::newRow("not an asset command") << int(ActionCode::NewMember) << QList<AssetTransMode>{} << QStringList{};
+}
+
+void TestAssetsWindow::menuActions()
+{
+    QFETCH(int, code);
+    TestEnvironment env;
+    RecordingMessenger messages;
+    threeShares(env.database());
+    TfrmAssets w(env.database());
+    ScriptedDialog dialog;
+    w.setTransactionDialog(dialog.function());
+    w.usrAction(code);
+    QTEST(dialog.modes, "asked");
+    QTEST(messages.texts(), "messages");
+    // The dialog is given the selected share and its holding.
+    for (const AssetTransValues& shown : dialog.shown) {
+        QCOMPARE(shown.shareName, QStringLiteral("Acme"));
+        QCOMPARE(shown.holding, 900);
+    }
+}
+
+void TestAssetsWindow::newAsset_data()
+{
+    QTest::addColumn<QString>("name");  // empty: the prompt is cancelled
+    QTest::addColumn<bool>("bought");   // the purchase dialog answers OK
+    QTest::addColumn<QStringList>("all");
+    QTest::addColumn<QString>("selected");
+    QTest::addColumn<bool>("current");
+    QTest::addColumn<QStringList>("messages");
+    QTest::newRow("bought at once") << "Dart" << true << QStringList{"Acme", "Brill", "Crane", "Dart"} << "Dart" << true
+                                    << QStringList{};
+    // Cancelling the purchase leaves the share, with no history, under
+    // "All Assets".
+    QTest::newRow("purchase cancelled") << "Dart" << false << QStringList{"Acme", "Brill", "Crane", "Dart"} << "Dart"
+                                        << false << QStringList{};
+    QTest::newRow("name in use") << "Brill" << true << QStringList{"Acme", "Brill", "Crane"} << "Acme" << false
+                                 << QStringList{"Asset name 'Brill' already in use.\r\nCannot create duplicate."};
+    QTest::newRow("prompt cancelled") << "" << true << QStringList{"Acme", "Brill", "Crane"} << "Acme" << true
+                                      << QStringList{};
+}
+
+void TestAssetsWindow::newAsset()
+{
+    QFETCH(QString, name);
+    QFETCH(bool, bought);
+    QFETCH(QStringList, all);
+    QFETCH(QString, selected);
+    QFETCH(bool, current);
+    TestEnvironment env;
+    RecordingMessenger messages;
+    threeShares(env.database());
+    TfrmAssets w(env.database());
+    w.setNamePrompt([name](QString& answer) {
+        answer = name;
+        return !name.isEmpty();
+    });
+    ScriptedDialog dialog;
+    if (bought)
+        dialog.answer = typed(500, 100, 505.5, QDate(2024, 5, 1), false);
+    w.setTransactionDialog(dialog.function());
+
+    w.button("New Asset")->click();
+
+    QTEST(messages.texts(), "messages");
+    QCOMPARE(w.showsCurrentOnly(), current);
+    QCOMPARE(w.statusBox("Name")->text(), selected);
+    w.allChoice()->click();
+    QCOMPARE(shareNames(w), all);
+    if (all.size() == 4) {
+        QCOMPARE(dialog.modes, QList<AssetTransMode>{AssetTransMode::Purchase});
+        QCOMPARE(dialog.shown.first().shareName, QStringLiteral("Dart"));
+        QCOMPARE(usrReadShareHistory(env.database(), 4).size(), size_t(bought ? 1 : 0));
+    } else {
+        QVERIFY(dialog.modes.isEmpty());
+    }
+}
+
+void TestAssetsWindow::sellingOutKeepsTheShareSelected()
+{
+    TestEnvironment env;
+    RecordingMessenger messages;
+    threeShares(env.database());
+    TfrmAssets w(env.database());
+    w.selectShare(3);
+    ScriptedDialog dialog;
+    dialog.answer = typed(2000, 130, 2600, QDate(2024, 6, 1));
+    w.setTransactionDialog(dialog.function());
+
+    w.button("Sell")->click();
+
+    QCOMPARE(dialog.shown.first().holding, 2000);
+    QVERIFY(w.allChoice()->isChecked());
+    QCOMPARE(w.selectedShareId(), 3);
+    QCOMPARE(w.statusBox("Holding")->text(), QStringLiteral("0"));
+    QCOMPARE(w.notesBox()->toPlainText(), QStringLiteral("Tot. Cost = 2400.00 Return = 2600.00 Bal. = 200.00"));
+    QCOMPARE(w.historyView(HistoryTab::Transactions)->model()->rowCount(), 2);
+    QVERIFY(messages.entries().isEmpty());
+}
+
+void TestAssetsWindow::emptyTabs()
+{
+    TestEnvironment env;
+    RecordingMessenger messages;
+    threeShares(env.database());
+    TfrmAssets w(env.database());
+    w.historyTabs()->setCurrentIndex(int(HistoryTab::ReOrganisations));
+    w.button("Edit Entry")->click();
+    QCOMPARE(messages.texts(), QStringList{"No transactions to edit."});
+    messages.clear();
+    w.button("Delete Entry")->click();
+    QVERIFY(messages.entries().isEmpty());
+}
+
+void TestAssetsWindow::purchaseForAShareNoLongerSelected()
+{
+    TestEnvironment env;
+    RecordingMessenger messages;
+    threeShares(env.database());
+    TfrmAssets w(env.database());
+    ScriptedDialog dialog;
+    dialog.answer = typed(10, 1, 10, QDate(2024, 6, 1));
+    dialog.whileOpen = [&w] { w.selectShare(3); };
+    w.setTransactionDialog(dialog.function());
+
+    w.button("Add To")->click();
+
+    QCOMPARE(messages.texts(QStringLiteral("error")), QStringList{"Editing wrong share 1"});
+    QVERIFY(logText().contains(QStringLiteral(" : Untrapped error \"Editing wrong share 1\"")));
+    QCOMPARE(usrReadShareHistory(env.database(), 1).size(), size_t(3));
+    QCOMPARE(usrReadShareHistory(env.database(), 3).size(), size_t(1));
+}
+
+void TestAssetsWindow::editAndDeleteTheSelectedEntry()
+{
+    TestEnvironment env;
+    RecordingMessenger messages;
+    threeShares(env.database());
+    TfrmAssets w(env.database());
+    QTableView* grid = w.historyView(HistoryTab::Transactions);
+    grid->setCurrentIndex(grid->model()->index(2, 0));  // the sale of 100
+    ScriptedDialog dialog;
+    dialog.answer = typed(400, 311, 1240, QDate(2024, 3, 1), false);
+    w.setTransactionDialog(dialog.function());
+
+    w.button("Edit Entry")->click();
+
+    QCOMPARE(dialog.modes, QList<AssetTransMode>{AssetTransMode::Sale});
+    QCOMPARE(dialog.shown.first().number, 100);
+    QCOMPARE(dialog.shown.first().total, 310.0);
+    QCOMPARE(w.statusBox("Holding")->text(), QStringLiteral("600"));
+    // Still on the row that was changed.
+    QCOMPARE(grid->currentIndex().row(), 2);
+    QCOMPARE(grid->model()->index(2, 4).data().toString(), QStringLiteral("400"));
+
+    messages.answer({Answer::Yes});
+    w.button("Delete Entry")->click();
+    QCOMPARE(messages.texts(), QStringList({"Delete selected transaction ?", QStringLiteral(
+        "Unable to update Dealing Account, ledger entry not found.\r\nIf you have an entry for this transaction, "
+        "please update it manually.")}));
+    QCOMPARE(grid->model()->rowCount(), 2);
+    QCOMPARE(w.statusBox("Holding")->text(), QStringLiteral("1,000"));
+}
+
+void TestAssetsWindow::tabsKeepTheSelectedTransaction()
+{
+    TestEnvironment env;
+    ClubDatabase& db = env.database();
+    addShare(db, 1, QStringLiteral("Acme"));
+    const QList<qint64> ids = addHistory(db, 1, QStringLiteral("P 1000 2500; C 1000; D 5 0"));
+    TfrmAssets w(db);
+    w.allChoice()->click();
+    w.historyTabs()->setCurrentIndex(int(HistoryTab::AllEntries));
+    w.selectTransaction(ids[2]);
+    w.historyTabs()->setCurrentIndex(int(HistoryTab::Transactions));
+    QCOMPARE(w.selectedTransactionId(), ids[2]);
+    // The split is not on the Transactions tab; the tab keeps its own row.
+    w.historyTabs()->setCurrentIndex(int(HistoryTab::AllEntries));
+    w.selectTransaction(ids[1]);
+    w.historyTabs()->setCurrentIndex(int(HistoryTab::Transactions));
+    QCOMPARE(w.selectedTransactionId(), ids[0]);
+    w.historyTabs()->setCurrentIndex(int(HistoryTab::ReOrganisations));
+    QCOMPARE(w.selectedTransactionId(), ids[1]);
+}
+
+void TestAssetsWindow::notesAreStored()
+{
+    TestEnvironment env;
+    threeShares(env.database());
+    {
+        TfrmAssets w(env.database());
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        w.notesBox()->selectAll();
+        QTest::keyClicks(w.notesBox(), QStringLiteral("Sell in May"));
+        w.selectShare(3);  // leaving the share stores its notes
+        QCOMPARE(w.notesBox()->toPlainText(), QString());
+        QTest::keyClicks(w.notesBox(), QStringLiteral("Hold"));
+        w.close();  // so does closing the window
+    }
+    QCOMPARE(usrReadShare(env.database(), 1)->notes, QStringLiteral("Sell in May"));
+    QCOMPARE(usrReadShare(env.database(), 3)->notes, QStringLiteral("Hold"));
+}
+
+void TestAssetsWindow::realDialogRecordsAPurchase()
+{
+    TestEnvironment env;
+    RecordingMessenger messages;
+    threeShares(env.database());
+    TfrmAssets w(env.database());
+    w.show();
+    QString caption;
+    QTimer::singleShot(0, [&caption] {
+        auto* dialog = qobject_cast<TfrmAssetTrans*>(QApplication::activeModalWidget());
+        if (!dialog)
+            return;
+        caption = dialog->windowTitle();
+        dialog->numberBox()->setText(QStringLiteral("100"));
+        dialog->priceBox()->setText(QStringLiteral("310.5"));
+        dialog->totalBox()->setText(QStringLiteral("312.456"));
+        dialog->dateBox()->setDate(QDate(2024, 4, 2));
+        dialog->okButton()->click();
+    });
+    w.button("Add To")->click();
+    QCOMPARE(caption, QStringLiteral("Purchase Investment"));
+    const std::vector<ShareTransaction> history = usrReadShareHistory(env.database(), 1);
+    QCOMPARE(history.size(), size_t(4));
+    QCOMPARE(history.back().numBought, 100);
+    QCOMPARE(history.back().totCost, 312.46);
+    QCOMPARE(w.statusBox("Holding")->text(), QStringLiteral("1,000"));
+}
+
+void TestAssetsWindow::dialogPages_data()
+{
+    QTest::addColumn<int>("mode");
+    QTest::addColumn<bool>("editing");
+    QTest::addColumn<QString>("caption");
+    QTest::addColumn<QStringList>("boxes");  // number, price, total, holding
+    QTest::addColumn<bool>("holdingEnabled");  // a sale's "Holding" and "Sell All"
+    QTest::newRow("new purchase") << int(AssetTransMode::Purchase) << false << "Purchase Investment"
+                                  << QStringList{"0", "0", "0"} << true;
+    QTest::newRow("purchase being changed") << int(AssetTransMode::Purchase) << true << "Edit Purchase Details"
+                                            << QStringList{"1200", "250.13", "3001.50"} << true;
+    QTest::newRow("new sale") << int(AssetTransMode::Sale) << false << "Sell Investment"
+                              << QStringList{"0", "0", "0", "900"} << true;
+    QTest::newRow("sale being changed") << int(AssetTransMode::Sale) << true << "Edit Sale Details"
+                                        << QStringList{"1200", "250.13", "3001.50", ""} << false;
+    QTest::newRow("new dividend") << int(AssetTransMode::Dividend) << false << "Enter Dividend"
+                                  << QStringList{"0", "0"} << true;
+    // A dividend shows its amount as the total and its tax credit as the price.
+    QTest::newRow("dividend being changed") << int(AssetTransMode::Dividend) << true << "Edit Dividend Details"
+                                            << QStringList{"250.13", "3001.50"} << true;
+}
+
+void TestAssetsWindow::dialogPages()
+{
+    QFETCH(int, mode);
+    QFETCH(bool, editing);
+    RecordingMessenger messages;
+    TfrmAssetTrans dialog;
+    AssetTransValues values;
+    values.shareName = QStringLiteral("Acme");
+    values.holding = 900;
+    values.number = 1200;
+    values.price = 250.125;
+    values.total = 3001.5;
+    values.date = QDate(2003, 7, 1);
+    QVERIFY(dialog.usrPrepare(AssetTransMode(mode), values, editing));
+    QTEST(dialog.windowTitle(), "caption");
+    QStringList boxes;
+    if (dialog.numberBox())
+        boxes << dialog.numberBox()->text();
+    boxes << dialog.priceBox()->text() << dialog.totalBox()->text();
+    if (AssetTransMode(mode) == AssetTransMode::Sale)
+        boxes << dialog.holdingBox()->text();
+    QTEST(boxes, "boxes");
+    if (AssetTransMode(mode) == AssetTransMode::Sale) {
+        QTEST(dialog.holdingBox()->isEnabled(), "holdingEnabled");
+        QTEST(dialog.sellAllButton()->isEnabled(), "holdingEnabled");
+    }
+    QCOMPARE(dialog.dateBox()->date(), editing ? values.date : QDate::currentDate());
+    if (AssetTransMode(mode) == AssetTransMode::Sale && !editing) {
+        dialog.sellAllButton()->click();
+        QCOMPARE(dialog.numberBox()->text(), QStringLiteral("900"));
+    }
+    QVERIFY(dialog.ledgerBox()->isChecked());
+    // The reorganisations have no page yet.
+    QVERIFY(!dialog.usrPrepare(AssetTransMode::RightsIssue, values, false));
+}
+
+void TestAssetsWindow::dialogChecks_data()
+{
+    QTest::addColumn<int>("mode");
+    QTest::addColumn<QStringList>("typed");  // number, price, total (dividend: dividend, credit)
+    QTest::addColumn<QDate>("date");
+    QTest::addColumn<QString>("rebase");
+    QTest::addColumn<QString>("message");  // empty when accepted
+    QTest::addColumn<int>("focus");        // 0 number, 1 price, 2 total, 3 rebase
+    const QDate day(2010, 5, 5);
+    const int purchase = int(AssetTransMode::Purchase);
+    const int sale = int(AssetTransMode::Sale);
+    const int dividend = int(AssetTransMode::Dividend);
+    QTest::newRow("purchase") << purchase << QStringList{"100", "25.5", "26"} << day << "x" << "" << -1;
+    QTest::newRow("shares are whole") << purchase << QStringList{"10.5", "25.5", "26"} << day << "x"
+                                      << "\"10.5\" is not a valid number." << 0;
+    QTest::newRow("price") << purchase << QStringList{"100", "25p", "26"} << day << "x"
+                           << "\"25p\" is not a valid number." << 1;
+    QTest::newRow("gross cost") << purchase << QStringList{"100", "25", ""} << day << "x"
+                                << "\"\" is not a valid number." << 2;
+    QTest::newRow("rebase before 1982") << purchase << QStringList{"100", "25", "26"} << QDate(1982, 4, 5) << "x"
+                                        << "\"x\" is not a valid number." << 3;
+    QTest::newRow("sell all") << sale << QStringList{"900", "25", "26"} << day << "" << "" << -1;
+    QTest::newRow("sell more than held") << sale << QStringList{"901", "x", "x"} << day << ""
+                                         << "Cannot sell more shares than are held." << 0;
+    QTest::newRow("sale net return") << sale << QStringList{"10", "25", "1e"} << day << ""
+                                     << "\"1e\" is not a valid number." << 2;
+    QTest::newRow("dividend") << dividend << QStringList{"12.5", "1.25"} << day << "" << "" << -1;
+    QTest::newRow("tax credit") << dividend << QStringList{"12.5", "one"} << day << ""
+                                << "\"one\" is not a valid number." << 1;
+}
+
+void TestAssetsWindow::dialogChecks()
+{
+    QFETCH(int, mode);
+    QFETCH(QStringList, typed);
+    QFETCH(QDate, date);
+    QFETCH(QString, rebase);
+    QFETCH(QString, message);
+    QFETCH(int, focus);
+    RecordingMessenger messages;
+    TfrmAssetTrans dialog;
+    AssetTransValues values;
+    values.shareName = QStringLiteral("Acme");
+    values.holding = 900;
+    QVERIFY(dialog.usrPrepare(AssetTransMode(mode), values, false));
+    dialog.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+    if (AssetTransMode(mode) == AssetTransMode::Dividend) {
+        dialog.totalBox()->setText(typed[0]);
+        dialog.priceBox()->setText(typed[1]);
+    } else {
+        dialog.numberBox()->setText(typed[0]);
+        dialog.priceBox()->setText(typed[1]);
+        dialog.totalBox()->setText(typed[2]);
+    }
+    dialog.dateBox()->setDate(date);
+    dialog.rebaseBox()->setText(rebase);
+
+    const bool accepted = dialog.usrValidate();
+
+    QCOMPARE(accepted, message.isEmpty());
+    QCOMPARE(messages.texts(QStringLiteral("information")), message.isEmpty() ? QStringList{} : QStringList{message});
+    if (accepted) {
+        QCOMPARE(dialog.result().date, date);
+        QVERIFY(dialog.result().ledger);
+        return;
+    }
+    QLineEdit* const boxes[] = {dialog.numberBox(), dialog.priceBox(), dialog.totalBox(), dialog.rebaseBox()};
+    QCOMPARE(QApplication::focusWidget(), boxes[focus]);
+}
+
+void TestAssetsWindow::rebaseBoxFollowsTheDate_data()
+{
+    QTest::addColumn<QDate>("date");
+    QTest::addColumn<bool>("shown");
+    QTest::newRow("5 April 1982") << QDate(1982, 4, 5) << true;
+    QTest::newRow("6 April 1982") << QDate(1982, 4, 6) << false;
+    QTest::newRow("1965") << QDate(1965, 1, 1) << true;
+}
+
+void TestAssetsWindow::rebaseBoxFollowsTheDate()
+{
+    QFETCH(QDate, date);
+    QFETCH(bool, shown);
+    RecordingMessenger messages;
+    TfrmAssetTrans dialog;
+    AssetTransValues values;
+    values.rebase = 87.5;
+    values.date = QDate(1982, 4, 5);
+    dialog.usrPrepare(AssetTransMode::Purchase, values, true);
+    dialog.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+    QCOMPARE(dialog.rebaseBox()->text(), QStringLiteral("87.5000"));
+    dialog.dateBox()->setDate(QDate(2000, 1, 1));
+    QVERIFY(!dialog.rebaseBox()->isVisible());
+    dialog.dateBox()->setDate(date);
+    QCOMPARE(dialog.rebaseBox()->isVisible(), shown);
+    QCOMPARE(dialog.rebaseLabel()->isVisible(), shown);
+    QCOMPARE(dialog.rebaseLabel()->text(), QStringLiteral("Rebase Value (p)"));
+}
+
+void TestAssetsWindow::dialogCancelChangesNothing()
+{
+    RecordingMessenger messages;
+    TfrmAssetTrans dialog;
+    AssetTransValues values;
+    values.shareName = QStringLiteral("Acme");
+    values.holding = 900;
+    values.number = 7;
+    QTimer::singleShot(0, &dialog, [&dialog] {
+        dialog.numberBox()->setText(QStringLiteral("900"));
+        dialog.ledgerBox()->setChecked(false);
+        dialog.reject();
+    });
+    QVERIFY(!dialog.usrAssetTrans(AssetTransMode::Sale, values, false));
+    QCOMPARE(values.number, 7);
+    QVERIFY(values.ledger);
+}
+
+void TestAssetsWindow::mainWindowCommands()
+{
+    TestEnvironment env;
+    RecordingMessenger messages;
+    ClubDatabase& db = env.database();
+    addShare(db, 1, QStringLiteral("Acme"));
+    addHistory(db, 1, QStringLiteral("P 1000 2500"));
+    TfrmMain main;
+    usrRegisterAssetsWindow(main);
+
+    QVERIFY(main.action(Command::AssetDetails)->isEnabled());
+    main.action(Command::AssetDetails)->trigger();
+    QVERIFY(qobject_cast<TfrmAssets*>(main.childWindow(int(WindowTag::Assets))));
+
+    messages.answer({Answer::No});
+    main.action(Command::DebugUpdateAllShares)->trigger();
+    QVERIFY(!usrReadShare(db, 1)->held);
+    main.action(Command::DebugUpdateAllShares)->trigger();
+    QCOMPARE(messages.texts(QStringLiteral("confirm")),
+             QStringList(2, QStringLiteral("Update all asset status based on history ?")));
+    QCOMPARE(usrReadShare(db, 1)->held, 1000);
+    // The open window shows the new figures.
+    auto* assets = static_cast<TfrmAssets*>(main.childWindow(int(WindowTag::Assets)));
+    QCOMPARE(assets->statusBox("Holding")->text(), QStringLiteral("1,000"));
+
+    // A share stored elsewhere shows once the window is left and so read again.
+    addShare(db, 2, QStringLiteral("Brill"));
+    addHistory(db, 2, QStringLiteral("P 5 5"));
+    usrUpdateShareStatus(db, 2);
+    QCOMPARE(shareNames(*assets), QStringList{"Acme"});
+    QMdiSubWindow* other = main.mdiArea()->addSubWindow(new QWidget);
+    other->show();
+    main.mdiArea()->setActiveSubWindow(other);
+    QCOMPARE(shareNames(*assets), QStringList({"Acme", "Brill"}));
+}
+
+QTEST_MAIN(TestAssetsWindow)
+#include "tst_assets_window.moc"
