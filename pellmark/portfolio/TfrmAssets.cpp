@@ -75,6 +75,7 @@ int historyIndex(HistoryTab tab)
 TfrmAssets::TfrmAssets(ClubDatabase& database, QWidget* parent)
     : ChildWindow(int(WindowTag::Assets), parent), m_database(database)
 {
+    setRefreshOnActivation(true);
     setWindowTitle(QStringLiteral("Assets"));
     setObjectName(QStringLiteral("frmAssets"));
     m_namePrompt = [](QString& name) { return frmInput().usrShow(int(ActionCode::NewShareName), name); };
@@ -519,23 +520,6 @@ void TfrmAssets::updateButtons()
 
 // ---------------------------------------------------------------------------
 // Window life
-
-bool TfrmAssets::event(QEvent* event)
-{
-    if (event->type() == QEvent::ParentChange) {
-        // Inside the main window's frame: read everything again whenever the
-        // window is activated or deactivated.
-        disconnect(m_activation);
-        if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget())) {
-            m_activation = connect(sub, &QMdiSubWindow::windowStateChanged, this,
-                                   [this](Qt::WindowStates before, Qt::WindowStates now) {
-                                       if ((before ^ now) & Qt::WindowActive)
-                                           usrRefresh();
-                                   });
-        }
-    }
-    return ChildWindow::event(event);
-}
 
 bool TfrmAssets::eventFilter(QObject* watched, QEvent* event)
 {

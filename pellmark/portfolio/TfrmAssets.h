@@ -90,7 +90,6 @@ public:
     QRadioButton* allChoice() const { return m_all; }
 
 protected:
-    bool event(QEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
 
@@ -143,5 +142,4 @@ private:
     bool m_loading = false;
     int m_notesShareId = 0;   // the share whose notes the box holds
     qint64 m_lastTransaction = -1;
-    QMetaObject::Connection m_activation;
 };

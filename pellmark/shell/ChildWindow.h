@@ -4,6 +4,7 @@
 // of its kind, re-reads its data when asked, and may be told which page to
 // show by an action code.
 
+#include <QMetaObject>
 #include <QWidget>
 
 class ChildWindow : public QWidget {
@@ -17,6 +18,14 @@ public:
     // Shows the page that an action code asks for.
     virtual void usrSetPage(int actionCode) { (void)actionCode; }
 
+protected:
+    // Windows whose data other windows and the tax utility change re-read it
+    // whenever the frame activates or deactivates them.
+    void setRefreshOnActivation(bool refresh) { m_refreshOnActivation = refresh; }
+    bool event(QEvent* event) override;
+
 private:
     int m_tag;
+    bool m_refreshOnActivation = false;
+    QMetaObject::Connection m_activation;  // the frame's activation of this window
 };

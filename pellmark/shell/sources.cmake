@@ -1,5 +1,5 @@
 list(APPEND PELLMARK_UI_SOURCES
-  ${CMAKE_CURRENT_LIST_DIR}/ChildWindow.h
+  ${CMAKE_CURRENT_LIST_DIR}/ChildWindow.cpp
   ${CMAKE_CURRENT_LIST_DIR}/QtMessenger.cpp
   ${CMAKE_CURRENT_LIST_DIR}/SplashWindow.cpp
   ${CMAKE_CURRENT_LIST_DIR}/AboutBox.cpp

@@ -62,6 +62,7 @@ QPushButton* makeButton(const QString& caption, const QString& name, QWidget* pa
 TfrmMembers::TfrmMembers(ClubDatabase& database, QWidget* parent)
     : ChildWindow(int(WindowTag::Members), parent), m_database(database)
 {
+    setRefreshOnActivation(true);
     setObjectName(QStringLiteral("TfrmMembers"));
     setWindowTitle(QStringLiteral("Members"));
     m_register = new MembersRegister(database, this);
@@ -435,24 +436,6 @@ void TfrmMembers::usrMemberDelete()
 void TfrmMembers::usrMemberFilter(MemberFilter filter)
 {
     m_register->usrMemberFilter(filter);
-}
-
-bool TfrmMembers::event(QEvent* event)
-{
-    if (event->type() == QEvent::ParentChange) {
-        // Inside the main window's frame: re-read the members whenever the
-        // window is activated or deactivated, since other windows and the
-        // tax utility change them.
-        disconnect(m_activation);
-        if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget())) {
-            m_activation = connect(sub, &QMdiSubWindow::windowStateChanged, this,
-                                   [this](Qt::WindowStates before, Qt::WindowStates now) {
-                                       if ((before ^ now) & Qt::WindowActive)
-                                           usrRefresh();
-                                   });
-        }
-    }
-    return ChildWindow::event(event);
 }
 
 bool TfrmMembers::eventFilter(QObject* watched, QEvent* event)

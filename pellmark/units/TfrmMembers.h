@@ -41,7 +41,6 @@ public:
     MembersRegister& members() const { return *m_register; }
 
 protected:
-    bool event(QEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
 
@@ -94,5 +93,4 @@ private:
     QPushButton* m_close = nullptr;
 
     TfrmNewMember* m_newMemberDialog = nullptr;
-    QMetaObject::Connection m_activation;  // the frame's activation of this window
 };
