@@ -94,6 +94,9 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
+    // A new transaction of the selected share, with its name and holding;
+    // nothing when no share is selected.
+    std::optional<AssetTransValues> transactionOfSelectedShare() const;
     QWidget* buildSingleSharePage();
     QWidget* buildListPage();
     QWidget* buildStatusGroup();

@@ -75,18 +75,28 @@ void TfrmAssets::usrAssetNew()
     });
 }
 
+std::optional<AssetTransValues> TfrmAssets::transactionOfSelectedShare() const
+{
+    const int id = selectedShareId();
+    const std::optional<ShareRecord> share = id ? usrReadShare(m_database, id) : std::nullopt;
+    if (!share)
+        return std::nullopt;
+    AssetTransValues values;
+    values.shareId = id;
+    values.shareName = share->name;
+    values.holding = share->held;
+    return values;
+}
+
 void TfrmAssets::usrAssetAddTo()
 {
     run([this] {
         storePendingNotes();
-        const int id = selectedShareId();
-        const std::optional<ShareRecord> share = id ? usrReadShare(m_database, id) : std::nullopt;
-        if (!share)
+        std::optional<AssetTransValues> started = transactionOfSelectedShare();
+        if (!started)
             return;
-        AssetTransValues values;
-        values.shareId = id;
-        values.shareName = share->name;
-        values.holding = share->held;
+        AssetTransValues& values = *started;
+        const int id = values.shareId;
         values.rebase = appRebaseRead(id);
         if (!askTransaction(AssetTransMode::Purchase, values, false))
             return;
@@ -101,14 +111,11 @@ void TfrmAssets::usrAssetSell()
 {
     run([this] {
         storePendingNotes();
-        const int id = selectedShareId();
-        const std::optional<ShareRecord> share = id ? usrReadShare(m_database, id) : std::nullopt;
-        if (!share)
+        std::optional<AssetTransValues> started = transactionOfSelectedShare();
+        if (!started)
             return;
-        AssetTransValues values;
-        values.shareId = id;
-        values.shareName = share->name;
-        values.holding = share->held;
+        AssetTransValues& values = *started;
+        const int id = values.shareId;
         if (!askTransaction(AssetTransMode::Sale, values, false))
             return;
         usrRecordSale(m_database, values);
@@ -120,14 +127,11 @@ void TfrmAssets::usrAssetDividend()
 {
     run([this] {
         storePendingNotes();
-        const int id = selectedShareId();
-        const std::optional<ShareRecord> share = id ? usrReadShare(m_database, id) : std::nullopt;
-        if (!share)
+        std::optional<AssetTransValues> started = transactionOfSelectedShare();
+        if (!started)
             return;
-        AssetTransValues values;
-        values.shareId = id;
-        values.shareName = share->name;
-        values.holding = share->held;
+        AssetTransValues& values = *started;
+        const int id = values.shareId;
         if (!askTransaction(AssetTransMode::Dividend, values, false))
             return;
         usrRecordDividend(m_database, values);
