@@ -111,13 +111,13 @@ private:
 };
 
 struct FontKey {
-    FontSpec spec;
-    bool operator==(const FontKey& o) const { return spec == o.spec; }
+    FontSpec fontSpec;
+    bool operator==(const FontKey& o) const { return fontSpec == o.fontSpec; }
 };
 
 size_t qHash(const FontKey& k, size_t seed = 0)
 {
-    return qHashMulti(seed, k.spec.family, k.spec.pointSize, k.spec.bold, k.spec.italic, k.spec.underline);
+    return qHashMulti(seed, k.fontSpec.family, k.fontSpec.pointSize, k.fontSpec.bold, k.fontSpec.italic, k.fontSpec.underline);
 }
 
 QByteArray encodeBody(const ReportDocument& document)

@@ -19,6 +19,6 @@ QString installedFamily(const QString& family);
 
 // The font to paint a FontSpec with on a device whose logical resolution is
 // dpi, when one millimetre of the page is pxPerMm device pixels.
-QFont paintFont(const FontSpec& spec, double pxPerMm, double dpi);
+QFont paintFont(const FontSpec& fontSpec, double pxPerMm, double dpi);
 
 }  // namespace pell::report
