@@ -2,10 +2,15 @@
 
 #include "ActionCodes.h"
 #include "DateBox.h"
+#include "ErrorLog.h"
 #include "FigureEdit.h"
+#include "MemberReports.h"
 #include "MembersLogic.h"
 #include "MembersModel.h"
 #include "MembersRegister.h"
+#include "Messenger.h"
+#include "PellError.h"
+#include "ProgramReports.h"
 #include "TfrmNewMember.h"
 
 #include <QCheckBox>
@@ -272,11 +277,11 @@ QWidget* TfrmMembers::buildBottomBar()
 
     m_newMember = makeButton(QStringLiteral("New Member"), QStringLiteral("newMember"), bar);
     m_delete = makeButton(QStringLiteral("Delete Mem."), QStringLiteral("deleteMember"), bar);
-    // The member reports come with the report engine.
     m_report = makeButton(QStringLiteral("Report"), QStringLiteral("report"), bar);
     m_close = makeButton(QStringLiteral("Close"), QStringLiteral("close"), bar);
     connect(m_newMember, &QPushButton::clicked, this, &TfrmMembers::usrMemberNew);
     connect(m_delete, &QPushButton::clicked, this, &TfrmMembers::usrMemberDelete);
+    connect(m_report, &QPushButton::clicked, this, &TfrmMembers::usrPrintSelect);
     connect(m_close, &QPushButton::clicked, this, [this] {
         if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget()))
             sub->close();
@@ -377,7 +382,6 @@ void TfrmMembers::showState()
     m_cancel->setEnabled(editing);
     m_newMember->setEnabled(singleMemberPage);
     m_delete->setEnabled(singleMemberPage);
-    m_report->setEnabled(false);
 
     const int row = m_register->state() == MembersRegister::State::Insert ? -1 : m_register->currentRow();
     for (QTableView* view : {m_nameList, m_grid}) {
@@ -436,6 +440,23 @@ void TfrmMembers::usrMemberDelete()
 void TfrmMembers::usrMemberFilter(MemberFilter filter)
 {
     m_register->usrMemberFilter(filter);
+}
+
+void TfrmMembers::usrPrintSelect()
+{
+    const MemberReportKind kind =
+        m_pages->currentIndex() == 0 ? MemberReportKind::Details : MemberReportKind::Holdings;
+    pell::report::ReportDocument document;
+    try {
+        BusyCursor busy;
+        document = usrMemberReport(m_database, kind, m_register->filter());
+    } catch (const PellError& e) {
+        const QString text = QStringLiteral("Error printing members report - ") + e.message();
+        usrShowWarning(text);
+        usrWriteToLog(QStringLiteral("TfrmMembers.usrPrintSelect ") + text);
+        return;
+    }
+    usrShowProgramReport(std::move(document), this);
 }
 
 bool TfrmMembers::eventFilter(QObject* watched, QEvent* event)

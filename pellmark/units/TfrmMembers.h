@@ -37,6 +37,9 @@ public:
     void usrMemberNew();
     void usrMemberDelete();
     void usrMemberFilter(MemberFilter filter);
+    // "Report": the single-member page prints the member details, the member
+    // list the holdings, of the members the window's choice lists.
+    void usrPrintSelect();
 
     MembersRegister& members() const { return *m_register; }
 

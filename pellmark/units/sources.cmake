@@ -26,3 +26,8 @@ list(APPEND PELLMARK_LOGIC_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/Valuation.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Valuation.h
 )
+# The member reports (laid out on the report engine, so built with the windows).
+list(APPEND PELLMARK_UI_SOURCES
+  ${CMAKE_CURRENT_LIST_DIR}/MemberReports.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/MemberReports.h
+)

@@ -147,7 +147,7 @@ void TestMembersWindow::opensFromTheMembersMenu()
     QVERIFY(w.find<QRadioButton>("currentMembers")->isChecked());
     QCOMPARE(w.find<QRadioButton>("allMembers")->text(), QStringLiteral("All Members"));
     QCOMPARE(w.button("deleteMember")->text(), QStringLiteral("Delete Mem."));
-    QVERIFY(!w.button("report")->isEnabled());
+    QCOMPARE(w.button("report")->text(), QStringLiteral("Report"));
     QCOMPARE(w.edit("surname")->maxLength(), 15);
     QCOMPARE(w.edit("firstName")->maxLength(), 10);
     QCOMPARE(w.find<DateBox>("dateJoined")->displayFormat().remove(u'/').remove(u'.').remove(u'-'),
