@@ -5,6 +5,7 @@
 #include "TfrmMain.h"
 #include "portfolio/AssetsWindow.h"
 #include "units/RegisterMembers.h"
+#include "units/RegisterValuation.h"
 
 void usrRegisterWindows(TfrmMain& mainWindow)
 {
@@ -12,4 +13,5 @@ void usrRegisterWindows(TfrmMain& mainWindow)
     usrRegisterProgramReports(mainWindow);
     usrRegisterMembersWindow(mainWindow);
     usrRegisterAssetsWindow(mainWindow);
+    usrRegisterValuation(mainWindow);
 }

@@ -143,6 +143,47 @@ double ValuationSession::cashBalance()
     return m_useLedgerCash ? m_ledgerTotal : enteredCashTotal();
 }
 
+std::vector<ValuationPrice> ValuationSession::prices()
+{
+    std::vector<ValuationPrice> rows;
+    Table wizShr(m_database, kWizShr);
+    wizShr.setOrder(QStringLiteral("IDX_SHR_NAME"));
+    wizShr.setFilter(heldAssets());
+    for (bool ok = wizShr.first(); ok; ok = wizShr.next())
+        rows.push_back({int(wizShr.asInt("SHR_ID")), wizShr.asString("SHR_NAME"), wizShr.asFloat("SHR_CURRENT_VALUE")});
+    return rows;
+}
+
+void ValuationSession::setPrice(int shareId, double price)
+{
+    Table wizShr(m_database, kWizShr);
+    if (!wizShr.findKey({shareId}))
+        throw PellError(QStringLiteral("Failed to locate share id %1").arg(shareId));
+    wizShr.edit();
+    wizShr.setValue("SHR_CURRENT_VALUE", price);
+    wizShr.post();
+}
+
+ValuationCash ValuationSession::cashAmounts()
+{
+    Table wizGlo(m_database, kWizGlo);
+    if (!wizGlo.first())
+        return {};
+    return {wizGlo.asFloat("G_BANK_CASH"), wizGlo.asFloat("G_BROKER_CASH"), wizGlo.asFloat("G_OTHER_CASH")};
+}
+
+void ValuationSession::setCashAmounts(const ValuationCash& cash)
+{
+    Table wizGlo(m_database, kWizGlo);
+    if (!wizGlo.first())
+        return;
+    wizGlo.edit();
+    wizGlo.setValue("G_BANK_CASH", cash.bank);
+    wizGlo.setValue("G_BROKER_CASH", cash.broker);
+    wizGlo.setValue("G_OTHER_CASH", cash.other);
+    wizGlo.post();
+}
+
 void ValuationSession::resetPricesToZero()
 {
     TableTransaction tx(m_database, {kWizShr});

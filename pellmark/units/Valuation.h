@@ -12,6 +12,7 @@
 #include <QString>
 #include <QStringList>
 #include <functional>
+#include <vector>
 
 class ClubDatabase;
 
@@ -27,6 +28,20 @@ struct ValuationFigures {
     double gross = 0;
     double net = 0;
     double unitValue = 100;     // UV
+};
+
+// One listed asset's price, as the prices page shows it.
+struct ValuationPrice {
+    int shareId = 0;
+    QString name;
+    double price = 0;  // pence
+};
+
+// The cash counted in the bank, with the broker and elsewhere (pounds).
+struct ValuationCash {
+    double bank = 0;
+    double broker = 0;
+    double other = 0;
 };
 
 // The texts of the confirm page's summary.
@@ -68,6 +83,14 @@ public:
     double cashBalance();
     // round2(round2(bank) + round2(broker) + round2(other)) from Wizglo.
     double enteredCashTotal();
+
+    // The prices page: the assets held, in name order, and one price
+    // written straight back to Wizshr.
+    std::vector<ValuationPrice> prices();
+    void setPrice(int shareId, double price);
+    // The cash page's three amounts from Wizglo, and all three written back.
+    ValuationCash cashAmounts();
+    void setCashAmounts(const ValuationCash& cash);
 
     // Sets every listed price, or the three cash fields, to zero.
     void resetPricesToZero();

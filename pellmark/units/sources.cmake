@@ -31,3 +31,20 @@ list(APPEND PELLMARK_UI_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/MemberReports.cpp
   ${CMAKE_CURRENT_LIST_DIR}/MemberReports.h
 )
+# The valuation wizard and the unit valuation report.
+list(APPEND PELLMARK_LOGIC_SOURCES
+  ${CMAKE_CURRENT_LIST_DIR}/UnitValuationData.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/UnitValuationData.h
+)
+list(APPEND PELLMARK_UI_SOURCES
+  ${CMAKE_CURRENT_LIST_DIR}/UnitValuationReport.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/UnitValuationReport.h
+  ${CMAKE_CURRENT_LIST_DIR}/TfrmRepMain.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/TfrmRepMain.h
+  ${CMAKE_CURRENT_LIST_DIR}/ValuationPricesModel.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/ValuationPricesModel.h
+  ${CMAKE_CURRENT_LIST_DIR}/TfrmWizard.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/TfrmWizard.h
+  ${CMAKE_CURRENT_LIST_DIR}/RegisterValuation.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/RegisterValuation.h
+)
