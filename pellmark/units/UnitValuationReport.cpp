@@ -197,7 +197,7 @@ Band summaryBlock(const UnitValuationData& d, const UnitValuationOptions& o)
           {QStringLiteral("Investments"), amount(g.portfolioValue), QStringLiteral("+")},
           {QStringLiteral("Withdrawals Due"), amount(g.withdrawalsDue), QStringLiteral("-")},
           {QStringLiteral("Net Assets"), amount(g.netAssets), QString()}}},
-        {141, 24, 20.3, false, &kBold,
+        {140, 26.5, 18.8, false, &kBold,
          {{QStringLiteral("Gross Assets"), amount(g.grossAssets), QString()},
           {QStringLiteral("Total No. Units"), amount(g.unitsHeld), QString()},
           {QStringLiteral("Unit Value"), unitValue(g.unitValue), QString()},
