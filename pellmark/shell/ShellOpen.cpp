@@ -2,7 +2,9 @@
 
 #include "Folders.h"
 
+#include <QCoreApplication>
 #include <QDesktopServices>
+#include <QFileInfo>
 #include <QUrl>
 
 namespace {
@@ -23,5 +25,12 @@ void setShellOpener(ShellOpener opener)
 
 void usrShowHelp()
 {
-    usrShellOpen(usrAddSlash(folders().program) + QStringLiteral("Pell32Help.htm"));
+    const QString name = QStringLiteral("Pell32Help.htm");
+    QString path = usrAddSlash(folders().program) + name;
+    // Installed where the program cannot write, the program folder is the
+    // user's data folder; the help page still lies beside the program.
+    const QString beside = QCoreApplication::applicationDirPath() + QLatin1Char('/') + name;
+    if (!QFileInfo::exists(path) && QFileInfo::exists(beside))
+        path = beside;
+    usrShellOpen(path);
 }

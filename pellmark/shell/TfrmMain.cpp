@@ -235,6 +235,7 @@ void TfrmMain::buildActions()
             (*it)->close();
     });
     setHandler(Command::HelpTopics, [] { usrShowHelp(); });
+    action(Command::HelpTopics)->setShortcut(QKeySequence::HelpContents);
     setHandler(Command::HelpAbout, [this] { showAbout(); });
     setHandler(Command::Cut, [this] { editAction("cut"); });
     setHandler(Command::Copy, [this] { editAction("copy"); });
