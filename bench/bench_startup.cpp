@@ -1,32 +1,77 @@
-// Start-up time: from a new process to pellmark's main window on screen,
-// against a minimal Qt program that shows an empty main window, in the same
-// run. Each iteration forks a fresh process, so nothing is shared between
-// runs but what the operating system caches.
+// Start-up time: from starting the program to its main window on screen.
+// pellmark (its own start-up code, ended once the frame is shown) against a
+// minimal Qt program that shows an empty main window, in the same run. Each
+// iteration starts a new process, so loading the libraries counts for both.
+//
+// Two in-process variants (a fork of this program, libraries already
+// loaded) isolate what pellmark itself adds: the empty window, the empty
+// window with a one-item menu (the first text loads the font database), and
+// pellmark.
 
 #include "Aliases.h"
 #include "Folders.h"
 #include "PellmarkMain.h"
 
-#include <QDir>
-
 #include <QApplication>
+#include <QDir>
 #include <QMainWindow>
 #include <QMenuBar>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <benchmark/benchmark.h>
 
+#include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
+
+extern char** environ;
 
 namespace {
 
 char g_name[] = "pellmark";
 char* g_argv[] = {g_name, nullptr};
 
+// An installed club: its aliases and data folder exist, so start-up asks
+// nothing and shows the frame.
+QTemporaryDir& installedClub()
+{
+    static QTemporaryDir home;
+    static const bool ready = [] {
+        qputenv("HOME", home.path().toUtf8());
+        qputenv("XDG_CONFIG_HOME", (home.path() + "/config").toUtf8());
+        qputenv("XDG_RUNTIME_DIR", home.path().toUtf8());
+        qputenv("LC_ALL", "C");
+        QDir().mkpath(home.path() + "/club/Data");
+        folders().data = home.path() + "/club/Data/";
+        usrDefineAlias(kAliasData, home.path() + "/club/Data/");
+        usrDefineAlias(kAliasStructure, home.path() + "/club/Struc/");
+        return true;
+    }();
+    (void)ready;
+    return home;
+}
+
+void timeProgram(benchmark::State& state, const char* path)
+{
+    installedClub();
+    char* argv[] = {const_cast<char*>(path), nullptr};
+    for (auto _ : state) {
+        pid_t pid = 0;
+        if (posix_spawn(&pid, path, nullptr, nullptr, argv, environ) != 0) {
+            state.SkipWithError("cannot start the program");
+            return;
+        }
+        int status = 0;
+        ::waitpid(pid, &status, 0);
+        if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
+            state.SkipWithError("the program did not start cleanly");
+    }
+}
+
 template <typename Child>
 void timeChild(benchmark::State& state, Child child)
 {
+    installedClub();
     for (auto _ : state) {
         const pid_t pid = ::fork();
         if (pid == 0)
@@ -38,7 +83,17 @@ void timeChild(benchmark::State& state, Child child)
     }
 }
 
-void BM_MinimalQtMainWindow(benchmark::State& state)
+void BM_StartMinimalQtProgram(benchmark::State& state)
+{
+    timeProgram(state, MINIMAL_PROBE);
+}
+
+void BM_StartPellmark(benchmark::State& state)
+{
+    timeProgram(state, PELLMARK_PROBE);
+}
+
+void BM_ForkedMinimalMainWindow(benchmark::State& state)
 {
     timeChild(state, [] {
         int argc = 1;
@@ -51,9 +106,7 @@ void BM_MinimalQtMainWindow(benchmark::State& state)
     });
 }
 
-// The same empty window with a one-item menu: the least a window with any
-// text on it pays, since the first text loads the font database.
-void BM_MinimalQtMainWindowWithMenu(benchmark::State& state)
+void BM_ForkedMinimalMainWindowWithMenu(benchmark::State& state)
 {
     timeChild(state, [] {
         int argc = 1;
@@ -67,19 +120,8 @@ void BM_MinimalQtMainWindowWithMenu(benchmark::State& state)
     });
 }
 
-void BM_PellmarkStartup(benchmark::State& state)
+void BM_ForkedPellmark(benchmark::State& state)
 {
-    // An installed club: its aliases and data folder exist, so start-up asks
-    // nothing and shows the frame.
-    QTemporaryDir home;
-    qputenv("HOME", home.path().toUtf8());
-    qputenv("XDG_CONFIG_HOME", (home.path() + "/config").toUtf8());
-    qputenv("XDG_RUNTIME_DIR", home.path().toUtf8());
-    qputenv("LC_ALL", "C");
-    QDir().mkpath(home.path() + "/club/Data");
-    folders().data = home.path() + "/club/Data/";
-    usrDefineAlias(kAliasData, home.path() + "/club/Data/");
-    usrDefineAlias(kAliasStructure, home.path() + "/club/Struc/");
     timeChild(state, [] {
         int argc = 1;
         return usrRunPellmark(argc, g_argv, true);
@@ -88,9 +130,11 @@ void BM_PellmarkStartup(benchmark::State& state)
 
 }  // namespace
 
-BENCHMARK(BM_MinimalQtMainWindow)->Unit(benchmark::kMillisecond)->Iterations(20);
-BENCHMARK(BM_MinimalQtMainWindowWithMenu)->Unit(benchmark::kMillisecond)->Iterations(20);
-BENCHMARK(BM_PellmarkStartup)->Unit(benchmark::kMillisecond)->Iterations(20);
+BENCHMARK(BM_StartMinimalQtProgram)->Unit(benchmark::kMillisecond)->Iterations(20);
+BENCHMARK(BM_StartPellmark)->Unit(benchmark::kMillisecond)->Iterations(20);
+BENCHMARK(BM_ForkedMinimalMainWindow)->Unit(benchmark::kMillisecond)->Iterations(20);
+BENCHMARK(BM_ForkedMinimalMainWindowWithMenu)->Unit(benchmark::kMillisecond)->Iterations(20);
+BENCHMARK(BM_ForkedPellmark)->Unit(benchmark::kMillisecond)->Iterations(20);
 
 int main(int argc, char** argv)
 {
