@@ -100,3 +100,17 @@ void failWrites(ClubDatabase& database, const QString& table, const QString& ope
     connection->exec(QStringLiteral("CREATE TRIGGER fail_%1 BEFORE %1 ON \"%2\" BEGIN SELECT RAISE(ABORT, 'disk I/O error'); END")
                          .arg(operation, def->name));
 }
+
+AssetTransValues entered(int shareId, const QString& name, qint64 number, double price, double total,
+                         const QDate& date, bool ledger)
+{
+    AssetTransValues v;
+    v.shareId = shareId;
+    v.shareName = name;
+    v.number = number;
+    v.price = price;
+    v.total = total;
+    v.date = date;
+    v.ledger = ledger;
+    return v;
+}

@@ -15,6 +15,7 @@
 // A row may start with a date ("2024-03-01 S 600 2000"); otherwise rows are
 // one day apart from 1 January 2024, in the order written.
 
+#include "portfolio/AssetTransactions.h"
 #include "portfolio/ShareTransaction.h"
 
 #include <QDate>
@@ -34,3 +35,7 @@ QList<qint64> addHistory(ClubDatabase& database, int shareId, const QString& tex
 // A trigger that makes every insert, update or delete ("INSERT", "UPDATE",
 // "DELETE") on the table fail, as a full disk or a damaged file would.
 void failWrites(ClubDatabase& database, const QString& table, const QString& operation);
+
+// What the treasurer types into the share transaction dialog for a share.
+AssetTransValues entered(int shareId, const QString& name, qint64 number, double price, double total,
+                         const QDate& date, bool ledger = true);

@@ -65,20 +65,6 @@ QList<int> shareIds(ClubDatabase& db)
     return ids;
 }
 
-AssetTransValues entered(int shareId, const QString& name, qint64 number, double price, double total,
-                         const QDate& date, bool ledger = true)
-{
-    AssetTransValues v;
-    v.shareId = shareId;
-    v.shareName = name;
-    v.number = number;
-    v.price = price;
-    v.total = total;
-    v.date = date;
-    v.ledger = ledger;
-    return v;
-}
-
 void post(ClubDatabase& db, ActionCode kind, const QString& title, const QDate& date, double amount)
 {
     usrAccountingLedgerEntry(db, kind, kind, title, date, QDate(), QString(), amount, 0, false, false);

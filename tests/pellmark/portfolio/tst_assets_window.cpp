@@ -76,18 +76,6 @@ void threeShares(ClubDatabase& db)
         usrUpdateShareStatus(db, id);
 }
 
-// The figures a scripted treasurer types into the dialog.
-AssetTransValues typed(qint64 number, double price, double total, const QDate& date, bool ledger = true)
-{
-    AssetTransValues v;
-    v.number = number;
-    v.price = price;
-    v.total = total;
-    v.date = date;
-    v.ledger = ledger;
-    return v;
-}
-
 // A dialog that records how it was asked and answers with the figures.
 struct ScriptedDialog {
     QList<AssetTransMode> modes;
@@ -366,7 +354,7 @@ void TestAssetsWindow::newAsset()
     });
     ScriptedDialog dialog;
     if (bought)
-        dialog.answer = typed(500, 100, 505.5, QDate(2024, 5, 1), false);
+        dialog.answer = entered(0, {}, 500, 100, 505.5, QDate(2024, 5, 1), false);
     w.setTransactionDialog(dialog.function());
 
     w.button("New Asset")->click();
@@ -393,7 +381,7 @@ void TestAssetsWindow::sellingOutKeepsTheShareSelected()
     TfrmAssets w(env.database());
     w.selectShare(3);
     ScriptedDialog dialog;
-    dialog.answer = typed(2000, 130, 2600, QDate(2024, 6, 1));
+    dialog.answer = entered(0, {}, 2000, 130, 2600, QDate(2024, 6, 1));
     w.setTransactionDialog(dialog.function());
 
     w.button("Sell")->click();
@@ -428,7 +416,7 @@ void TestAssetsWindow::purchaseForAShareNoLongerSelected()
     threeShares(env.database());
     TfrmAssets w(env.database());
     ScriptedDialog dialog;
-    dialog.answer = typed(10, 1, 10, QDate(2024, 6, 1));
+    dialog.answer = entered(0, {}, 10, 1, 10, QDate(2024, 6, 1));
     dialog.whileOpen = [&w] { w.selectShare(3); };
     w.setTransactionDialog(dialog.function());
 
@@ -449,7 +437,7 @@ void TestAssetsWindow::editAndDeleteTheSelectedEntry()
     QTableView* grid = w.historyView(HistoryTab::Transactions);
     grid->setCurrentIndex(grid->model()->index(2, 0));  // the sale of 100
     ScriptedDialog dialog;
-    dialog.answer = typed(400, 311, 1240, QDate(2024, 3, 1), false);
+    dialog.answer = entered(0, {}, 400, 311, 1240, QDate(2024, 3, 1), false);
     w.setTransactionDialog(dialog.function());
 
     w.button("Edit Entry")->click();

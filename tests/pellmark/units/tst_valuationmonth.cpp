@@ -5,6 +5,7 @@
 // settings file the history lines, and the reports folder the unit
 // valuation report and its web copy.
 
+#include "AssetFixtures.h"
 #include "ClubDatabase.h"
 #include "Folders.h"
 #include "Globals.h"
@@ -35,19 +36,6 @@
 using namespace valuation_test;
 
 namespace {
-
-AssetTransValues deal(int shareId, const QString& name, qint64 number, double price, double total, const QDate& date)
-{
-    AssetTransValues v;
-    v.shareId = shareId;
-    v.shareName = name;
-    v.number = number;
-    v.price = price;
-    v.total = total;
-    v.date = date;
-    v.ledger = true;
-    return v;
-}
 
 // Types the prices into the wizard's grid, one row after the other.
 void typePrices(QTableView* grid, const QStringList& prices)
@@ -104,10 +92,10 @@ void TestValuationMonth::aMonthEndToEnd()
     const int acme = usrCreateAsset(db, QStringLiteral("Acme")).value_or(0);
     const int brill = usrCreateAsset(db, QStringLiteral("Brill")).value_or(0);
     QVERIFY(acme > 0 && brill > 0);
-    usrRecordPurchase(db, deal(acme, QStringLiteral("Acme"), 1000, 250, 2512.50, QDate(2024, 4, 3)));
-    usrRecordPurchase(db, deal(brill, QStringLiteral("Brill"), 500, 400, 2010.00, QDate(2024, 4, 3)));
-    usrRecordDividend(db, deal(acme, QStringLiteral("Acme"), 0, 0, 45.00, QDate(2024, 4, 20)));
-    usrRecordSale(db, deal(brill, QStringLiteral("Brill"), 200, 450, 895.00, QDate(2024, 4, 25)));
+    usrRecordPurchase(db, entered(acme, QStringLiteral("Acme"), 1000, 250, 2512.50, QDate(2024, 4, 3)));
+    usrRecordPurchase(db, entered(brill, QStringLiteral("Brill"), 500, 400, 2010.00, QDate(2024, 4, 3)));
+    usrRecordDividend(db, entered(acme, QStringLiteral("Acme"), 0, 0, 45.00, QDate(2024, 4, 20)));
+    usrRecordSale(db, entered(brill, QStringLiteral("Brill"), 200, 450, 895.00, QDate(2024, 4, 25)));
     QVERIFY(messages.entries().isEmpty());
 
     // Month end: the valuation, valued on the ledger balance.
