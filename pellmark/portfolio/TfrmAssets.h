@@ -97,6 +97,8 @@ private:
     // A new transaction of the selected share, with its name and holding;
     // nothing when no share is selected.
     std::optional<AssetTransValues> transactionOfSelectedShare() const;
+    // Asks for a transaction of the selected share and records it.
+    void recordForSelectedShare(AssetTransMode mode, const std::function<void(const AssetTransValues&)>& record);
     QWidget* buildSingleSharePage();
     QWidget* buildListPage();
     QWidget* buildStatusGroup();

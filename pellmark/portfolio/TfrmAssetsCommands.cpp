@@ -107,35 +107,32 @@ void TfrmAssets::usrAssetAddTo()
     });
 }
 
+void TfrmAssets::recordForSelectedShare(AssetTransMode mode,
+                                        const std::function<void(const AssetTransValues&)>& record)
+{
+    run([&] {
+        storePendingNotes();
+        std::optional<AssetTransValues> values = transactionOfSelectedShare();
+        if (!values || !askTransaction(mode, *values, false))
+            return;
+        record(*values);
+    });
+}
+
 void TfrmAssets::usrAssetSell()
 {
-    run([this] {
-        storePendingNotes();
-        std::optional<AssetTransValues> started = transactionOfSelectedShare();
-        if (!started)
-            return;
-        AssetTransValues& values = *started;
-        const int id = values.shareId;
-        if (!askTransaction(AssetTransMode::Sale, values, false))
-            return;
+    recordForSelectedShare(AssetTransMode::Sale, [this](const AssetTransValues& values) {
         usrRecordSale(m_database, values);
-        usrRecalc(id);
+        usrRecalc(values.shareId);
     });
 }
 
 void TfrmAssets::usrAssetDividend()
 {
-    run([this] {
-        storePendingNotes();
-        std::optional<AssetTransValues> started = transactionOfSelectedShare();
-        if (!started)
-            return;
-        AssetTransValues& values = *started;
-        const int id = values.shareId;
-        if (!askTransaction(AssetTransMode::Dividend, values, false))
-            return;
+    // A dividend leaves the holding as it was: only the lists are read again.
+    recordForSelectedShare(AssetTransMode::Dividend, [this](const AssetTransValues& values) {
         usrRecordDividend(m_database, values);
-        loadShares(id);
+        loadShares(values.shareId);
     });
 }
 
