@@ -1,8 +1,11 @@
 #include "ValuationFixtures.h"
 
+#include "ledgers/LedgerPostings.h"
+
 #include "ClubDatabase.h"
 #include "Globals.h"
 #include "Table.h"
+#include "ledgers/LedgerPostings.h"
 
 #include <QProcess>
 
@@ -58,24 +61,14 @@ void buildClub(ClubDatabase& db, const Club& club)
     globals.setValue("G_OTHER_CASH", club.other);
     globals.setValue("G_CLUB_NAME", club.name);
     globals.post();
-    if (club.dealingLedger != 0) {
-        Table ledger(db, QStringLiteral("HkpAcct"));
-        ledger.insert();
-        ledger.setValue("HKP_DATE", QDate(2000, 1, 1));
-        ledger.setValue("HKP_TYPE", QStringLiteral("SB"));
-        ledger.setValue("HKP_AMOUNT", club.dealingLedger);
-        ledger.setValue("HKP_INC_OTHER", club.dealingLedger);
-        ledger.post();
-    }
-    if (club.adminLedger != 0) {
-        Table ledger(db, QStringLiteral("HkpAdmin"));
-        ledger.insert();
-        ledger.setValue("HKAD_DATE", QDate(2000, 1, 1));
-        ledger.setValue("HKAD_TYPE", QStringLiteral("BS"));
-        ledger.setValue("HKAD_AMOUNT", club.adminLedger);
-        ledger.setValue("HKAD_INC_OTHER", club.adminLedger);
-        ledger.post();
-    }
+    // Opening balances, posted as the treasurer's start balances are.
+    const QDate opened(2000, 1, 1);
+    if (club.dealingLedger != 0)
+        usrAccountingLedgerEntry(db, ActionCode::DealingStartBalance, ActionCode::DealingStartBalance,
+                                 QStringLiteral("Start balance"), opened, opened, {}, club.dealingLedger, 0, false, false);
+    if (club.adminLedger != 0)
+        usrAccountingLedgerEntry(db, ActionCode::AdminStartBalance, ActionCode::AdminStartBalance,
+                                 QStringLiteral("Start balance"), opened, opened, {}, club.adminLedger, 0, false, false);
     usrReadGlobals(db);
 }
 

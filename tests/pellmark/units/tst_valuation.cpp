@@ -9,6 +9,7 @@
 #include "Table.h"
 #include "TestEnvironment.h"
 #include "Valuation.h"
+#include "ledgers/LedgerPostings.h"
 
 #include <QTest>
 
@@ -72,18 +73,14 @@ void build(ClubDatabase& db, const Club& club)
     globals.setValue("G_OTHER_CASH", club.other);
     globals.setValue("G_MID_PRICE_ADJ", club.midPriceAdjustment);
     globals.post();
-    for (const auto& [table, type, amount] : {std::tuple{"HkpAcct", "SB", club.dealingLedger},
-                                              std::tuple{"HkpAdmin", "BS", club.adminLedger}}) {
-        if (amount == 0)
-            continue;
-        Table ledger(db, QString::fromLatin1(table));
-        ledger.insert();
-        ledger.setValue(QString::fromLatin1(table) == QLatin1String("HkpAcct") ? "HKP_DATE" : "HKAD_DATE", QDate(2000, 1, 1));
-        ledger.setValue(QString::fromLatin1(table) == QLatin1String("HkpAcct") ? "HKP_TYPE" : "HKAD_TYPE", QString::fromLatin1(type));
-        ledger.setValue(QString::fromLatin1(table) == QLatin1String("HkpAcct") ? "HKP_AMOUNT" : "HKAD_AMOUNT", amount);
-        ledger.setValue(QString::fromLatin1(table) == QLatin1String("HkpAcct") ? "HKP_INC_OTHER" : "HKAD_INC_OTHER", amount);
-        ledger.post();
-    }
+    // Opening balances, posted as the treasurer's start balances are.
+    const QDate opened(2000, 1, 1);
+    if (club.dealingLedger != 0)
+        usrAccountingLedgerEntry(db, ActionCode::DealingStartBalance, ActionCode::DealingStartBalance,
+                                 QStringLiteral("Start balance"), opened, opened, {}, club.dealingLedger, 0, false, false);
+    if (club.adminLedger != 0)
+        usrAccountingLedgerEntry(db, ActionCode::AdminStartBalance, ActionCode::AdminStartBalance,
+                                 QStringLiteral("Start balance"), opened, opened, {}, club.adminLedger, 0, false, false);
     usrReadGlobals(db);
 }
 
