@@ -3,10 +3,12 @@
 
 #include "ClubDatabase.h"
 #include "ErrorLog.h"
+#include "FontConfigLoader.h"
 #include "InstanceLock.h"
 #include "PellError.h"
 #include "QtMessenger.h"
 #include "ShellCommands.h"
+#include "ShellStyle.h"
 #include "SplashWindow.h"
 #include "Startup.h"
 #include "TfrmMain.h"
@@ -88,14 +90,16 @@ void closeOnSignals(TfrmMain& mainWindow)
 
 int usrRunPellmark(int argc, char** argv, bool quitWhenShown)
 {
+    const FontConfigLoader fonts;
     PellApplication app(argc, argv);
     QApplication::setApplicationName(pell::kProductTitle);
     QApplication::setApplicationDisplayName(pell::kProductTitle);
+    QApplication::setStyle(new ShellStyle);
 
     QtMessenger messenger;
     installMessenger(&messenger);
 
-    auto* splash = new SplashWindow;
+    auto* splash = new SplashWindow(&fonts);
     g_splash = splash;
     splash->show();
     QApplication::processEvents();
@@ -103,6 +107,8 @@ int usrRunPellmark(int argc, char** argv, bool quitWhenShown)
     DataModule dataModule;
     usrPrepareProgram(usrProgramFolder(QCoreApplication::applicationDirPath()), dataModule);
 
+    // The frame measures its text as it is built.
+    fonts.wait();
     TfrmMain mainWindow;
     usrWireShellCommands(mainWindow);
     usrRegisterWindows(mainWindow);

@@ -1,18 +1,82 @@
 #include "SplashWindow.h"
 
+#include "FontConfigLoader.h"
 #include "Version.h"
 
 #include <QDate>
 #include <QGuiApplication>
 #include <QPainter>
 #include <QScreen>
+#include <QThread>
 
-SplashWindow::SplashWindow(QWidget* parent)
+QImage usrTypesetSplashText(const QSize& size, qreal devicePixelRatio, int logicalDpi,
+                            const QString& fontFamily, int year)
+{
+    QImage image(size * devicePixelRatio, QImage::Format_ARGB32_Premultiplied);
+    image.setDevicePixelRatio(devicePixelRatio);
+    // Point sizes on the image must come out as they would on the window.
+    const int dotsPerMetre = qRound(logicalDpi / 0.0254);
+    image.setDotsPerMeterX(dotsPerMetre);
+    image.setDotsPerMeterY(dotsPerMetre);
+    image.fill(Qt::transparent);
+
+    const int width = size.width();
+    QPainter p(&image);
+    p.setPen(Qt::white);
+    // One family throughout: a second would cost another font load.
+    QFont title(fontFamily, 34, QFont::Bold);
+    p.setFont(title);
+    p.drawText(QRect(0, 40, width, 60), Qt::AlignCenter, pell::kProductTitle);
+
+    p.setFont(QFont(fontFamily, 12));
+    p.drawText(QRect(0, 115, width, 24), Qt::AlignCenter, QStringLiteral("Investment Club Accounts Manager "));
+    p.drawText(QRect(0, 139, width, 24), Qt::AlignCenter, QStringLiteral("for Microsoft Windows"));
+    p.setPen(QColor(0xd4, 0xaf, 0x37));
+    p.drawText(QRect(0, 190, width, 24), Qt::AlignCenter, QStringLiteral("Version ") + pell::kVersionText);
+
+    p.setFont(QFont(fontFamily, 8));
+    p.setPen(QColor(0xb0, 0xb8, 0xc4));
+    p.drawText(QRect(0, size.height() - 40, width, 20), Qt::AlignCenter,
+               QStringLiteral("Copyright \u00a9 the Pellmark developers %1").arg(year));
+    return image;
+}
+
+SplashWindow::SplashWindow(const FontConfigLoader* fonts, QWidget* parent)
     : QWidget(parent, Qt::SplashScreen | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint)
 {
     setFixedSize(451, 327);
-    if (const QScreen* screen = QGuiApplication::primaryScreen())
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    if (screen)
         move(screen->availableGeometry().center() - rect().center());
+
+    // Everything the worker needs is read here, on the window's thread; the
+    // worker builds its own fonts from the family name (a QFont shared
+    // between threads would share its cached engines too).
+    const QSize size = this->size();
+    const qreal ratio = screen ? screen->devicePixelRatio() : 1.0;
+    const int dpi = logicalDpiY();
+    const QString family = font().family();
+    const int year = QDate::currentDate().year();
+    // The window outlives the worker (its destructor waits), and a hand-over
+    // still queued when the window goes is dropped with it.
+    m_typesetter = QThread::create([=, this] {
+        if (fonts)
+            fonts->wait();
+        QImage text = usrTypesetSplashText(size, ratio, dpi, family, year);
+        QMetaObject::invokeMethod(
+            this, [this, text] {
+                m_text = text;
+                update();
+            },
+            Qt::QueuedConnection);
+    });
+    m_typesetter->start();
+}
+
+SplashWindow::~SplashWindow()
+{
+    m_typesetter->wait();
+    delete m_typesetter;
 }
 
 void SplashWindow::paintEvent(QPaintEvent*)
@@ -24,28 +88,6 @@ void SplashWindow::paintEvent(QPaintEvent*)
     p.fillRect(rect(), background);
     p.setPen(QColor(0xd4, 0xaf, 0x37));
     p.drawRect(rect().adjusted(6, 6, -7, -7));
-
-    p.setPen(Qt::white);
-    // The application's own font throughout: a second family would cost a
-    // font load before the program is even up.
-    QFont title = font();
-    title.setPointSize(34);
-    title.setBold(true);
-    p.setFont(title);
-    p.drawText(QRect(0, 40, width(), 60), Qt::AlignCenter, pell::kProductTitle);
-
-    QFont line = font();
-    line.setPointSize(12);
-    p.setFont(line);
-    p.drawText(QRect(0, 115, width(), 24), Qt::AlignCenter, QStringLiteral("Investment Club Accounts Manager "));
-    p.drawText(QRect(0, 139, width(), 24), Qt::AlignCenter, QStringLiteral("for Microsoft Windows"));
-    p.setPen(QColor(0xd4, 0xaf, 0x37));
-    p.drawText(QRect(0, 190, width(), 24), Qt::AlignCenter, QStringLiteral("Version ") + pell::kVersionText);
-
-    QFont small = font();
-    small.setPointSize(8);
-    p.setFont(small);
-    p.setPen(QColor(0xb0, 0xb8, 0xc4));
-    p.drawText(QRect(0, height() - 40, width(), 20), Qt::AlignCenter,
-               QStringLiteral("Copyright \u00a9 the Pellmark developers %1").arg(QDate::currentDate().year()));
+    if (!m_text.isNull())
+        p.drawImage(QPoint(0, 0), m_text);
 }

@@ -338,11 +338,6 @@ void TfrmMain::buildSpeedBar()
     m_speedBar->setObjectName(QStringLiteral("speedBar"));
     m_speedBar->setMovable(false);
     m_speedBar->setToolButtonStyle(Qt::ToolButtonTextOnly);
-    // A slightly smaller type so that the whole bar fits the 800-pixel frame
-    // (a style sheet would do it too, at a cost at every start).
-    QFont barFont = m_speedBar->font();
-    barFont.setPointSizeF(barFont.pointSizeF() * 0.85);
-    m_speedBar->setFont(barFont);
     auto add = [this](Command command, const QString& label) {
         QAction* a = action(command);
         // The speed bar shows short labels; the menu keeps its captions.

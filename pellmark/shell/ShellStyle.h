@@ -1,0 +1,30 @@
+#pragma once
+
+#include <QProxyStyle>
+
+// The desktop's style, with the toolbar extension arrows drawn in code and
+// text-only toolbar buttons a little narrower.
+//
+// Every menu bar and toolbar asks its style for the "more items" arrow as
+// soon as it is built. The stock answer reads a PNG through the image
+// reader, which first loads every image-format plugin installed (and the
+// libraries behind them) to ask whether it knows the file. That is a
+// noticeable part of the program's start-up for one small arrow, so the
+// frame's style draws the arrow itself.
+//
+// A text-only tool button is padded with a space's width on either side of
+// its caption; half of that on either side lets the whole speed bar fit the
+// 800-pixel frame in the desktop's own type size.
+class ShellStyle : public QProxyStyle {
+public:
+    ShellStyle();
+
+    QIcon standardIcon(StandardPixmap icon, const QStyleOption* option = nullptr,
+                       const QWidget* widget = nullptr) const override;
+    QSize sizeFromContents(ContentsType type, const QStyleOption* option, const QSize& size,
+                           const QWidget* widget) const override;
+
+private:
+    QIcon m_horizontalExtension;
+    QIcon m_verticalExtension;
+};
