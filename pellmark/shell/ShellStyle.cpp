@@ -3,6 +3,7 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QPixmap>
+#include <QStyleOptionToolBar>
 #include <QStyleOptionToolButton>
 #include <QWidget>
 
@@ -40,9 +41,37 @@ QIcon extensionIcon(bool vertical)
     return icon;
 }
 
+// A horizontal toolbar's background: gradient, light top edge, and a light
+// and a shadow line along the bottom where it meets the window below.
+void paintToolBarBackground(const QStyleOption& option, QPainter& painter)
+{
+    const QRect r = option.rect;
+    const QColor window = option.palette.window().color();
+    QLinearGradient gradient(r.topLeft(), r.bottomLeft());
+    gradient.setColorAt(0, window.lighter(104));
+    gradient.setColorAt(1, window);
+    painter.fillRect(r, gradient);
+    const QColor light(255, 255, 255, 90);
+    const QColor shadow(0, 0, 0, 60);
+    painter.fillRect(QRect(r.left(), r.top(), r.width(), 1), light);
+    painter.fillRect(QRect(r.left(), r.bottom() - 1, r.width(), 1), shadow);
+    painter.fillRect(QRect(r.left(), r.bottom(), r.width(), 1), light);
+}
+
 }  // namespace
 
 ShellStyle::ShellStyle() = default;
+
+void ShellStyle::drawControl(ControlElement element, const QStyleOption* option, QPainter* painter,
+                             const QWidget* widget) const
+{
+    const auto* bar = element == CE_ToolBar ? qstyleoption_cast<const QStyleOptionToolBar*>(option) : nullptr;
+    if (bar && (bar->state & State_Horizontal)) {
+        paintToolBarBackground(*bar, *painter);
+        return;
+    }
+    QProxyStyle::drawControl(element, option, painter, widget);
+}
 
 QIcon ShellStyle::standardIcon(StandardPixmap icon, const QStyleOption* option, const QWidget* widget) const
 {

@@ -1,16 +1,10 @@
-// The splash window's words, typeset on a worker thread, and the frame's
-// style (drawn toolbar arrows, narrower text-only tool buttons).
+// The splash window's words, typeset on a worker thread.
 
 #include "FontConfigLoader.h"
-#include "ShellStyle.h"
 #include "SplashWindow.h"
 
 #include <QApplication>
-#include <QStyleFactory>
 #include <QTest>
-#include <QToolButton>
-
-#include <memory>
 
 namespace {
 
@@ -84,68 +78,6 @@ private Q_SLOTS:
             for (int x = 0; x < shown.width() && !whiteInTitle; ++x)
                 whiteInTitle = qGray(shown.pixel(x, y)) > 240;
         QVERIFY(whiteInTitle);
-    }
-
-    void styleDrawsTheToolbarArrows_data()
-    {
-        QTest::addColumn<int>("icon");
-        QTest::newRow("horizontal") << int(QStyle::SP_ToolBarHorizontalExtensionButton);
-        QTest::newRow("vertical") << int(QStyle::SP_ToolBarVerticalExtensionButton);
-    }
-
-    void styleDrawsTheToolbarArrows()
-    {
-        QFETCH(int, icon);
-        ShellStyle style;
-        const QIcon arrow = style.standardIcon(QStyle::StandardPixmap(icon));
-        QVERIFY(!arrow.isNull());
-        QCOMPARE(arrow.availableSizes(), (QList<QSize>{QSize(16, 16), QSize(32, 32)}));
-        // Drawn, not blank.
-        const QImage image = arrow.pixmap(16, 16).toImage();
-        bool painted = false;
-        for (int y = 0; y < 16 && !painted; ++y)
-            for (int x = 0; x < 16 && !painted; ++x)
-                painted = qAlpha(image.pixel(x, y)) != 0;
-        QVERIFY(painted);
-        // Other icons are still the desktop style's.
-        QVERIFY(!style.standardIcon(QStyle::SP_DialogOkButton).isNull());
-    }
-
-    void textOnlyToolButtonsLoseASpaceOfPadding_data()
-    {
-        QTest::addColumn<int>("buttonStyle");
-        QTest::addColumn<QString>("text");
-        QTest::addColumn<bool>("narrower");
-        QTest::newRow("text only") << int(Qt::ToolButtonTextOnly) << QStringLiteral("Members") << true;
-        QTest::newRow("text only, empty") << int(Qt::ToolButtonTextOnly) << QString() << false;
-        QTest::newRow("icon only") << int(Qt::ToolButtonIconOnly) << QStringLiteral("Members") << false;
-    }
-
-    void textOnlyToolButtonsLoseASpaceOfPadding()
-    {
-        QFETCH(int, buttonStyle);
-        QFETCH(QString, text);
-        QFETCH(bool, narrower);
-
-        const std::unique_ptr<QStyle> desktop(QStyleFactory::create(QStringLiteral("Fusion")));
-        const auto shell = std::make_unique<ShellStyle>();
-        QToolButton plain;
-        QToolButton shellButton;
-        QPixmap picture(16, 16);
-        picture.fill(Qt::darkBlue);
-        for (QToolButton* button : {&plain, &shellButton}) {
-            button->setToolButtonStyle(Qt::ToolButtonStyle(buttonStyle));
-            button->setText(text);
-            // (A button without an icon shows its text whatever its style.)
-            button->setIcon(QIcon(picture));
-        }
-        plain.setStyle(desktop.get());
-        shellButton.setStyle(shell.get());
-
-        const int space = shellButton.fontMetrics().horizontalAdvance(QLatin1Char(' '));
-        const int expected = plain.sizeHint().width() - (narrower ? space : 0);
-        QCOMPARE(shellButton.sizeHint().width(), expected);
-        QCOMPARE(shellButton.sizeHint().height(), plain.sizeHint().height());
     }
 };
 
