@@ -107,8 +107,6 @@ int usrRunPellmark(int argc, char** argv, bool quitWhenShown)
     DataModule dataModule;
     usrPrepareProgram(usrProgramFolder(QCoreApplication::applicationDirPath()), dataModule);
 
-    // The frame measures its text as it is built.
-    fonts.wait();
     TfrmMain mainWindow;
     usrWireShellCommands(mainWindow);
     usrRegisterWindows(mainWindow);
@@ -123,6 +121,8 @@ int usrRunPellmark(int argc, char** argv, bool quitWhenShown)
 
     QObject::connect(&mainWindow, &TfrmMain::closing, [] { usrProgramShutdown(); });
     closeOnSignals(mainWindow);
+    // The frame is built without measuring text; showing it does.
+    fonts.wait();
     mainWindow.show();
     if (quitWhenShown) {
         // Measuring start-up: stop as soon as the frame has been shown.
