@@ -3,6 +3,12 @@
 // minimal Qt program that shows an empty main window, in the same run. Each
 // iteration starts a new process, so loading the libraries counts for both.
 //
+// BM_StartPellmarkAgainstMinimal is the comparison: it starts the two
+// programs in turn, so that both meet the same state of the machine, and
+// reports the median of each and the ratio of the medians (a desktop's
+// scheduler now and then holds a starting process back for a few
+// milliseconds; the median is not moved by such outliers, the mean is).
+//
 // Two in-process variants (a fork of this program, libraries already
 // loaded) isolate what pellmark itself adds: the empty window, the empty
 // window with a one-item menu (the first text loads the font database), and
@@ -19,6 +25,10 @@
 #include <QTemporaryDir>
 #include <QTimer>
 #include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <vector>
 
 #include <spawn.h>
 #include <sys/wait.h>
@@ -51,21 +61,35 @@ QTemporaryDir& installedClub()
     return home;
 }
 
+// Starts the program and waits for it to end; false if it could not start
+// or did not end cleanly.
+bool runProgram(const char* path)
+{
+    char* argv[] = {const_cast<char*>(path), nullptr};
+    pid_t pid = 0;
+    if (posix_spawn(&pid, path, nullptr, nullptr, argv, environ) != 0)
+        return false;
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
 void timeProgram(benchmark::State& state, const char* path)
 {
     installedClub();
-    char* argv[] = {const_cast<char*>(path), nullptr};
     for (auto _ : state) {
-        pid_t pid = 0;
-        if (posix_spawn(&pid, path, nullptr, nullptr, argv, environ) != 0) {
-            state.SkipWithError("cannot start the program");
+        if (!runProgram(path)) {
+            state.SkipWithError("the program did not start cleanly");
             return;
         }
-        int status = 0;
-        ::waitpid(pid, &status, 0);
-        if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
-            state.SkipWithError("the program did not start cleanly");
     }
+}
+
+double median(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    const size_t n = values.size();
+    return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
 }
 
 template <typename Child>
@@ -91,6 +115,31 @@ void BM_StartMinimalQtProgram(benchmark::State& state)
 void BM_StartPellmark(benchmark::State& state)
 {
     timeProgram(state, PELLMARK_PROBE);
+}
+
+void BM_StartPellmarkAgainstMinimal(benchmark::State& state)
+{
+    installedClub();
+    using Clock = std::chrono::steady_clock;
+    const auto timeOne = [](const char* path, std::vector<double>& times) {
+        const auto start = Clock::now();
+        const bool clean = runProgram(path);
+        times.push_back(std::chrono::duration<double, std::milli>(Clock::now() - start).count());
+        return clean;
+    };
+    std::vector<double> minimal;
+    std::vector<double> pellmark;
+    for (auto _ : state) {
+        if (!timeOne(MINIMAL_PROBE, minimal) || !timeOne(PELLMARK_PROBE, pellmark)) {
+            state.SkipWithError("a program did not start cleanly");
+            return;
+        }
+    }
+    const double minimalMedian = median(minimal);
+    const double pellmarkMedian = median(pellmark);
+    state.counters["minimal_ms"] = minimalMedian;
+    state.counters["pellmark_ms"] = pellmarkMedian;
+    state.counters["ratio"] = pellmarkMedian / minimalMedian;
 }
 
 void BM_ForkedMinimalMainWindow(benchmark::State& state)
@@ -132,6 +181,7 @@ void BM_ForkedPellmark(benchmark::State& state)
 
 BENCHMARK(BM_StartMinimalQtProgram)->Unit(benchmark::kMillisecond)->Iterations(20);
 BENCHMARK(BM_StartPellmark)->Unit(benchmark::kMillisecond)->Iterations(20);
+BENCHMARK(BM_StartPellmarkAgainstMinimal)->Unit(benchmark::kMillisecond)->Iterations(60);
 BENCHMARK(BM_ForkedMinimalMainWindow)->Unit(benchmark::kMillisecond)->Iterations(20);
 BENCHMARK(BM_ForkedMinimalMainWindowWithMenu)->Unit(benchmark::kMillisecond)->Iterations(20);
 BENCHMARK(BM_ForkedPellmark)->Unit(benchmark::kMillisecond)->Iterations(20);
