@@ -3,11 +3,14 @@
 // minimal Qt program that shows an empty main window, in the same run. Each
 // iteration starts a new process, so loading the libraries counts for both.
 //
-// BM_StartPellmarkAgainstMinimal is the comparison: it starts the two
-// programs in turn, so that both meet the same state of the machine, and
-// reports the median of each and the ratio of the medians (a desktop's
-// scheduler now and then holds a starting process back for a few
-// milliseconds; the median is not moved by such outliers, the mean is).
+// BM_StartPellmarkAgainstMinimal is the comparison: it starts the programs
+// in turn, so that all meet the same state of the machine, and reports the
+// median of each and the ratio of the medians (a desktop's scheduler now and
+// then holds a starting process back for a few milliseconds; the median is
+// not moved by such outliers, the mean is). Beside the empty window it
+// starts the same window with a one-item menu bar: the first text any
+// program draws loads the font configuration, which the empty window pays
+// only as it ends, so that reference shows what text itself costs.
 //
 // Two in-process variants (a fork of this program, libraries already
 // loaded) isolate what pellmark itself adds: the empty window, the empty
@@ -128,18 +131,23 @@ void BM_StartPellmarkAgainstMinimal(benchmark::State& state)
         return clean;
     };
     std::vector<double> minimal;
+    std::vector<double> withMenu;
     std::vector<double> pellmark;
     for (auto _ : state) {
-        if (!timeOne(MINIMAL_PROBE, minimal) || !timeOne(PELLMARK_PROBE, pellmark)) {
+        if (!timeOne(MINIMAL_PROBE, minimal) || !timeOne(MINIMAL_MENU_PROBE, withMenu)
+            || !timeOne(PELLMARK_PROBE, pellmark)) {
             state.SkipWithError("a program did not start cleanly");
             return;
         }
     }
     const double minimalMedian = median(minimal);
+    const double withMenuMedian = median(withMenu);
     const double pellmarkMedian = median(pellmark);
     state.counters["minimal_ms"] = minimalMedian;
+    state.counters["menu_ms"] = withMenuMedian;
     state.counters["pellmark_ms"] = pellmarkMedian;
     state.counters["ratio"] = pellmarkMedian / minimalMedian;
+    state.counters["ratio_to_menu"] = pellmarkMedian / withMenuMedian;
 }
 
 void BM_ForkedMinimalMainWindow(benchmark::State& state)
