@@ -11,6 +11,7 @@
 // would otherwise load a second copy of the configuration beside this one.
 
 #include <future>
+#include <thread>
 
 class FontConfigLoader {
 public:
@@ -26,4 +27,5 @@ public:
 
 private:
     std::shared_future<void> m_loaded;
+    std::thread m_thread;
 };

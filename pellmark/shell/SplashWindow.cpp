@@ -1,6 +1,7 @@
 #include "SplashWindow.h"
 
 #include "FontConfigLoader.h"
+#include "ThreadPlacement.h"
 #include "Version.h"
 
 #include <QDate>
@@ -8,6 +9,8 @@
 #include <QPainter>
 #include <QScreen>
 #include <QThread>
+
+#include <sched.h>
 
 QImage usrTypesetSplashText(const QSize& size, qreal devicePixelRatio, int logicalDpi,
                             const QString& fontFamily, int year)
@@ -57,9 +60,11 @@ SplashWindow::SplashWindow(const FontConfigLoader* fonts, QWidget* parent)
     const int dpi = logicalDpiY();
     const QString family = font().family();
     const int year = QDate::currentDate().year();
+    const int windowProcessor = sched_getcpu();
     // The window outlives the worker (its destructor waits), and a hand-over
     // still queued when the window goes is dropped with it.
     m_typesetter = QThread::create([=, this] {
+        usrKeepThreadOffProcessor(pthread_self(), windowProcessor);
         if (fonts)
             fonts->wait();
         QImage text = usrTypesetSplashText(size, ratio, dpi, family, year);
