@@ -1,21 +1,19 @@
 // Start-up time: from starting the program to its main window on screen.
-// pellmark (its own start-up code, ended once the frame is shown) against a
-// minimal Qt program that shows an empty main window, in the same run. Each
-// iteration starts a new process, so loading the libraries counts for both.
 //
-// BM_StartPellmarkAgainstMinimal is the comparison: it starts the programs
-// in turn, so that all meet the same state of the machine, and reports the
-// median of each and the ratio of the medians (a desktop's scheduler now and
-// then holds a starting process back for a few milliseconds; the median is
-// not moved by such outliers, the mean is). Beside the empty window it
-// starts the same window with a one-item menu bar: the first text any
-// program draws loads the font configuration, which the empty window pays
-// only as it ends, so that reference shows what text itself costs.
+// BM_StartPellmarkAgainstMinimal starts, in turn, pellmark (its own start-up
+// code, ended once the frame is shown), a minimal Qt program that shows an
+// empty main window, and the same window with a one-item menu bar. Each is
+// a new process, so loading the libraries counts for all; taking turns, all
+// meet the same state of the machine. It reports the median of each and the
+// ratios of the medians (a desktop's scheduler now and then holds a starting
+// process back for a few milliseconds; the median is not moved by such
+// outliers, the mean is). The menu-bar reference shows what text itself
+// costs: the first text any program draws loads the font configuration,
+// which the empty window pays only as it ends.
 //
-// Two in-process variants (a fork of this program, libraries already
-// loaded) isolate what pellmark itself adds: the empty window, the empty
-// window with a one-item menu (the first text loads the font database), and
-// pellmark.
+// The forked variants (a fork of this program, libraries already loaded)
+// isolate what pellmark itself adds: the empty window, the window with a
+// one-item menu, and pellmark.
 
 #include "Aliases.h"
 #include "Folders.h"
@@ -77,17 +75,6 @@ bool runProgram(const char* path)
     return WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
 
-void timeProgram(benchmark::State& state, const char* path)
-{
-    installedClub();
-    for (auto _ : state) {
-        if (!runProgram(path)) {
-            state.SkipWithError("the program did not start cleanly");
-            return;
-        }
-    }
-}
-
 double median(std::vector<double> values)
 {
     std::sort(values.begin(), values.end());
@@ -108,16 +95,6 @@ void timeChild(benchmark::State& state, Child child)
         if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
             state.SkipWithError("the child did not start cleanly");
     }
-}
-
-void BM_StartMinimalQtProgram(benchmark::State& state)
-{
-    timeProgram(state, MINIMAL_PROBE);
-}
-
-void BM_StartPellmark(benchmark::State& state)
-{
-    timeProgram(state, PELLMARK_PROBE);
 }
 
 void BM_StartPellmarkAgainstMinimal(benchmark::State& state)
@@ -187,8 +164,6 @@ void BM_ForkedPellmark(benchmark::State& state)
 
 }  // namespace
 
-BENCHMARK(BM_StartMinimalQtProgram)->Unit(benchmark::kMillisecond)->Iterations(20);
-BENCHMARK(BM_StartPellmark)->Unit(benchmark::kMillisecond)->Iterations(20);
 BENCHMARK(BM_StartPellmarkAgainstMinimal)->Unit(benchmark::kMillisecond)->Iterations(60);
 BENCHMARK(BM_ForkedMinimalMainWindow)->Unit(benchmark::kMillisecond)->Iterations(20);
 BENCHMARK(BM_ForkedMinimalMainWindowWithMenu)->Unit(benchmark::kMillisecond)->Iterations(20);
