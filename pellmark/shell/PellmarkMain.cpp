@@ -121,7 +121,11 @@ int usrRunPellmark(int argc, char** argv, bool quitWhenShown)
 
     QObject::connect(&mainWindow, &TfrmMain::closing, [] { usrProgramShutdown(); });
     closeOnSignals(mainWindow);
-    // The frame is built without measuring text; showing it does.
+    // The frame is built without measuring text; showing it does. What needs
+    // no text (polishing its widgets, making its window) is done while the
+    // fonts are still loading.
+    mainWindow.ensurePolished();
+    mainWindow.winId();
     fonts.wait();
     mainWindow.show();
     if (quitWhenShown) {

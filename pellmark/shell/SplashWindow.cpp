@@ -12,19 +12,30 @@
 
 #include <sched.h>
 
-QImage usrTypesetSplashText(const QSize& size, qreal devicePixelRatio, int logicalDpi,
-                            const QString& fontFamily, int year)
+void usrPaintSplashArtwork(QPainter& painter, const QRect& rect)
 {
-    QImage image(size * devicePixelRatio, QImage::Format_ARGB32_Premultiplied);
+    QLinearGradient background(0, 0, 0, rect.height());
+    background.setColorAt(0, QColor(0x1f, 0x3a, 0x5f));
+    background.setColorAt(1, QColor(0x0e, 0x1c, 0x2e));
+    painter.fillRect(rect, background);
+    painter.setPen(QColor(0xd4, 0xaf, 0x37));
+    painter.drawRect(rect.adjusted(6, 6, -7, -7));
+}
+
+QImage usrPaintSplash(const QSize& size, qreal devicePixelRatio, int logicalDpi, const QString& fontFamily,
+                      int year)
+{
+    // Opaque, so that the window copies it rather than blends it.
+    QImage image(size * devicePixelRatio, QImage::Format_RGB32);
     image.setDevicePixelRatio(devicePixelRatio);
     // Point sizes on the image must come out as they would on the window.
     const int dotsPerMetre = qRound(logicalDpi / 0.0254);
     image.setDotsPerMeterX(dotsPerMetre);
     image.setDotsPerMeterY(dotsPerMetre);
-    image.fill(Qt::transparent);
 
     const int width = size.width();
     QPainter p(&image);
+    usrPaintSplashArtwork(p, QRect(QPoint(0, 0), size));
     p.setPen(Qt::white);
     // One family throughout: a second would cost another font load.
     QFont title(fontFamily, 34, QFont::Bold);
@@ -67,10 +78,10 @@ SplashWindow::SplashWindow(const FontConfigLoader* fonts, QWidget* parent)
         usrKeepThreadOffProcessor(pthread_self(), windowProcessor);
         if (fonts)
             fonts->wait();
-        QImage text = usrTypesetSplashText(size, ratio, dpi, family, year);
+        QImage picture = usrPaintSplash(size, ratio, dpi, family, year);
         QMetaObject::invokeMethod(
-            this, [this, text] {
-                m_text = text;
+            this, [this, picture] {
+                m_picture = picture;
                 update();
             },
             Qt::QueuedConnection);
@@ -87,12 +98,8 @@ SplashWindow::~SplashWindow()
 void SplashWindow::paintEvent(QPaintEvent*)
 {
     QPainter p(this);
-    QLinearGradient background(0, 0, 0, height());
-    background.setColorAt(0, QColor(0x1f, 0x3a, 0x5f));
-    background.setColorAt(1, QColor(0x0e, 0x1c, 0x2e));
-    p.fillRect(rect(), background);
-    p.setPen(QColor(0xd4, 0xaf, 0x37));
-    p.drawRect(rect().adjusted(6, 6, -7, -7));
-    if (!m_text.isNull())
-        p.drawImage(QPoint(0, 0), m_text);
+    if (m_picture.isNull())
+        usrPaintSplashArtwork(p, rect());
+    else
+        p.drawImage(QPoint(0, 0), m_picture);
 }

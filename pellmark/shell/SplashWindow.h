@@ -1,17 +1,17 @@
 #pragma once
 // The window shown while the program prepares itself.
 //
-// Its artwork is painted at once; its words are typeset on a worker thread
-// and appear as soon as they are ready. The first text any program draws
-// loads the desktop's font configuration, which takes longer than the rest
-// of the splash and the club's start-up together; done on a second thread
-// it overlaps the start-up instead of delaying it, and the main window
-// finds the font database ready.
+// Its artwork is painted at once; the whole picture with its words is
+// painted on a worker thread and replaces it as soon as it is ready. Text
+// needs the desktop's font configuration, loaded on another thread while the
+// program starts (see FontConfigLoader); the worker waits for it so that the
+// window thread never does for the splash's sake.
 
 #include <QImage>
 #include <QWidget>
 
 class FontConfigLoader;
+class QPainter;
 class QThread;
 
 class SplashWindow : public QWidget {
@@ -22,19 +22,22 @@ public:
     // Waits for the worker: it must not outlive the application.
     ~SplashWindow() override;
 
-    // True once the words have been typeset and handed to the window.
-    bool hasText() const { return !m_text.isNull(); }
+    // True once the picture with the words has been handed to the window.
+    bool hasText() const { return !m_picture.isNull(); }
 
 protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
-    QImage m_text;
+    QImage m_picture;
     QThread* m_typesetter = nullptr;
 };
 
-// The splash's words on a transparent image of the window's size: title,
-// the two product lines, the version and the notice ending with the year.
-// Safe to call on any thread while a QGuiApplication exists.
-QImage usrTypesetSplashText(const QSize& size, qreal devicePixelRatio, int logicalDpi,
-                            const QString& fontFamily, int year);
+// The artwork behind the words: a dark blue gradient in a gold frame.
+void usrPaintSplashArtwork(QPainter& painter, const QRect& rect);
+
+// The whole splash picture: the artwork with the title, the two product
+// lines, the version and the notice ending with the year. Safe to call on
+// any thread while a QGuiApplication exists.
+QImage usrPaintSplash(const QSize& size, qreal devicePixelRatio, int logicalDpi, const QString& fontFamily,
+                      int year);

@@ -1,22 +1,32 @@
-// The splash window's words, typeset on a worker thread.
+// The splash window's picture, painted with its words on a worker thread.
 
 #include "FontConfigLoader.h"
 #include "SplashWindow.h"
 
 #include <QApplication>
+#include <QPainter>
 #include <QTest>
 
 namespace {
 
 const QSize kSplashSize(451, 327);
 
-// Rows of the image that hold any painted pixel.
-QList<int> paintedRows(const QImage& image)
+QImage artworkOnly()
 {
+    QImage image(kSplashSize, QImage::Format_RGB32);
+    QPainter painter(&image);
+    usrPaintSplashArtwork(painter, QRect(QPoint(0, 0), kSplashSize));
+    return image;
+}
+
+// Rows of the picture where the words change the artwork.
+QList<int> rowsWithWords(const QImage& picture)
+{
+    const QImage artwork = artworkOnly();
     QList<int> rows;
-    for (int y = 0; y < image.height(); ++y)
-        for (int x = 0; x < image.width(); ++x)
-            if (qAlpha(image.pixel(x, y)) != 0) {
+    for (int y = 0; y < picture.height(); ++y)
+        for (int x = 0; x < picture.width(); ++x)
+            if (picture.pixel(x, y) != artwork.pixel(x, y)) {
                 rows << y;
                 break;
             }
@@ -41,14 +51,14 @@ private Q_SLOTS:
     void wordsSitInTheirBandsAndTheNoticeCarriesTheYear()
     {
         const QString family = QApplication::font().family();
-        const QImage thisYear = usrTypesetSplashText(kSplashSize, 1.0, 96, family, 2026);
-        const QImage nextYear = usrTypesetSplashText(kSplashSize, 1.0, 96, family, 2027);
+        const QImage thisYear = usrPaintSplash(kSplashSize, 1.0, 96, family, 2026);
+        const QImage nextYear = usrPaintSplash(kSplashSize, 1.0, 96, family, 2027);
         QCOMPARE(thisYear.size(), kSplashSize);
 
-        const QList<int> rows = paintedRows(thisYear);
+        const QList<int> rows = rowsWithWords(thisYear);
         QVERIFY(!rows.isEmpty());
         // Title from 40, the notice ends 20 pixels above the bottom edge; the
-        // border band of the artwork stays clear.
+        // frame's top and bottom edges are left alone.
         QVERIFY(rows.first() >= 40);
         QVERIFY(rows.last() < kSplashSize.height() - 20);
         // Something in the title band and in the version band.
@@ -61,7 +71,7 @@ private Q_SLOTS:
         QVERIFY(rowsDiffer(thisYear, nextYear, noticeTop, kSplashSize.height()));
     }
 
-    void windowShowsTheWordsWhenTheWorkerHandsThemOver()
+    void windowShowsThePictureWhenTheWorkerHandsItOver()
     {
         const FontConfigLoader fonts;
         // A window closed before its words arrive must drop the hand-over
