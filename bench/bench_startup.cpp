@@ -18,13 +18,10 @@
 #include "Aliases.h"
 #include "Folders.h"
 #include "PellmarkMain.h"
+#include "probes/MinimalWindow.h"
 
-#include <QApplication>
 #include <QDir>
-#include <QMainWindow>
-#include <QMenuBar>
 #include <QTemporaryDir>
-#include <QTimer>
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -131,12 +128,7 @@ void BM_ForkedMinimalMainWindow(benchmark::State& state)
 {
     timeChild(state, [] {
         int argc = 1;
-        QApplication app(argc, g_argv);
-        QMainWindow window;
-        window.resize(800, 600);
-        window.show();
-        QTimer::singleShot(0, &window, [] { QCoreApplication::exit(0); });
-        return app.exec();
+        return runMinimalWindow(argc, g_argv, false);
     });
 }
 
@@ -144,13 +136,7 @@ void BM_ForkedMinimalMainWindowWithMenu(benchmark::State& state)
 {
     timeChild(state, [] {
         int argc = 1;
-        QApplication app(argc, g_argv);
-        QMainWindow window;
-        window.resize(800, 600);
-        window.menuBar()->addMenu(QStringLiteral("&File"))->addAction(QStringLiteral("E&xit"));
-        window.show();
-        QTimer::singleShot(0, &window, [] { QCoreApplication::exit(0); });
-        return app.exec();
+        return runMinimalWindow(argc, g_argv, true);
     });
 }
 

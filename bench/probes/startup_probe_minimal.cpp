@@ -1,16 +1,9 @@
 // The least a Qt program does to show a main window, ended as soon as it is
 // shown: the yardstick of the start-up benchmark.
 
-#include <QApplication>
-#include <QMainWindow>
-#include <QTimer>
+#include "MinimalWindow.h"
 
 int main(int argc, char** argv)
 {
-    QApplication app(argc, argv);
-    QMainWindow window;
-    window.resize(800, 600);
-    window.show();
-    QTimer::singleShot(0, &window, [] { QCoreApplication::exit(0); });
-    return app.exec();
+    return runMinimalWindow(argc, argv, false);
 }
