@@ -75,15 +75,14 @@ void ShellStyle::drawControl(ControlElement element, const QStyleOption* option,
 
 QIcon ShellStyle::standardIcon(StandardPixmap icon, const QStyleOption* option, const QWidget* widget) const
 {
-    // Built on first use: pixmaps need the application's screen.
     switch (icon) {
     case SP_ToolBarHorizontalExtensionButton:
         if (m_horizontalExtension.isNull())
-            const_cast<ShellStyle*>(this)->m_horizontalExtension = extensionIcon(false);
+            m_horizontalExtension = extensionIcon(false);
         return m_horizontalExtension;
     case SP_ToolBarVerticalExtensionButton:
         if (m_verticalExtension.isNull())
-            const_cast<ShellStyle*>(this)->m_verticalExtension = extensionIcon(true);
+            m_verticalExtension = extensionIcon(true);
         return m_verticalExtension;
     default:
         return QProxyStyle::standardIcon(icon, option, widget);

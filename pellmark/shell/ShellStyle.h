@@ -34,6 +34,7 @@ public:
                            const QWidget* widget) const override;
 
 private:
-    QIcon m_horizontalExtension;
-    QIcon m_verticalExtension;
+    // Made on first use (pixmaps need the application's screen).
+    mutable QIcon m_horizontalExtension;
+    mutable QIcon m_verticalExtension;
 };
