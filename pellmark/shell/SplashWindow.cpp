@@ -8,7 +8,6 @@
 #include <QGuiApplication>
 #include <QPainter>
 #include <QScreen>
-#include <QThread>
 
 #include <sched.h>
 
@@ -74,7 +73,7 @@ SplashWindow::SplashWindow(const FontConfigLoader* fonts, QWidget* parent)
     const int windowProcessor = sched_getcpu();
     // The window outlives the worker (its destructor waits), and a hand-over
     // still queued when the window goes is dropped with it.
-    m_typesetter = QThread::create([=, this] {
+    m_pictureWorker.reset(QThread::create([=, this] {
         usrKeepThreadOffProcessor(pthread_self(), windowProcessor);
         if (fonts)
             fonts->wait();
@@ -85,14 +84,13 @@ SplashWindow::SplashWindow(const FontConfigLoader* fonts, QWidget* parent)
                 update();
             },
             Qt::QueuedConnection);
-    });
-    m_typesetter->start();
+    }));
+    m_pictureWorker->start();
 }
 
 SplashWindow::~SplashWindow()
 {
-    m_typesetter->wait();
-    delete m_typesetter;
+    m_pictureWorker->wait();
 }
 
 void SplashWindow::paintEvent(QPaintEvent*)

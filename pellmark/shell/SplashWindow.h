@@ -8,11 +8,13 @@
 // window thread never does for the splash's sake.
 
 #include <QImage>
+#include <QThread>
 #include <QWidget>
+
+#include <memory>
 
 class FontConfigLoader;
 class QPainter;
-class QThread;
 
 class SplashWindow : public QWidget {
     Q_OBJECT
@@ -23,14 +25,14 @@ public:
     ~SplashWindow() override;
 
     // True once the picture with the words has been handed to the window.
-    bool hasText() const { return !m_picture.isNull(); }
+    bool hasPicture() const { return !m_picture.isNull(); }
 
 protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
     QImage m_picture;
-    QThread* m_typesetter = nullptr;
+    std::unique_ptr<QThread> m_pictureWorker;
 };
 
 // The artwork behind the words: a dark blue gradient in a gold frame.

@@ -80,7 +80,7 @@ private Q_SLOTS:
 
         SplashWindow splash(&fonts);
         splash.show();
-        QTRY_VERIFY(splash.hasText());
+        QTRY_VERIFY(splash.hasPicture());
         const QImage shown = splash.grab().toImage();
         // The title is white on the dark artwork.
         bool whiteInTitle = false;
