@@ -386,9 +386,7 @@ QWidget* TfrmWizard::buildButtons()
 void TfrmWizard::open()
 {
     const bool opened = m_session.open();
-    m_dealingBalance->setText(money(m_session.dealingBalance()));
-    m_adminBalance->setText(money(m_session.adminBalance()));
-    m_overallBalance->setText(money(m_session.ledgerTotal()));
+    showBalances();
     m_pricesModel->reload();
     showCash();
     showCashOption();
@@ -410,6 +408,13 @@ void TfrmWizard::showPage(Page page)
     showButtons();
 }
 
+void TfrmWizard::showBalances()
+{
+    m_dealingBalance->setText(money(m_session.dealingBalance()));
+    m_adminBalance->setText(money(m_session.adminBalance()));
+    m_overallBalance->setText(money(m_session.ledgerTotal()));
+}
+
 void TfrmWizard::showButtons()
 {
     const Page current = currentPage();
@@ -428,7 +433,10 @@ void TfrmWizard::showButtons()
         m_back->show();
         m_next->show();
         m_cancel->show();
-        m_back->setEnabled(current != FirstPage);
+        // A wizard that could not start holds an earlier valuation's work
+        // tables: only Cancel is left.
+        m_back->setEnabled(m_session.opened() && current != FirstPage);
+        m_next->setEnabled(m_session.opened());
         m_next->setText(current == CheckPage ? kFinishCaption : kNextCaption);
     }
     m_save->setEnabled(revalued && !saved);
@@ -503,13 +511,15 @@ void TfrmWizard::commitPendingEdits()
 void TfrmWizard::usrNext()
 {
     const Page current = currentPage();
-    if (current == ConfirmPage)
+    if (current == ConfirmPage || !m_session.opened())
         return;
     commitPendingEdits();
     if (current == FirstPage)
         m_session.setValuationDate(m_valuationDate->date());
     if (current == CheckPage) {
         m_session.usrCalcRevalue();
+        showBalances();
+        showCashOption();
         showSummary();
     }
     const int step = current == FirstPage && m_session.noAssets() ? 2 : 1;
@@ -521,7 +531,7 @@ void TfrmWizard::usrNext()
 void TfrmWizard::usrBack()
 {
     const Page current = currentPage();
-    if (current == FirstPage)
+    if (current == FirstPage || !m_session.opened())
         return;
     commitPendingEdits();
     const int step = current == CashPage && m_session.noAssets() ? 2 : 1;
@@ -567,7 +577,7 @@ bool TfrmWizard::runReport(bool toScreen, bool archive)
 
 bool TfrmWizard::mayClose()
 {
-    if (m_session.mayClose())
+    if (m_session.mayClose() || !m_session.opened())
         return true;
     // Before the revaluation (or after one that failed) there is nothing to
     // save: the treasurer only confirms giving up.

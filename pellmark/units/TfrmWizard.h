@@ -59,6 +59,7 @@ private:
 
     void open();
     void showPage(Page page);
+    void showBalances();
     void showButtons();
     void showCash();
     void showCashOption();

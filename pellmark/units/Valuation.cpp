@@ -103,26 +103,34 @@ void ValuationSession::usrPopulateTables()
     tx.commit();
 }
 
+bool ValuationSession::readBalances()
+{
+    double dealing = 0;
+    double admin = 0;
+    m_balancesRead = appGetAccountBalances(m_database, dealing, admin);
+    if (!m_balancesRead) {
+        dealing = 0;
+        admin = 0;
+        usrShowError(QStringLiteral("Error getting account balances"));
+    }
+    m_dealingBalance = dealing;
+    m_adminBalance = admin;
+    m_ledgerTotal = round2(m_dealingBalance + m_adminBalance);
+    return m_balancesRead;
+}
+
 bool ValuationSession::open()
 {
+    m_opened = false;
     m_saved = false;
     m_mayClose = false;
     m_revalued = false;
     try {
         usrPopulateTables();
-        double dealing = 0;
-        double admin = 0;
-        if (appGetAccountBalances(m_database, dealing, admin)) {
-            m_dealingBalance = dealing;
-            m_adminBalance = admin;
-        } else {
-            m_dealingBalance = 0;
-            m_adminBalance = 0;
-            usrShowError(QStringLiteral("Error getting account balances"));
-        }
-        m_ledgerTotal = round2(m_dealingBalance + m_adminBalance);
+        readBalances();
         const QString option = iniReadString(QStringLiteral("GENERAL"), QStringLiteral("UseLedgerCash"));
         m_useLedgerCash = !option.isEmpty() && option.trimmed() != QLatin1String("0");
+        m_opened = true;
         return true;
     } catch (const PellError& e) {
         const QString text = QStringLiteral("Failed to initialise revaluation : ") + e.message();
@@ -211,8 +219,14 @@ void ValuationSession::resetCashToZero()
 bool ValuationSession::usrCalcRevalue()
 {
     m_revalued = false;
+    if (!m_opened)
+        return false;
     usrWriteToLog(QStringLiteral("Asset revaluation started."));
     try {
+        // A cash figure of 0.00 standing in for ledgers that could not be
+        // read would fix a wrong unit value.
+        if (m_useLedgerCash && !m_balancesRead && !readBalances())
+            throw PellError(QStringLiteral("The ledger balances could not be read"));
         ValuationFigures f;
         const double adjustment = clubGlobals().midPriceAdjustment;
         // All the recalculation in the work tables commits at once: a failure

@@ -60,7 +60,10 @@ public:
 
     // Opening: fills the work tables, reads the ledger balances and the cash
     // option. Failures are shown and logged; returns false when one happened.
+    // A session that failed to open holds whatever an earlier valuation left
+    // in the work tables: it can neither revalue nor save.
     bool open();
+    bool opened() const { return m_opened; }
 
     // Fills Wizshr (assets held), Wizmem (current members) and Wizglo from
     // the club's tables. Raises PellError.
@@ -69,6 +72,9 @@ public:
     // Whether the club has no asset at all: the prices page is skipped.
     bool noAssets() const { return m_noAssets; }
 
+    // Whether the two ledger balances could be read. Without them the
+    // "Ledger Balance" option has no cash figure to value with.
+    bool balancesRead() const { return m_balancesRead; }
     double dealingBalance() const { return m_dealingBalance; }
     double adminBalance() const { return m_adminBalance; }
     double ledgerTotal() const { return m_ledgerTotal; }
@@ -97,7 +103,9 @@ public:
     void resetCashToZero();
 
     // The revaluation when leaving the check page. A failure is shown and
-    // logged; the figures are then not to be saved.
+    // logged; the figures are then not to be saved. With the ledger option
+    // and balances that could not be read at opening, they are read again
+    // first; still unreadable, the revaluation fails.
     bool usrCalcRevalue();
     bool revalued() const { return m_revalued; }
     const ValuationFigures& figures() const { return m_figures; }
@@ -122,7 +130,13 @@ public:
     const QString& memberHistory() const { return m_memberHistory; }
 
 private:
+    // Reads both ledger balances and their total; false (with the reason
+    // shown) when they cannot be read, and then all three are 0.
+    bool readBalances();
+
     ClubDatabase& m_database;
+    bool m_opened = false;
+    bool m_balancesRead = false;
     bool m_noAssets = false;
     double m_dealingBalance = 0;
     double m_adminBalance = 0;

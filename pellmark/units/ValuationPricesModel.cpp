@@ -9,6 +9,16 @@
 #include <QLineEdit>
 #include <QRegularExpressionValidator>
 
+namespace {
+
+// The price as the editor offers it.
+QString editText(double pricePence)
+{
+    return pell::usrFormatFloat(u"0.00", pricePence);
+}
+
+}  // namespace
+
 ValuationPricesModel::ValuationPricesModel(ValuationSession& session, QObject* parent)
     : QAbstractTableModel(parent), m_session(session)
 {
@@ -47,7 +57,7 @@ QVariant ValuationPricesModel::data(const QModelIndex& index, int role) const
     case Qt::DisplayRole:
         return pell::usrFormatFloat(u"#,##0.00", row.price);
     case Qt::EditRole:
-        return pell::usrFormatFloat(u"0.00", row.price);
+        return editText(row.price);
     case Qt::TextAlignmentRole:
         return QVariant::fromValue(Qt::AlignRight | Qt::AlignVCenter);
     default:
@@ -60,10 +70,15 @@ bool ValuationPricesModel::setData(const QModelIndex& index, const QVariant& val
     if (role != Qt::EditRole || index.column() != PriceColumn || index.row() >= rowCount())
         return false;
     const QString text = value.toString().trimmed();
+    ValuationPrice& row = m_rows[size_t(index.row())];
+    // The editor offers the price to two decimals. Handed back untouched it
+    // must leave the stored price alone: a price kept to more places
+    // (1512.125) would otherwise be rounded by merely clicking in and out.
+    if (text == editText(row.price))
+        return true;
     const std::optional<double> price = text.isEmpty() ? std::optional<double>(0.0) : usrTextToFloat(text);
     if (!price || *price < 0)
         return false;
-    ValuationPrice& row = m_rows[size_t(index.row())];
     try {
         m_session.setPrice(row.shareId, *price);
     } catch (const PellError& e) {

@@ -16,6 +16,7 @@
 #include "ProgramSettings.h"
 #include "RecordingMessenger.h"
 #include "RegisterValuation.h"
+#include "Schema.h"
 #include "Table.h"
 #include "TestEnvironment.h"
 #include "TfrmMain.h"
@@ -62,6 +63,29 @@ void nextTo(TfrmWizard& w, TfrmWizard::Page page)
         w.usrNext();
 }
 
+// Replaces a table's file with bytes that are not a database (the shared
+// connections are dropped first); returns the file's old bytes.
+QByteArray spoilTable(ClubDatabase& db, const QString& table)
+{
+    db.closeConnections();
+    QFile file(db.tableFilePath(*findTableDef(table)));
+    if (!file.open(QIODevice::ReadWrite))
+        return {};
+    const QByteArray old = file.readAll();
+    file.resize(0);
+    file.seek(0);
+    file.write(QByteArray(4096, 'x'));
+    return old;
+}
+
+void restoreTable(ClubDatabase& db, const QString& table, const QByteArray& bytes)
+{
+    db.closeConnections();
+    QFile file(db.tableFilePath(*findTableDef(table)));
+    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    QCOMPARE(file.write(bytes), bytes.size());
+}
+
 double workField(ClubDatabase& db, const QString& table, qint64 key, const char* field)
 {
     Table t(db, table);
@@ -83,6 +107,9 @@ private Q_SLOTS:
     void noAssetsSkipsPrices();
     void editsGoStraightToWorkTables();
     void failedRevaluationCannotBeSaved();
+    void failedStartOnlyCancels();
+    void unreadableLedgersBlockLedgerValuation();
+    void untouchedPriceCellKeepsItsPlaces();
     void printAndPreview();
     void archiveFailureAfterSave();
     void unitValuationReportCommand();
@@ -295,6 +322,119 @@ void TestValuationWizard::failedRevaluationCannotBeSaved()
     for (const char* name : {"save", "print", "preview"})
         QVERIFY2(child(w, name)->isEnabled(), name);
     QVERIFY(!child(w, "back")->isVisible());
+}
+
+void TestValuationWizard::failedStartOnlyCancels()
+{
+    TestEnvironment env;
+    RecordingMessenger messages;
+    ClubDatabase& db = env.database();
+    buildClub(db, roundFiguresClub());
+    {
+        // An earlier valuation left its work tables behind: Archer at 1,000 units.
+        TfrmWizard earlier(db);
+        nextTo(earlier, TfrmWizard::CheckPage);
+    }
+    {
+        Table members(db, QStringLiteral("Members"));
+        QVERIFY(members.findKey({1}));
+        members.edit();
+        members.setValue("MEM_TOT_UNITS_HELD", 500.0);
+        members.setValue("MEM_TOT_SUBS_TO_DATE", 410.0);
+        members.post();
+    }
+    // The members' table cannot be read while the wizard starts (the other
+    // program holds it), and can be again a moment later.
+    const QByteArray membersFile = spoilTable(db, QStringLiteral("Members"));
+    QVERIFY(!membersFile.isEmpty());
+    messages.clear();
+    TfrmWizard w(db);
+    w.show();
+    restoreTable(db, QStringLiteral("Members"), membersFile);
+
+    QCOMPARE(messages.entries().size(), 1);
+    QVERIFY(messages.texts(QStringLiteral("information"))
+                .value(0)
+                .startsWith(QStringLiteral("Failed to initialise revaluation : ")));
+    QVERIFY(!child(w, "next")->isEnabled());
+    QVERIFY(!child(w, "back")->isEnabled());
+    QVERIFY(child(w, "cancel")->isEnabled());
+    for (int i = 0; i < 4; ++i)
+        w.usrNext();
+    QCOMPARE(w.currentPage(), TfrmWizard::FirstPage);
+    QVERIFY(!w.session().usrCalcRevalue());
+    QVERIFY(!w.usrCommitValues());
+    QCOMPARE(workField(db, QStringLiteral("Members"), 1, "MEM_TOT_UNITS_HELD"), 500.0);
+    QCOMPARE(workField(db, QStringLiteral("Members"), 1, "MEM_TOT_SUBS_TO_DATE"), 410.0);
+
+    // Nothing to give up: Cancel closes without a question.
+    messages.clear();
+    QTest::mouseClick(child(w, "cancel"), Qt::LeftButton);
+    QVERIFY(!w.isVisible());
+    QVERIFY(messages.entries().isEmpty());
+}
+
+void TestValuationWizard::unreadableLedgersBlockLedgerValuation()
+{
+    TestEnvironment env;
+    RecordingMessenger messages;
+    ClubDatabase& db = env.database();
+    buildClub(db, roundFiguresClub());
+    iniWriteString(QStringLiteral("GENERAL"), QStringLiteral("UseLedgerCash"), QStringLiteral("1"));
+    const QByteArray ledgerFile = spoilTable(db, QStringLiteral("HkpAdmin"));
+    QVERIFY(!ledgerFile.isEmpty());
+
+    TfrmWizard w(db);
+    w.show();
+    QVERIFY(messages.texts(QStringLiteral("error")).contains(QStringLiteral("Error getting account balances")));
+    QVERIFY(child<QRadioButton>(w, "ledgerOption")->isChecked());
+    nextTo(w, TfrmWizard::CheckPage);
+    messages.clear();
+    w.usrNext();
+    QCOMPARE(w.currentPage(), TfrmWizard::ConfirmPage);
+    QVERIFY(messages.texts(QStringLiteral("information"))
+                .contains(QStringLiteral("Asset revaluation failed : The ledger balances could not be read")));
+    for (const char* name : {"save", "print", "preview"})
+        QVERIFY2(!child(w, name)->isEnabled(), name);
+    QVERIFY(!w.usrCommitValues());
+    QCOMPARE(workField(db, QStringLiteral("Globals"), -1, "G_UNIT_VALUE"), 100.0);
+
+    // Once the ledger can be read, Back and Finish value with its balances:
+    // (2,040.00 - 940.00 + 1,234.56) / 1,700 units = 137.3271p.
+    restoreTable(db, QStringLiteral("HkpAdmin"), ledgerFile);
+    messages.clear();
+    QTest::mouseClick(child(w, "back"), Qt::LeftButton);
+    QTest::mouseClick(child(w, "next"), Qt::LeftButton);
+    QCOMPARE(w.currentPage(), TfrmWizard::ConfirmPage);
+    QCOMPARE(panelText(w, "unitValue"), QStringLiteral("137.3271 "));
+    QCOMPARE(panelText(w, "overallBalance"), QStringLiteral("1,234.56 "));
+    for (const char* name : {"save", "print", "preview"})
+        QVERIFY2(child(w, name)->isEnabled(), name);
+}
+
+void TestValuationWizard::untouchedPriceCellKeepsItsPlaces()
+{
+    TestEnvironment env;
+    RecordingMessenger messages;
+    ClubDatabase& db = env.database();
+    Club club = roundFiguresClub();
+    club.assets[0].price = 1512.125;
+    buildClub(db, club);
+    TfrmWizard w(db);
+    w.show();
+    w.usrNext();
+    auto* grid = child<QTableView>(w, "prices");
+    const QModelIndex acmePrice = grid->model()->index(0, 1);
+    grid->setCurrentIndex(acmePrice);  // into the cell, and away untouched
+    QVERIFY(grid->indexWidget(acmePrice));
+    grid->setCurrentIndex(grid->model()->index(1, 1));
+    w.usrNext();
+    QCOMPARE(workField(db, QStringLiteral("Wizshr"), 1, "SHR_CURRENT_VALUE"), 1512.125);
+
+    // A price typed is taken as typed.
+    w.usrBack();
+    QVERIFY(grid->model()->setData(acmePrice, QStringLiteral("1512.10")));
+    QCOMPARE(workField(db, QStringLiteral("Wizshr"), 1, "SHR_CURRENT_VALUE"), 1512.1);
 }
 
 void TestValuationWizard::printAndPreview()
