@@ -5,6 +5,7 @@
 #include "ErrorLog.h"
 #include "FontConfigLoader.h"
 #include "InstanceLock.h"
+#include "InstanceMarker.h"
 #include "PellError.h"
 #include "QtMessenger.h"
 #include "ShellCommands.h"
@@ -111,7 +112,13 @@ int usrRunPellmark(int argc, char** argv, bool quitWhenShown)
     usrWireShellCommands(mainWindow);
     usrRegisterWindows(mainWindow);
 
+    // A marker file that cannot be opened is told apart from another copy
+    // holding it: the start-up below reports only the latter.
     InstanceLock lock(QStringLiteral("PellOpen"));
+    if (!usrInstanceMarkerUsable(lock)) {
+        delete splash;
+        return 1;
+    }
     const MainStartResult started = usrMainWindowStartup(dataModule.database(), lock);
     g_starting = false;
     if (started == MainStartResult::SecondInstance) {
