@@ -121,8 +121,7 @@ bool ValuationSession::open()
             usrShowError(QStringLiteral("Error getting account balances"));
         }
         m_ledgerTotal = round2(m_dealingBalance + m_adminBalance);
-        const QString option = iniReadString(QStringLiteral("GENERAL"), QStringLiteral("UseLedgerCash"));
-        m_useLedgerCash = !option.isEmpty() && option.trimmed() != QLatin1String("0");
+        m_useLedgerCash = iniReadBool(QStringLiteral("GENERAL"), QStringLiteral("UseLedgerCash"), false);
         return true;
     } catch (const PellError& e) {
         const QString text = QStringLiteral("Failed to initialise revaluation : ") + e.message();
