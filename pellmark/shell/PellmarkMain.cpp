@@ -7,6 +7,7 @@
 #include "InstanceLock.h"
 #include "InstanceMarker.h"
 #include "PellError.h"
+#include "ProgramIcon.h"
 #include "QtMessenger.h"
 #include "ShellCommands.h"
 #include "ShellStyle.h"
@@ -96,6 +97,7 @@ int usrRunPellmark(int argc, char** argv, bool quitWhenShown)
     QApplication::setApplicationName(pell::kProductTitle);
     QApplication::setApplicationDisplayName(pell::kProductTitle);
     QApplication::setStyle(new ShellStyle);
+    usrInstallProgramIcon();
 
     QtMessenger messenger;
     installMessenger(&messenger);

@@ -5,6 +5,7 @@ list(APPEND PELLMARK_UI_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/ThreadPlacement.cpp
   ${CMAKE_CURRENT_LIST_DIR}/SplashWindow.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ShellStyle.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/ProgramIcon.cpp
   ${CMAKE_CURRENT_LIST_DIR}/AboutBox.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ShellOpen.cpp
   ${CMAKE_CURRENT_LIST_DIR}/TfrmMain.cpp
