@@ -139,9 +139,37 @@ void checkValue(const QString& path, const QString& section, const QString& key,
 struct Line {
     enum class Kind { Other, Section, Key };
     Kind kind = Kind::Other;
-    QString text;   // the line as it stands in the file, without its line end
-    QString name;   // section name or key, without surrounding blanks
-    QString value;  // a key's value, without surrounding blanks
+    QString text;     // the line as read, without its line end
+    QByteArray bytes; // the line's bytes in the file, written back as they are
+    QString name;     // section name or key, without surrounding blanks
+    QString value;    // a key's value, without surrounding blanks
+
+    // A line of the file as it stands there. Each line is decoded on its
+    // own: UTF-8 when it is valid UTF-8, else the old Windows programs' code
+    // page (read as Latin-1). One stray byte then changes how that line
+    // reads, never how the rest of the file reads.
+    static Line fromFile(QByteArray bytes)
+    {
+        QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+        QString text = utf8.decode(bytes);
+        if (utf8.hasError())
+            text = QString::fromLatin1(bytes);
+        Line line = parse(std::move(text));
+        line.bytes = std::move(bytes);
+        return line;
+    }
+
+    // A line this program writes: always UTF-8.
+    static Line key(const QString& name, const QString& value) { return written(name + QLatin1Char('=') + value); }
+    static Line section(const QString& name) { return written(QLatin1Char('[') + name + QLatin1Char(']')); }
+
+private:
+    static Line written(QString text)
+    {
+        Line line = parse(std::move(text));
+        line.bytes = line.text.toUtf8();
+        return line;
+    }
 
     static Line parse(QString text)
     {
@@ -163,11 +191,6 @@ struct Line {
         }
         line.text = std::move(text);
         return line;
-    }
-
-    static Line key(const QString& name, const QString& value)
-    {
-        return parse(name + QLatin1Char('=') + value);
     }
 };
 
@@ -193,19 +216,14 @@ public:
             doc.m_bom = true;
             bytes.remove(0, bom.size());
         }
-        QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-        QString text = utf8.decode(bytes);
-        if (utf8.hasError())
-            text = QString::fromLatin1(bytes);
-
-        QStringList rows = text.split(QLatin1Char('\n'));
+        QList<QByteArray> rows = bytes.split('\n');
         if (!rows.isEmpty() && rows.last().isEmpty())
             rows.removeLast();  // the line end of the last line
         doc.m_lines.reserve(rows.size());
-        for (QString& row : rows) {
-            if (row.endsWith(QLatin1Char('\r')))
+        for (QByteArray& row : rows) {
+            if (row.endsWith('\r'))
                 row.chop(1);
-            doc.m_lines.append(Line::parse(std::move(row)));
+            doc.m_lines.append(Line::fromFile(std::move(row)));
         }
         return doc;
     }
@@ -213,8 +231,10 @@ public:
     void save(const QString& path) const
     {
         QByteArray bytes = m_bom ? QByteArray("\xEF\xBB\xBF") : QByteArray();
+        // Lines this write did not change go back byte for byte, whatever
+        // their encoding; every line ends in CR LF.
         for (const Line& line : m_lines) {
-            bytes += line.text.toUtf8();
+            bytes += line.bytes;
             bytes += "\r\n";
         }
         QSaveFile file(path);
@@ -262,7 +282,7 @@ public:
     {
         const qsizetype header = findSection(section);
         if (header < 0) {
-            m_lines.append(Line::parse(QLatin1Char('[') + section + QLatin1Char(']')));
+            m_lines.append(Line::section(section));
             m_lines.append(Line::key(key, value));
             return true;
         }

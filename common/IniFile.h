@@ -17,9 +17,12 @@
 //   the settings file (see IniFile.cpp for why a separate file), and a write
 //   goes to a temporary file in the same folder that is renamed over the old
 //   one, so a crash part-way never leaves a broken file.
-// - Lines end in CR LF when written (LF alone is accepted when read); the text
-//   is UTF-8. A file that is not valid UTF-8 (an old copy written in the
-//   Windows code page) is read as Latin-1 and written back as UTF-8.
+// - Lines end in CR LF when written (LF alone is accepted when read). What
+//   this store writes is UTF-8. Each line is read on its own: as UTF-8 when
+//   it is valid UTF-8, else as the old Windows programs' code page (Latin-1),
+//   so one stray byte never changes how the rest of the file reads. A write
+//   puts back every line it did not change byte for byte, in whatever
+//   encoding it had.
 //
 // Value encodings shared by all the programs: integers in decimal (read also
 // as "0x" hexadecimal); flags "1" and "0"; numbers in general format with up

@@ -6,6 +6,7 @@ namespace pell {
 namespace {
 
 QChar g_dateSeparatorOverride;
+QChar g_timeSeparatorOverride;
 
 // The first character of a format that is not a letter, a quote or a space:
 // the separator between its fields.
@@ -29,6 +30,8 @@ QChar dateSeparator()
 
 QChar timeSeparator()
 {
+    if (!g_timeSeparatorOverride.isNull())
+        return g_timeSeparatorOverride;
     return firstSeparator(QLocale::system().timeFormat(QLocale::ShortFormat), QLatin1Char(':'));
 }
 
@@ -47,6 +50,11 @@ bool systemShortDateIsDayFirst()
 void setDateSeparatorOverride(QChar separator)
 {
     g_dateSeparatorOverride = separator;
+}
+
+void setTimeSeparatorOverride(QChar separator)
+{
+    g_timeSeparatorOverride = separator;
 }
 
 }  // namespace pell

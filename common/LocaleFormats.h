@@ -23,5 +23,6 @@ bool systemShortDateIsDayFirst();
 // Overrides for tests and for a treasurer's explicit choice; an empty QChar
 // returns to the locale's separator.
 void setDateSeparatorOverride(QChar separator);
+void setTimeSeparatorOverride(QChar separator);
 
 }  // namespace pell

@@ -39,6 +39,16 @@ QString iniReadString(const QString& section, const QString& key)
     }
 }
 
+bool iniReadBool(const QString& section, const QString& key, bool defaultValue)
+{
+    try {
+        return clubIniFile().readBool(section, key, defaultValue);
+    } catch (const PellError& e) {
+        usrWriteToLog(QStringLiteral("Error reading INI file, \"%1\" - %2.").arg(iniFilePath(), e.message()));
+        return defaultValue;
+    }
+}
+
 bool iniWriteString(const QString& section, const QString& key, const QString& text)
 {
     try {

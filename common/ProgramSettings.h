@@ -39,6 +39,10 @@ ProgramSettings& programSettings();
 // One value of "Pell32.ini"; empty when absent. A failure logs
 // "Error reading INI file, ..." and gives empty.
 QString iniReadString(const QString& section, const QString& key);
+// A flag of "Pell32.ini": true when the value reads as a whole number other
+// than 0, the default when absent or not a number ("false", "no" and "00"
+// are not true). A failure logs as iniReadString does and gives the default.
+bool iniReadBool(const QString& section, const QString& key, bool defaultValue);
 // A failure logs "Error writing to INI file, ..." and returns false.
 bool iniWriteString(const QString& section, const QString& key, const QString& text);
 // Deletes "Pell32.ini" when it exists (backup, restore and diagnostics).

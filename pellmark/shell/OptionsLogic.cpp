@@ -67,6 +67,14 @@ void usrSetOptionsPageFlag(int pageCode, bool checked)
         *flag = checked;
 }
 
+QString usrRateRangeMessage(const QString& typed, double percent)
+{
+    if (percent >= kLowestRatePercent && percent <= kHighestRatePercent)
+        return {};
+    return QStringLiteral("\"%1\" is not a rate between %2 and %3 per cent.")
+        .arg(typed, QString::number(kLowestRatePercent, 'f', 2), QString::number(kHighestRatePercent, 'f', 2));
+}
+
 OptionRates appReadOptionRates(ClubDatabase& database)
 {
     OptionRates rates{{kSellRate, std::nullopt}, {kBuyRate, std::nullopt}, {kMidPriceAdjustment, std::nullopt}};

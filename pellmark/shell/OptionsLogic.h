@@ -29,6 +29,14 @@ bool usrOptionsPageFlag(int pageCode);
 // Stores the check box's state into the page's flag; page 41 changes nothing.
 void usrSetOptionsPageFlag(int pageCode, bool checked);
 
+// The rates a box takes, in per cent. None is negative; and at 100 per cent
+// brokerage would take a member's whole payment (no units at all) and the
+// mid-price adjustment would value every share at nothing.
+inline constexpr double kLowestRatePercent = 0.0;
+inline constexpr double kHighestRatePercent = 99.99;
+// The message for a rate outside that range, or empty when it is inside.
+QString usrRateRangeMessage(const QString& typed, double percent);
+
 // Rates in per cent by field name. No value means a blank field, which the
 // rest of the program reads as 0.
 using OptionRates = std::map<QString, std::optional<double>>;

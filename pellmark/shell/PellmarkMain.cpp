@@ -5,7 +5,9 @@
 #include "ErrorLog.h"
 #include "FontConfigLoader.h"
 #include "InstanceLock.h"
+#include "InstanceMarker.h"
 #include "PellError.h"
+#include "ProgramIcon.h"
 #include "QtMessenger.h"
 #include "ShellCommands.h"
 #include "ShellStyle.h"
@@ -95,6 +97,7 @@ int usrRunPellmark(int argc, char** argv, bool quitWhenShown)
     QApplication::setApplicationName(pell::kProductTitle);
     QApplication::setApplicationDisplayName(pell::kProductTitle);
     QApplication::setStyle(new ShellStyle);
+    usrInstallProgramIcon();
 
     QtMessenger messenger;
     installMessenger(&messenger);
@@ -111,7 +114,13 @@ int usrRunPellmark(int argc, char** argv, bool quitWhenShown)
     usrWireShellCommands(mainWindow);
     usrRegisterWindows(mainWindow);
 
+    // A marker file that cannot be opened is told apart from another copy
+    // holding it: the start-up below reports only the latter.
     InstanceLock lock(QStringLiteral("PellOpen"));
+    if (!usrInstanceMarkerUsable(lock)) {
+        delete splash;
+        return 1;
+    }
     const MainStartResult started = usrMainWindowStartup(dataModule.database(), lock);
     g_starting = false;
     if (started == MainStartResult::SecondInstance) {

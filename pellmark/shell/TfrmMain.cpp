@@ -9,7 +9,9 @@
 #include "ShellOpen.h"
 #include "Version.h"
 
+#include <QAbstractSpinBox>
 #include <QAction>
+#include <QComboBox>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QFrame>
@@ -482,9 +484,22 @@ void TfrmMain::toggleSpeedBar(bool shown)
 
 void TfrmMain::editAction(const char* slot)
 {
+    if (QWidget* box = usrFocusedEditBox())
+        QMetaObject::invokeMethod(box, slot);
+}
+
+QWidget* usrFocusedEditBox()
+{
     QWidget* focus = QApplication::focusWidget();
     if (qobject_cast<QLineEdit*>(focus) || qobject_cast<QPlainTextEdit*>(focus) || qobject_cast<QTextEdit*>(focus))
-        QMetaObject::invokeMethod(focus, slot);
+        return focus;
+    // Date and number boxes keep the focus themselves and type into an edit
+    // line of their own.
+    if (qobject_cast<QAbstractSpinBox*>(focus))
+        return focus->findChild<QLineEdit*>(QString(), Qt::FindDirectChildrenOnly);
+    if (auto* combo = qobject_cast<QComboBox*>(focus))
+        return combo->lineEdit();
+    return nullptr;
 }
 
 void TfrmMain::showAbout()

@@ -105,5 +105,10 @@ private:
     std::map<int, ChildFactory> m_factories;
 };
 
+// The edit box the speed bar's Cut, Copy and Paste work on: the focused
+// line or text box, or the edit line of a focused date, number or editable
+// list box; null when the focus is on nothing that edits text.
+QWidget* usrFocusedEditBox();
+
 // The tag of the child window an action code opens, or 0.
 int usrTagForAction(int actionCode);

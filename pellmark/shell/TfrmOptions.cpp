@@ -14,14 +14,18 @@
 #include <QPushButton>
 #include <QRegularExpressionValidator>
 #include <QScreen>
+#include <QStyle>
+#include <QStyleOptionFrame>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <optional>
 
 // A percentage box bound to one Globals field. Like a data-aware edit box it
 // shows the value grouped ("1,234.50") and switches to the plain edit form
 // ("1234.50") while it has the focus. The field changes only when the
 // treasurer types in the box: a stored 1.234 shown as "1.23" is not cut to
-// 1.23 by merely pressing OK.
+// 1.23 by merely pressing OK. The box grows to show the whole of a value
+// stored before the rates had a range, rather than hide part of it.
 class OptionsRateEdit : public QLineEdit {
 public:
     OptionsRateEdit(const QString& field, std::optional<double> value, QWidget* parent)
@@ -29,7 +33,6 @@ public:
     {
         setObjectName(field);
         setAlignment(Qt::AlignRight);
-        setMaximumWidth(110);
         // Only what can become a number in C notation may be typed; what is
         // still incomplete ("-", "1e") is caught when the value is taken.
         setValidator(new QRegularExpressionValidator(
@@ -39,22 +42,25 @@ public:
     }
 
     // Takes what was typed as the value: an empty box blanks the field.
-    // False, with the text left as typed, when it is not a number.
-    bool commit()
+    // What is not a number, or not a rate, is refused with the message to
+    // show, and the text is left as typed; empty when taken.
+    QString commit()
     {
         if (!m_typing)
-            return true;
+            return {};
         const QString typed = text().trimmed();
         if (typed.isEmpty()) {
             m_value.reset();
         } else if (const auto number = usrTextToFloat(typed)) {
+            if (QString refused = usrRateRangeMessage(text(), *number); !refused.isEmpty())
+                return refused;
             m_value = *number;
         } else {
-            return false;
+            return QStringLiteral("\"%1\" is not a valid number.").arg(text());
         }
         m_typing = false;
         m_changed = true;
-        return true;
+        return {};
     }
 
     bool changed() const { return m_changed; }
@@ -71,14 +77,25 @@ protected:
     void focusOutEvent(QFocusEvent* event) override
     {
         QLineEdit::focusOutEvent(event);
-        if (commit())
+        if (commit().isEmpty())
             showValue(false);
     }
 
 private:
+    static constexpr int kUsualWidth = 110;  // pixels; room for "99.99" and more
+
     void showValue(bool editing)
     {
         setText(m_value ? pell::usrFormatFloat(editing ? u"0.00" : u"#,##0.00", *m_value) : QString());
+        // The width a line edit needs for its text: the text, the edit's own
+        // margins of 2 pixels a side, and the frame the style puts round it.
+        QStyleOptionFrame option;
+        initStyleOption(&option);
+        const QMargins text = textMargins();
+        const QSize content(fontMetrics().horizontalAdvance(this->text()) + 4 + text.left() + text.right(),
+                            fontMetrics().height());
+        const int needed = style()->sizeFromContents(QStyle::CT_LineEdit, &option, content, this).width();
+        setFixedWidth(std::max(kUsualWidth, needed));
     }
 
     std::optional<double> m_value;
@@ -235,8 +252,8 @@ void TfrmOptions::onOk()
     OptionRates changed;
     for (const QString& field : usrOptionsPageRateFields(m_page)) {
         OptionsRateEdit* box = m_rateBoxes.at(field);
-        if (!box->commit()) {
-            usrShowInfo(QStringLiteral("\"%1\" is not a valid number.").arg(box->text()));
+        if (const QString refused = box->commit(); !refused.isEmpty()) {
+            usrShowInfo(refused);
             box->setFocus();
             return;
         }

@@ -5,6 +5,7 @@ list(APPEND PELLMARK_UI_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/ThreadPlacement.cpp
   ${CMAKE_CURRENT_LIST_DIR}/SplashWindow.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ShellStyle.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/ProgramIcon.cpp
   ${CMAKE_CURRENT_LIST_DIR}/AboutBox.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ShellOpen.cpp
   ${CMAKE_CURRENT_LIST_DIR}/TfrmMain.cpp
@@ -13,7 +14,8 @@ list(APPEND PELLMARK_UI_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/PellmarkMain.cpp)
 list(APPEND PELLMARK_LOGIC_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/ActionCodes.h
-  ${CMAKE_CURRENT_LIST_DIR}/Startup.cpp)
+  ${CMAKE_CURRENT_LIST_DIR}/Startup.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/InstanceMarker.cpp)
 # The shared dialogs: text input, options, text window, plain-text printing.
 list(APPEND PELLMARK_LOGIC_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/OptionsLogic.cpp)

@@ -128,8 +128,7 @@ bool ValuationSession::open()
     try {
         usrPopulateTables();
         readBalances();
-        const QString option = iniReadString(QStringLiteral("GENERAL"), QStringLiteral("UseLedgerCash"));
-        m_useLedgerCash = !option.isEmpty() && option.trimmed() != QLatin1String("0");
+        m_useLedgerCash = iniReadBool(QStringLiteral("GENERAL"), QStringLiteral("UseLedgerCash"), false);
         m_opened = true;
         return true;
     } catch (const PellError& e) {

@@ -3,10 +3,12 @@
 
 #include "ErrorLog.h"
 #include "Folders.h"
+#include "LocaleFormats.h"
 #include "RecordingMessenger.h"
 #include "TestEnvironment.h"
 
 #include <QFile>
+#include <QRegularExpression>
 #include <QTest>
 
 class TestErrorLog : public QObject {
@@ -34,16 +36,25 @@ void TestErrorLog::writeBytes(const QString& path, qint64 size, char fill)
 void TestErrorLog::firstEntryCreatesHeader()
 {
     TestEnvironment env;
+    // Separators that cannot be mistaken for each other.
+    pell::setDateSeparatorOverride(QLatin1Char('-'));
+    pell::setTimeSeparatorOverride(QLatin1Char('.'));
+    const QDate before = QDate::currentDate();
     usrWriteToLog(QStringLiteral("Pellmark startup, ver. 2.7 (21A4)"));
+    const QDate after = QDate::currentDate();
+    pell::setDateSeparatorOverride(QChar());
+    pell::setTimeSeparatorOverride(QChar());
     const QByteArray text = TestEnvironment::readFile(env.dataFolder() + QStringLiteral("Pell32.log"));
     const QList<QByteArray> lines = text.split('\n');
     QCOMPARE(lines.size(), 3);  // two lines, each ended by CRLF
     QCOMPARE(lines[0], QByteArray("[Pellmark Error/Action Log]\r"));
-    QVERIFY(lines[1].endsWith(" : Pellmark startup, ver. 2.7 (21A4)\r"));
-    // "date, time : message"
-    QVERIFY(QRegularExpression(QStringLiteral("^\\d\\d.\\d\\d.\\d{4}, \\d\\d.\\d\\d.\\d\\d : "))
-                .match(QString::fromUtf8(lines[1]))
-                .hasMatch());
+    // "date, time : message", the date day first.
+    const QRegularExpressionMatch entry =
+        QRegularExpression(QStringLiteral("^(\\d\\d-\\d\\d-\\d{4}), \\d\\d\\.\\d\\d\\.\\d\\d : Pellmark startup, ver\\. 2\\.7 \\(21A4\\)\\r$"))
+            .match(QString::fromUtf8(lines[1]));
+    QVERIFY2(entry.hasMatch(), lines[1].constData());
+    const QDate written = QDate::fromString(entry.captured(1), QStringLiteral("dd-MM-yyyy"));
+    QVERIFY2(written == before || written == after, qPrintable(entry.captured(1)));
     QVERIFY(lines[2].isEmpty());
 }
 

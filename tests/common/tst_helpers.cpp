@@ -103,6 +103,7 @@ void TestHelpers::monthNames()
     QVERIFY_THROWS_EXCEPTION(PellError, usrMonthIdToName(13));
     try {
         usrMonthIdToName(0);
+        QFAIL("month id 0 must be refused");
     } catch (const PellError& e) {
         QCOMPARE(e.message(), QStringLiteral("Invalid month id : \"0\"."));
     }

@@ -1,6 +1,7 @@
 // The settings file store: names in any case, foreign lines kept, CR LF line
-// ends, refused line breaks, the value encodings, missing and empty files,
-// and two programs writing one file at the same time.
+// ends, refused line breaks, the value encodings, lines in either encoding,
+// missing and empty files, and two programs writing one file at the same
+// time.
 
 #include "IniFile.h"
 #include "PellError.h"
@@ -46,7 +47,9 @@ private Q_SLOTS:
     void missingFile();
     void emptyFile();
     void duplicatesAndRemoval();
-    void oldCodePageFileReadAsLatin1();
+    void lineEncodings_data();
+    void lineEncodings();
+    void changedLineWrittenAsUtf8();
     void unreadableFileRaises();
     void twoProgramsLoseNoWrites();
 
@@ -285,14 +288,52 @@ void TestIniFile::duplicatesAndRemoval()
     QCOMPARE(readBytes(m_path), QByteArray("[MEMBER_50]\r\nTaxRef=other\r\n[GENERAL]\r\nReports=r\r\n"));
 }
 
-void TestIniFile::oldCodePageFileReadAsLatin1()
+void TestIniFile::lineEncodings_data()
 {
-    // A file carried over from the Windows programs, written in its code page.
-    writeBytes(m_path, "[MEMBER_1]\r\nTaxOffice=Caf\xE9 \xA3\r\n");
+    // Each file has a section "S" holding "V" and a second line; a key "W" is
+    // then written, and every line the write did not touch must come back
+    // byte for byte.
+    QTest::addColumn<QByteArray>("file");
+    QTest::addColumn<QString>("value");
+    QTest::addColumn<QByteArray>("written");
+    QTest::newRow("UTF-8 with one stray byte elsewhere")
+        << QByteArray("[S]\r\nV=Caf\xC3\xA9\r\n; note \xFF\r\n")
+        << QStringLiteral("Caf\u00E9")
+        << QByteArray("[S]\r\nV=Caf\xC3\xA9\r\nW=\xE2\x82\xAC" "1\r\n; note \xFF\r\n");
+    QTest::newRow("old code page file")
+        << QByteArray("[S]\r\nV=Caf\xE9 \xA3\r\n; \xA9 club\r\n")
+        << QStringLiteral("Caf\u00E9 \u00A3")
+        << QByteArray("[S]\r\nV=Caf\xE9 \xA3\r\nW=\xE2\x82\xAC" "1\r\n; \xA9 club\r\n");
+    QTest::newRow("lines of both kinds")
+        << QByteArray("[S]\r\nV=Caf\xE9\r\nX=Caf\xC3\xA9\r\n")
+        << QStringLiteral("Caf\u00E9")
+        << QByteArray("[S]\r\nV=Caf\xE9\r\nX=Caf\xC3\xA9\r\nW=\xE2\x82\xAC" "1\r\n");
+}
+
+void TestIniFile::lineEncodings()
+{
+    QFETCH(QByteArray, file);
+    QFETCH(QString, value);
+    QFETCH(QByteArray, written);
+    writeBytes(m_path, file);
     IniFile ini(m_path);
-    QCOMPARE(ini.readString(QStringLiteral("MEMBER_1"), QStringLiteral("TaxOffice")), QStringLiteral("Caf\u00E9 \u00A3"));
-    ini.writeString(QStringLiteral("MEMBER_1"), QStringLiteral("TaxRef"), QStringLiteral("\u20AC1"));
-    QCOMPARE(readBytes(m_path), QByteArray("[MEMBER_1]\r\nTaxOffice=Caf\xC3\xA9 \xC2\xA3\r\nTaxRef=\xE2\x82\xAC" "1\r\n"));
+    QCOMPARE(ini.readString(QStringLiteral("S"), QStringLiteral("V")), value);
+    ini.writeString(QStringLiteral("S"), QStringLiteral("W"), QStringLiteral("\u20AC1"));
+    QCOMPARE(readBytes(m_path), written);
+    QCOMPARE(ini.readString(QStringLiteral("S"), QStringLiteral("V")), value);
+    QCOMPARE(ini.readString(QStringLiteral("S"), QStringLiteral("W")), QStringLiteral("\u20AC1"));
+}
+
+void TestIniFile::changedLineWrittenAsUtf8()
+{
+    // The line that is rewritten takes this store's encoding; writing the
+    // value a line already holds leaves the file alone.
+    writeBytes(m_path, "[S]\r\nV=Caf\xE9\r\nX=\xA3" "5\r\n");
+    IniFile ini(m_path);
+    ini.writeString(QStringLiteral("S"), QStringLiteral("X"), QStringLiteral("\u00A3" "5"));
+    QCOMPARE(readBytes(m_path), QByteArray("[S]\r\nV=Caf\xE9\r\nX=\xA3" "5\r\n"));
+    ini.writeString(QStringLiteral("S"), QStringLiteral("V"), QStringLiteral("Caf\u00E9s"));
+    QCOMPARE(readBytes(m_path), QByteArray("[S]\r\nV=Caf\xC3\xA9s\r\nX=\xA3" "5\r\n"));
 }
 
 void TestIniFile::unreadableFileRaises()

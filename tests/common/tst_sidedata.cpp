@@ -220,15 +220,14 @@ void TestSideData::unusableFileReported()
 void TestSideData::historySameSecondKeepsSecond()
 {
     TestEnvironment env;
-    const QDateTime when(QDate(2007, 4, 5), QTime(14, 3, 9));
-    const QString key = appHistoryTimeStamp(when);
+    const QString key = QStringLiteral("2007-04-05-14:03:09");
     QVERIFY(appSaveSubs(key, QStringLiteral("0/102.5000/1.50;3/50.00/48.78;")));
     QVERIFY(appSaveSubs(key, QStringLiteral("0/102.5000/1.50;4/20.00/19.51;")));
-    QVERIFY(appSaveSubs(appHistoryTimeStamp(when.addSecs(1)), QStringLiteral("0/102.5000/1.50;5/10.00/9.76;")));
-    const IniFile ini = clubIniFile();
-    QCOMPARE(ini.readSection(QStringLiteral("SUBSCRIPTIONS")),
-             (QStringList{QStringLiteral("2007-04-05-14:03:09"), QStringLiteral("2007-04-05-14:03:10")}));
-    QCOMPARE(ini.readString(QStringLiteral("SUBSCRIPTIONS"), key), QStringLiteral("0/102.5000/1.50;4/20.00/19.51;"));
+    QVERIFY(appSaveSubs(QStringLiteral("2007-04-05-14:03:10"), QStringLiteral("0/102.5000/1.50;5/10.00/9.76;")));
+    QCOMPARE(TestEnvironment::readFile(iniFilePath()),
+             QByteArray("[SUBSCRIPTIONS]\r\n"
+                        "2007-04-05-14:03:09=0/102.5000/1.50;4/20.00/19.51;\r\n"
+                        "2007-04-05-14:03:10=0/102.5000/1.50;5/10.00/9.76;\r\n"));
 }
 
 void TestSideData::historyFailuresLogged_data()
@@ -274,12 +273,15 @@ void TestSideData::historyKeys()
     TestEnvironment env;
     const QDateTime when(QDate(2007, 4, 5), QTime(9, 3, 7));
     pell::setDateSeparatorOverride(QLatin1Char('.'));
+    pell::setTimeSeparatorOverride(QLatin1Char('-'));
     // The history keys stay the same whatever the user's settings; the
     // repayment key follows them.
-    QCOMPARE(appHistoryTimeStamp(when), QStringLiteral("2007-04-05-09:03:07"));
-    QCOMPARE(appRepaymentKey(when), QStringLiteral("05.04.2007 09") + pell::timeSeparator() + QStringLiteral("03")
-                                        + pell::timeSeparator() + QStringLiteral("07"));
+    const QString stamp = appHistoryTimeStamp(when);
+    const QString repayment = appRepaymentKey(when);
     pell::setDateSeparatorOverride(QChar());
+    pell::setTimeSeparatorOverride(QChar());
+    QCOMPARE(stamp, QStringLiteral("2007-04-05-09:03:07"));
+    QCOMPARE(repayment, QStringLiteral("05.04.2007 09-03-07"));
 }
 
 void TestSideData::idReuseRemovesOldSideData()

@@ -28,6 +28,8 @@
 #include <QPrinter>
 #include <QProcess>
 #include <QPushButton>
+#include <QStyle>
+#include <QStyleOptionFrame>
 #include <QTest>
 #include <QTimer>
 #include <functional>
@@ -58,6 +60,17 @@ void retype(QLineEdit* box, const QString& text)
         QTest::keyClick(box, Qt::Key_Backspace);
     else
         QTest::keyClicks(box, text);
+}
+
+// The width a line edit has for its text: its contents area, as the style
+// lays it out, less the 2-pixel margins the edit keeps on either side.
+int textRoom(QLineEdit* box)
+{
+    QStyleOptionFrame option;
+    option.initFrom(box);
+    option.rect = box->rect();
+    option.lineWidth = box->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &option, box);
+    return box->style()->subElementRect(QStyle::SE_LineEditContents, &option, box).width() - 4;
 }
 
 // The three rates and the unit value of the first Globals record (a null
@@ -370,6 +383,22 @@ void TestDialogs::optionsRates_data()
                                 << record(1.234, 0.5, 1.0, 250.0) << "\"-\" is not a valid number.";
     QTest::newRow("typed then cancelled") << true << midPrice << "G_MID_PRICE_ADJ" << "7" << false
                                           << record(1.234, 0.5, 1.0, 250.0) << "";
+    // Rates run from 0.00 to 99.99 per cent; anything else is refused and
+    // the stored rate kept.
+    QTest::newRow("zero") << true << brokerage << "G_BUY_RATE" << "0" << true << record(1.234, 0.0, 1.0, 250.0) << "";
+    QTest::newRow("highest") << true << midPrice << "G_MID_PRICE_ADJ" << "99.99" << true
+                             << record(1.234, 0.5, 99.99, 250.0) << "";
+    QTest::newRow("negative") << true << brokerage << "G_BUY_RATE" << "-0.5" << true
+                              << record(1.234, 0.5, 1.0, 250.0)
+                              << "\"-0.5\" is not a rate between 0.00 and 99.99 per cent.";
+    QTest::newRow("just above the highest") << true << brokerage << "G_SELL_RATE" << "99.991" << true
+                                            << record(1.234, 0.5, 1.0, 250.0)
+                                            << "\"99.991\" is not a rate between 0.00 and 99.99 per cent.";
+    QTest::newRow("whole payment") << true << midPrice << "G_MID_PRICE_ADJ" << "100" << true
+                                   << record(1.234, 0.5, 1.0, 250.0)
+                                   << "\"100\" is not a rate between 0.00 and 99.99 per cent.";
+    QTest::newRow("absurd exponent") << false << brokerage << "G_SELL_RATE" << "1e300" << true << QVariantMap()
+                                     << "\"1e300\" is not a rate between 0.00 and 99.99 per cent.";
 }
 
 void TestDialogs::optionsRates()
@@ -402,9 +431,10 @@ void TestDialogs::optionsRates()
 
 void TestDialogs::optionsRateDisplay()
 {
-    // Shown grouped with two decimals, edited plain.
+    // Shown grouped with two decimals, edited plain. A rate stored before
+    // rates had a range still shows whole.
     TestEnvironment env;
-    storeRates(env.database(), 1234.5, 0.5, 0.0);
+    storeRates(env.database(), 1234567.5, 0.5, 0.0);
     TfrmOptions dialog(env.database());
     dialog.usrSetPage(int(ActionCode::OptionsClubBrokerage));
     dialog.show();
@@ -412,14 +442,21 @@ void TestDialogs::optionsRateDisplay()
     QVERIFY(QTest::qWaitForWindowActive(&dialog));
     QCOMPARE(dialog.focusWidget(), dialog.cancelButton());  // Enter changes nothing by accident
     QLineEdit* sell = dialog.rateBox(QStringLiteral("G_SELL_RATE"));
-    QCOMPARE(sell->text(), QStringLiteral("1,234.50"));
+    QCOMPARE(sell->text(), QStringLiteral("1,234,567.50"));
+    QVERIFY2(textRoom(sell) >= sell->fontMetrics().horizontalAdvance(sell->text()), "the stored rate is cut off");
     QCOMPARE(dialog.rateBox(QStringLiteral("G_BUY_RATE"))->text(), QStringLiteral("0.50"));
     sell->setFocus();
-    QCOMPARE(sell->text(), QStringLiteral("1234.50"));
+    QCOMPARE(sell->text(), QStringLiteral("1234567.50"));
     sell->selectAll();
-    QTest::keyClicks(sell, QStringLiteral("2500.125"));
+    QTest::keyClicks(sell, QStringLiteral("25.126"));
     dialog.rateBox(QStringLiteral("G_BUY_RATE"))->setFocus();
-    QCOMPARE(sell->text(), QStringLiteral("2,500.13"));
+    QCOMPARE(sell->text(), QStringLiteral("25.13"));
+    // A rate out of range is not taken: the box keeps what was typed.
+    sell->setFocus();
+    sell->selectAll();
+    QTest::keyClicks(sell, QStringLiteral("2500"));
+    dialog.rateBox(QStringLiteral("G_BUY_RATE"))->setFocus();
+    QCOMPARE(sell->text(), QStringLiteral("2500"));
 }
 
 void TestDialogs::utilitiesMenu_data()

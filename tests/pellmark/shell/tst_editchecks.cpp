@@ -25,14 +25,19 @@ void TestEditChecks::checks_data()
     QTest::addColumn<QString>("kind");
     QTest::addColumn<QString>("typed");
     QTest::addColumn<QString>("message");  // empty when accepted
-    QTest::newRow("text") << "text" << "  Smith " << "";
-    QTest::newRow("text blank") << "text" << "   " << "Please enter a value.";
-    QTest::newRow("float") << "float" << "12.5" << "";
-    QTest::newRow("float junk") << "float" << "12.5p" << "\"12.5p\" is not a valid number.";
-    QTest::newRow("integer") << "integer" << "42" << "";
-    QTest::newRow("integer decimal") << "integer" << "4.2" << "\"4.2\" is not a valid number.";
-    QTest::newRow("date") << "date" << "05/04/2006" << "";
-    QTest::newRow("date impossible") << "date" << "31/04/2006" << "\"31/04/2006\" is not a valid date.";
+    QTest::addColumn<QVariant>("value");   // what an accepted entry gives
+    QTest::newRow("text") << "text" << "  Smith " << "" << QVariant(QStringLiteral("Smith"));
+    QTest::newRow("text blank") << "text" << "   " << "Please enter a value." << QVariant();
+    QTest::newRow("float") << "float" << "12.5" << "" << QVariant(12.5);
+    QTest::newRow("float negative, blanks") << "float" << " -0.25 " << "" << QVariant(-0.25);
+    QTest::newRow("float whole") << "float" << "7" << "" << QVariant(7.0);
+    QTest::newRow("float junk") << "float" << "12.5p" << "\"12.5p\" is not a valid number." << QVariant();
+    QTest::newRow("integer") << "integer" << "42" << "" << QVariant(qint64(42));
+    QTest::newRow("integer negative") << "integer" << "-3" << "" << QVariant(qint64(-3));
+    QTest::newRow("integer beyond 32 bits") << "integer" << "5000000000" << "" << QVariant(qint64(5000000000));
+    QTest::newRow("integer decimal") << "integer" << "4.2" << "\"4.2\" is not a valid number." << QVariant();
+    QTest::newRow("date") << "date" << "05/04/2006" << "" << QVariant(QDate(2006, 4, 5));
+    QTest::newRow("date impossible") << "date" << "31/04/2006" << "\"31/04/2006\" is not a valid date." << QVariant();
 }
 
 void TestEditChecks::checks()
@@ -40,6 +45,7 @@ void TestEditChecks::checks()
     QFETCH(QString, kind);
     QFETCH(QString, typed);
     QFETCH(QString, message);
+    QFETCH(QVariant, value);
     RecordingMessenger messages;
     pell::setDateSeparatorOverride(QLatin1Char('/'));
     QWidget window;
@@ -50,26 +56,31 @@ void TestEditChecks::checks()
     QVERIFY(QTest::qWaitForWindowExposed(&window));
     other->setFocus();
 
+    // Each result starts as something no row expects, so that a check that
+    // leaves it alone is caught.
     bool ok = false;
+    QVariant result;
     if (kind == QLatin1String("text")) {
-        QString text;
+        QString text = QStringLiteral("unset");
         ok = usrCheckEditText(box, text);
-        if (ok)
-            QCOMPARE(text, typed.trimmed());
+        result = text;
     } else if (kind == QLatin1String("float")) {
-        double value = 0;
-        ok = usrCheckEditFloat(box, value);
+        double number = -999.0;
+        ok = usrCheckEditFloat(box, number);
+        result = number;
     } else if (kind == QLatin1String("integer")) {
-        qint64 value = 0;
-        ok = usrCheckEditInteger(box, value);
+        qint64 number = -999;
+        ok = usrCheckEditInteger(box, number);
+        result = number;
     } else {
-        QDate date;
+        QDate date(1999, 1, 1);
         ok = usrCheckEditDate(box, date);
-        if (ok)
-            QCOMPARE(date, QDate(2006, 4, 5));
+        result = date;
     }
     pell::setDateSeparatorOverride(QChar());
     QCOMPARE(ok, message.isEmpty());
+    if (ok)
+        QCOMPARE(result, value);
     QCOMPARE(messages.texts(QStringLiteral("information")), message.isEmpty() ? QStringList{} : QStringList{message});
     QCOMPARE(box->hasFocus(), !ok);
 }

@@ -5,6 +5,7 @@
 #include "AboutBox.h"
 #include "ActionCodes.h"
 #include "ChildWindow.h"
+#include "ProgramIcon.h"
 #include "ClubDatabase.h"
 #include "Folders.h"
 #include "RecordingMessenger.h"
@@ -15,6 +16,14 @@
 #include "TfrmMain.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QVBoxLayout>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenuBar>
@@ -65,6 +74,9 @@ private Q_SLOTS:
     void debugMenuArming();
     void closeAllLastFirst();
     void helpAndAbout();
+    void editCommands_data();
+    void editCommands();
+    void childWindowsShowProgramIcon();
 };
 
 void TestMainWindow::frameAndMenus()
@@ -280,6 +292,126 @@ void TestMainWindow::helpAndAbout()
     QCOMPARE(info[2], QStringLiteral("Alias \"PellData\", \"%1\"").arg(folders().data));
     AboutBox about;
     QCOMPARE(about.windowTitle(), QStringLiteral("About Pellmark"));
+}
+
+void TestMainWindow::editCommands_data()
+{
+    // The box in the active window, the text it shows, and what is pasted
+    // over it.
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("shown");
+    QTest::addColumn<QString>("pasted");
+    QTest::newRow("edit box") << "line" << "Leeds" << "York";
+    QTest::newRow("date box") << "date" << "05/04/2006" << "06/04/2007";
+    QTest::newRow("whole-number box") << "spin" << "42" << "17";
+    QTest::newRow("number box") << "double" << "12.50" << "7.25";
+    QTest::newRow("editable list box") << "combo" << "Basic" << "Inv";
+    QTest::newRow("not an edit box") << "button" << "" << "";
+}
+
+void TestMainWindow::editCommands()
+{
+    QFETCH(QString, kind);
+    QFETCH(QString, shown);
+    QFETCH(QString, pasted);
+    TestEnvironment env;
+    TfrmMain w;
+    QWidget* box = nullptr;
+    w.registerChildWindow(int(WindowTag::Members), [&box, kind] {
+        auto* probe = new ProbeWindow(int(WindowTag::Members));
+        if (kind == QLatin1String("line")) {
+            box = new QLineEdit(QStringLiteral("Leeds"));
+        } else if (kind == QLatin1String("date")) {
+            auto* date = new QDateEdit(QDate(2006, 4, 5));
+            date->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
+            box = date;
+        } else if (kind == QLatin1String("spin")) {
+            auto* spin = new QSpinBox;
+            spin->setRange(0, 1000);
+            spin->setValue(42);
+            box = spin;
+        } else if (kind == QLatin1String("double")) {
+            auto* spin = new QDoubleSpinBox;
+            spin->setValue(12.5);
+            box = spin;
+        } else if (kind == QLatin1String("combo")) {
+            auto* combo = new QComboBox;
+            combo->setEditable(true);
+            combo->addItems({QStringLiteral("Basic"), QStringLiteral("Zero")});
+            box = combo;
+        } else {
+            box = new QPushButton(QStringLiteral("OK"));
+        }
+        (new QVBoxLayout(probe))->addWidget(box);
+        return probe;
+    });
+    w.show();
+    QVERIFY(QTest::qWaitForWindowActive(&w));
+    w.usrShowForm(int(ActionCode::ShowMembers));
+    QVERIFY(box);
+    box->setFocus();
+    QTRY_VERIFY(box->hasFocus());
+
+    const auto boxText = [box] {
+        if (auto* line = qobject_cast<QLineEdit*>(box))
+            return line->text();
+        if (auto* spin = qobject_cast<QAbstractSpinBox*>(box))
+            return spin->text();
+        if (auto* combo = qobject_cast<QComboBox*>(box))
+            return combo->currentText();
+        return QString();
+    };
+    const auto selectAll = [box] {
+        if (auto* line = qobject_cast<QLineEdit*>(box))
+            line->selectAll();
+        else if (auto* spin = qobject_cast<QAbstractSpinBox*>(box))
+            spin->selectAll();
+        else if (auto* combo = qobject_cast<QComboBox*>(box))
+            combo->lineEdit()->selectAll();
+    };
+    QClipboard* clipboard = QApplication::clipboard();
+    const QString untouched = QStringLiteral("on the clipboard before");
+
+    clipboard->setText(untouched);
+    selectAll();
+    w.action(Command::Copy)->trigger();
+    QCOMPARE(clipboard->text(), shown.isEmpty() ? untouched : shown);
+
+    clipboard->setText(pasted.isEmpty() ? untouched : pasted);
+    selectAll();
+    w.action(Command::Paste)->trigger();
+    QCOMPARE(boxText(), pasted);
+
+    clipboard->setText(untouched);
+    selectAll();
+    w.action(Command::Cut)->trigger();
+    QCOMPARE(clipboard->text(), pasted.isEmpty() ? untouched : pasted);
+}
+
+void TestMainWindow::childWindowsShowProgramIcon()
+{
+    // The icon itself: a rounded navy tile with gold columns rising to the
+    // right, transparent outside its rounded corners.
+    const QImage icon = usrPaintProgramIcon(32);
+    QCOMPARE(icon.size(), QSize(32, 32));
+    QCOMPARE(qAlpha(icon.pixel(0, 0)), 0);
+    QCOMPARE(QColor(icon.pixel(16, 2)), QColor(0x1f, 0x3a, 0x5f));  // above the columns
+    QCOMPARE(QColor(icon.pixel(8, 10)), QColor(0x1f, 0x3a, 0x5f));  // above the short first column
+    QCOMPARE(QColor(icon.pixel(8, 22)), QColor(0xd4, 0xaf, 0x37));  // in the first column
+    QCOMPARE(QColor(icon.pixel(23, 8)), QColor(0xd4, 0xaf, 0x37));  // high in the tall third column
+    QCOMPARE(QColor(icon.pixel(16, 29)), QColor(0x1f, 0x3a, 0x5f)); // below the base line
+
+    // Child windows take the program's icon instead of the toolkit's logo.
+    TestEnvironment env;
+    usrInstallProgramIcon();
+    TfrmMain w;
+    w.registerChildWindow(int(WindowTag::Members), [] { return new ProbeWindow(int(WindowTag::Members)); });
+    w.usrShowForm(int(ActionCode::ShowMembers));
+    const QList<QMdiSubWindow*> windows = w.mdiArea()->subWindowList();
+    QCOMPARE(windows.size(), 1);
+    const QImage shown = windows.first()->windowIcon().pixmap(QSize(32, 32)).toImage();
+    QApplication::setWindowIcon(QIcon());
+    QCOMPARE(shown.convertToFormat(QImage::Format_ARGB32_Premultiplied), icon);
 }
 
 QTEST_MAIN(TestMainWindow)

@@ -11,6 +11,7 @@
 #include "Valuation.h"
 #include "ledgers/LedgerPostings.h"
 
+#include <QFile>
 #include <QTest>
 
 namespace {
@@ -101,6 +102,8 @@ private Q_SLOTS:
     void figures();
     void midPriceAdjustment();
     void ledgerCashOption();
+    void ledgerCashOptionRead_data();
+    void ledgerCashOptionRead();
     void assetHistory();
     void departedMemberKeepsFigures();
     void failedSaveChangesNothing();
@@ -213,6 +216,45 @@ void TestValuation::ledgerCashOption()
     ValuationSession next(env.database());
     QVERIFY(next.open());  // while the club record is still being looked at
     QVERIFY(next.useLedgerCash());
+}
+
+void TestValuation::ledgerCashOptionRead_data()
+{
+    // A flag is true only when it reads as a whole number other than 0; what
+    // is not a number gives the default, false.
+    QTest::addColumn<QByteArray>("stored");
+    QTest::addColumn<bool>("useLedger");
+    QTest::newRow("absent") << QByteArray() << false;
+    QTest::newRow("1") << QByteArray("UseLedgerCash=1") << true;
+    QTest::newRow("other integer") << QByteArray("UseLedgerCash=-1") << true;
+    QTest::newRow("blanks around") << QByteArray("UseLedgerCash = 1 ") << true;
+    QTest::newRow("hexadecimal") << QByteArray("UseLedgerCash=0x10") << true;
+    QTest::newRow("0") << QByteArray("UseLedgerCash=0") << false;
+    QTest::newRow("00") << QByteArray("UseLedgerCash=00") << false;
+    QTest::newRow("false") << QByteArray("UseLedgerCash=false") << false;
+    QTest::newRow("no") << QByteArray("UseLedgerCash=no") << false;
+    QTest::newRow("true is not a number") << QByteArray("UseLedgerCash=true") << false;
+    QTest::newRow("empty") << QByteArray("UseLedgerCash=") << false;
+}
+
+void TestValuation::ledgerCashOptionRead()
+{
+    QFETCH(QByteArray, stored);
+    QFETCH(bool, useLedger);
+    TestEnvironment env;
+    Club club;
+    club.members = {{1, 1000}};
+    club.bank = 700;
+    club.adminLedger = 234.56;
+    build(env.database(), club);
+    QFile ini(folders().data + "Pell32.ini");
+    QVERIFY(ini.open(QIODevice::WriteOnly));
+    ini.write("[GENERAL]\r\n" + stored + "\r\n");
+    ini.close();
+    ValuationSession session(env.database());
+    QVERIFY(session.open());
+    QCOMPARE(session.useLedgerCash(), useLedger);
+    QCOMPARE(session.cashBalance(), useLedger ? 234.56 : 700.0);
 }
 
 void TestValuation::assetHistory()
