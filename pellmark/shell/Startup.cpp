@@ -283,8 +283,8 @@ void runNewInstallationWhenDue(ClubDatabase& database)
         }
         return;
     }
-    usrWriteToLog(QStringLiteral("New installation: tables emptied and Globals reset in \"%1\"").arg(database.dataFolder()));
     usrNewInstallation(database);
+    usrWriteToLog(QStringLiteral("New installation: tables emptied and Globals reset in \"%1\"").arg(database.dataFolder()));
 }
 
 }  // namespace

@@ -49,9 +49,9 @@ void TestSmoke::startsAndShutsDown()
     const QString log = data + QStringLiteral("Pell32.log");
     QElapsedTimer waited;
     waited.start();
-    while (!TestEnvironment::readFile(log).contains("Pellmark startup") && waited.elapsed() < 30000)
+    // The new-installation step is the last thing start-up logs.
+    while (!TestEnvironment::readFile(log).contains("New installation: ") && waited.elapsed() < 30000)
         QTest::qWait(100);
-    QTest::qWait(300);
 
     QByteArray text = TestEnvironment::readFile(log);
     QVERIFY(text.startsWith("[Pellmark Error/Action Log]\r\n"));
@@ -64,8 +64,8 @@ void TestSmoke::startsAndShutsDown()
     // The club's other folders live in the user's data folder, not beside
     // the executable (which may be a build tree).
     const QString club = env.root() + QStringLiteral("share/Pellmark/");
+    QTRY_VERIFY_WITH_TIMEOUT(QDir(club + QStringLiteral("Backup")).exists(), 30000);
     QVERIFY(QDir(club + QStringLiteral("Reports")).exists());
-    QVERIFY(QDir(club + QStringLiteral("Backup")).exists());
     QCOMPARE(QDir(program).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList{QStringLiteral("pellmark")});
 
     pellmark.terminate();
