@@ -123,15 +123,26 @@ QStringList usrRemoveCrashLeftovers(ClubDatabase& database)
     {
         const SettingsWriteLock lock(folder.filePath(QStringLiteral("Pell32.ini")));
         if (lock.held()) {
-            for (const QString& name : folder.entryList(QDir::Files | QDir::Hidden))
+            for (const QString& name : folder.entryList({QStringLiteral("Pell32.ini.*")}, QDir::Files | QDir::Hidden))
                 if (settingsCopyPattern().match(name).hasMatch())
                     removeLeftover(folder, name, removed);
         }
     }
 
+    // Start-up pays for opening every table only when there is a
+    // super-journal to decide about.
+    const auto superJournals = [&folder] {
+        QStringList names;
+        for (const QString& name : folder.entryList({QStringLiteral("*-mj*")}, QDir::Files | QDir::Hidden))
+            if (superJournalPattern().match(name).hasMatch())
+                names.append(name);
+        return names;
+    };
+    if (superJournals().isEmpty())
+        return removed;
     rollBackHotJournals(database);
-    for (const QString& name : folder.entryList(QDir::Files | QDir::Hidden)) {
-        if (superJournalPattern().match(name).hasMatch() && !someJournalNames(folder, name))
+    for (const QString& name : superJournals()) {
+        if (!someJournalNames(folder, name))
             removeLeftover(folder, name, removed);
     }
     return removed;
