@@ -48,6 +48,7 @@ QTemporaryDir& installedClub()
         qputenv("HOME", home.path().toUtf8());
         qputenv("XDG_CONFIG_HOME", (home.path() + "/config").toUtf8());
         qputenv("XDG_RUNTIME_DIR", home.path().toUtf8());
+        qputenv("XDG_DATA_HOME", (home.path() + "/share").toUtf8());
         qputenv("LC_ALL", "C");
         QDir().mkpath(home.path() + "/club/Data");
         folders().data = home.path() + "/club/Data/";

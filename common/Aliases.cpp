@@ -8,6 +8,7 @@
 #include "PellError.h"
 
 #include <QDir>
+#include <QFileInfo>
 
 QString aliasFilePath()
 {
@@ -46,28 +47,30 @@ bool usrDefineAlias(const QString& alias, const QString& folder)
     }
 }
 
-bool usrCheckAliases(const QString& programFolder)
+AliasCheck usrCheckAliases(const QString& clubFolder)
 {
+    AliasCheck result;
     try {
-        bool defined = false;
         if (usrTranslateAlias(kAliasData).isEmpty()) {
-            const QString data = usrAddSlash(programFolder) + QStringLiteral("Data/");
+            const QString data = usrAddSlash(clubFolder) + QStringLiteral("Data/");
+            const bool existed = QFileInfo(data).isDir();
             if (!QDir().mkpath(data))
                 throw PellError(QStringLiteral("Cannot create folder \"%1\"").arg(data));
-            defined = usrDefineAlias(kAliasData, data) || defined;
+            result.dataFolderCreated = !existed;
+            result.defined = usrDefineAlias(kAliasData, data) || result.defined;
         }
         if (usrTranslateAlias(kAliasStructure).isEmpty())
-            defined = usrDefineAlias(kAliasStructure, usrAddSlash(programFolder) + QStringLiteral("Struc/")) || defined;
-        if (defined) {
+            result.defined =
+                usrDefineAlias(kAliasStructure, usrAddSlash(clubFolder) + QStringLiteral("Struc/")) || result.defined;
+        if (result.defined) {
             const QString text = QStringLiteral("BDE alias checking complete, alias redefined.");
             usrShowInfo(text);
             usrWriteToLog(text);
         }
-        return defined;
     } catch (const PellError& e) {
         const QString text = QStringLiteral("Error checking BDE aliases : ") + e.message();
         usrShowWarning(text);
         usrWriteToLog(text);
-        return false;
     }
+    return result;
 }

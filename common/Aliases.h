@@ -27,7 +27,12 @@ QString usrTranslateAlias(const QString& alias);
 // and logs "Error defining alias ...". Returns success.
 bool usrDefineAlias(const QString& alias, const QString& folder);
 
-// The start-up check: defines PellData (creating "Data" below the program
+struct AliasCheck {
+    bool defined = false;            // an alias was defined (and the treasurer told so)
+    bool dataFolderCreated = false;  // the default data folder did not exist and was made now
+};
+
+// The start-up check: defines PellData (creating "Data" below the club
 // folder) and PellStruc ("Struc", not created) when they are missing, and
-// says so once. Returns true when an alias was defined.
-bool usrCheckAliases(const QString& programFolder);
+// says so once.
+AliasCheck usrCheckAliases(const QString& clubFolder);

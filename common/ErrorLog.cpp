@@ -8,6 +8,11 @@
 #include <QDateTime>
 #include <QFile>
 #include <QFileInfo>
+#include <QList>
+#include <QSet>
+#include <QStringList>
+
+#include <utility>
 
 namespace {
 
@@ -31,7 +36,48 @@ QString usrBackupLogPath()
     return usrAddSlash(folders().data) + QStringLiteral("Pell32_Backup.log");
 }
 
-void usrWriteToLog(const QString& message)
+namespace {
+
+// Lines written before the data folder is known wait here, already dated,
+// until start-up knows where the log lives.
+struct HeldLog {
+    bool holding = false;
+    QStringList messages;
+    QList<QByteArray> lines;
+};
+
+HeldLog& heldLog()
+{
+    static HeldLog held;
+    return held;
+}
+
+// A failure already shown and not yet followed by a good write: showing it
+// again would only stack the same box up before every entry.
+QSet<QString>& shownFailures()
+{
+    static QSet<QString> shown;
+    return shown;
+}
+
+void warnOnce(const QString& failure, const QString& text)
+{
+    if (shownFailures().contains(failure))
+        return;
+    shownFailures().insert(failure);
+    usrShowWarning(text);
+}
+
+QByteArray logLine(const QString& message)
+{
+    const QDateTime now = QDateTime::currentDateTime();
+    const QString line =
+        QStringLiteral("%1, %2 : %3").arg(usrShortDate(now.date()), usrLongTime(now.time()), message);
+    return line.toUtf8() + kLineEnd;
+}
+
+// Appends the lines to the log, creating it with its header first.
+void appendToLog(const QStringList& messages, const QByteArray& lines)
 {
     const QString path = usrErrorLogPath();
     if (!QFileInfo::exists(path)) {
@@ -40,18 +86,54 @@ void usrWriteToLog(const QString& message)
             file.write(QStringLiteral("[%1 Error/Action Log]").arg(pell::kProductTitle).toUtf8() + kLineEnd);
             file.close();
         } else {
-            usrShowWarning(QStringLiteral("Could not create error/action log file - ") + file.errorString());
+            warnOnce(QStringLiteral("create ") + path + file.errorString(),
+                     QStringLiteral("Could not create error/action log file - ") + file.errorString());
         }
     }
 
-    const QDateTime now = QDateTime::currentDateTime();
-    const QString line =
-        QStringLiteral("%1, %2 : %3").arg(usrShortDate(now.date()), usrLongTime(now.time()), message);
     QFile file(path);
-    if (!file.open(QIODevice::Append) || file.write(line.toUtf8() + kLineEnd) < 0) {
-        usrShowWarning(QStringLiteral("Could not write to error log: %1 \"%2\" %3 Reason: %4")
-                           .arg(QStringLiteral("\r\n"), message, QStringLiteral("\r\n"), file.errorString()));
+    if (!file.open(QIODevice::Append) || file.write(lines) < 0) {
+        warnOnce(QStringLiteral("write ") + path + file.errorString(),
+                 QStringLiteral("Could not write to error log: %1 \"%2\" %3 Reason: %4")
+                     .arg(QStringLiteral("\r\n"), messages.join(QStringLiteral("\r\n")), QStringLiteral("\r\n"),
+                          file.errorString()));
+        return;
     }
+    shownFailures().clear();
+}
+
+}  // namespace
+
+void usrWriteToLog(const QString& message)
+{
+    HeldLog& held = heldLog();
+    if (held.holding) {
+        held.messages.append(message);
+        held.lines.append(logLine(message));
+        return;
+    }
+    appendToLog({message}, logLine(message));
+}
+
+void usrHoldLogLines()
+{
+    heldLog().holding = true;
+}
+
+void usrWriteHeldLogLines()
+{
+    HeldLog held = std::exchange(heldLog(), HeldLog{});
+    if (held.lines.isEmpty())
+        return;
+    QByteArray lines;
+    for (const QByteArray& line : held.lines)
+        lines += line;
+    appendToLog(held.messages, lines);
+}
+
+void usrDropHeldLogLines()
+{
+    heldLog() = HeldLog{};
 }
 
 bool usrLogIsTooLarge(const QString& path)

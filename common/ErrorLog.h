@@ -14,8 +14,19 @@ inline constexpr qint64 kLogSizeLimit = 56320;  // 55 x 1024 bytes
 QString usrErrorLogPath();
 QString usrBackupLogPath();
 
-// Appends one entry; never raises. Its own failures are shown as warnings.
+// Appends one entry; never raises. Its own failures are shown as warnings,
+// each failure once until a write succeeds again: a log that cannot be
+// written would otherwise put the same box up before every entry.
 void usrWriteToLog(const QString& message);
+
+// Start-up logs before it knows the data folder, where the log lives. From
+// usrHoldLogLines on, entries are dated and kept in memory; usrWriteHeldLogLines
+// writes them, in order, to the log in the data folder as it is then and goes
+// back to writing each entry at once. usrDropHeldLogLines forgets them (the
+// program ends before any data folder exists to hold them).
+void usrHoldLogLines();
+void usrWriteHeldLogLines();
+void usrDropHeldLogLines();
 
 // True when the file exists and is at least the size limit, or its size
 // cannot be read.

@@ -90,12 +90,16 @@ void closeOnSignals(TfrmMain& mainWindow)
 
 }  // namespace
 
+void usrNameApplication()
+{
+    QApplication::setApplicationName(pell::kProductTitle);
+}
+
 int usrRunPellmark(int argc, char** argv, bool quitWhenShown)
 {
     const FontConfigLoader fonts;
     PellApplication app(argc, argv);
-    QApplication::setApplicationName(pell::kProductTitle);
-    QApplication::setApplicationDisplayName(pell::kProductTitle);
+    usrNameApplication();
     QApplication::setStyle(new ShellStyle);
     usrInstallProgramIcon();
 
@@ -108,7 +112,11 @@ int usrRunPellmark(int argc, char** argv, bool quitWhenShown)
     QApplication::processEvents();
 
     DataModule dataModule;
-    usrPrepareProgram(usrProgramFolder(QCoreApplication::applicationDirPath()), dataModule);
+    if (usrPrepareProgram(usrProgramLocations(QCoreApplication::applicationDirPath()), dataModule)
+        == PrepareResult::EndProgram) {
+        delete splash;
+        return 0;
+    }
 
     TfrmMain mainWindow;
     usrWireShellCommands(mainWindow);

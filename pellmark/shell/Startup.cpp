@@ -2,6 +2,7 @@
 
 #include "Aliases.h"
 #include "ClubDatabase.h"
+#include "CrashLeftovers.h"
 #include "Dates.h"
 #include "ErrorLog.h"
 #include "Folders.h"
@@ -12,12 +13,15 @@
 #include "PellError.h"
 #include "ProgramSettings.h"
 #include "Registry.h"
+#include "Table.h"
 #include "TableOps.h"
 #include "Version.h"
 
 #include <QDir>
 #include <QFileInfo>
 #include <QStandardPaths>
+
+#include <utility>
 
 DataModule::DataModule() = default;
 
@@ -39,14 +43,18 @@ StartupState& startupState()
     return state;
 }
 
-QString usrProgramFolder(const QString& executableFolder)
+ProgramLocations usrProgramLocations(const QString& executableFolder)
 {
-    const QFileInfo info(executableFolder);
-    if (info.isDir() && info.isWritable())
-        return usrAddSlash(info.absoluteFilePath());
-    const QString appData = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
-    QDir().mkpath(appData);
-    return usrAddSlash(appData);
+    ProgramLocations locations;
+    locations.program = usrAddSlash(QFileInfo(executableFolder).absoluteFilePath());
+    const QString userData = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
+    // Without a home folder there is no user data folder: beside the program
+    // is then the only place left.
+    if (QFileInfo::exists(locations.program + QStringLiteral("portable")) || userData.isEmpty())
+        locations.club = locations.program;
+    else
+        locations.club = usrAddSlash(userData);
+    return locations;
 }
 
 namespace {
@@ -80,6 +88,36 @@ void chooseReportsFolder()
     programSettings().reportsFolder = reports;
 }
 
+// The reports folder is first read from the settings file in the provisional
+// data folder; the club's own settings file, once its folder is known, has
+// the folder the treasurer last used, which shutdown writes back.
+void rereadReportsFolder()
+{
+    const QString reports = iniReadString(QStringLiteral("GENERAL"), QStringLiteral("Reports"));
+    if (reports.isEmpty())
+        return;
+    folders().reportsUser = reports;
+    programSettings().reportsFolder = reports;
+}
+
+// A configured data folder that is missing is usually a stick or share that
+// is not connected: starting an empty club in its place would hide the real
+// one, so the treasurer decides.
+bool askToStartNewClub(const QString& dataFolder)
+{
+    return usrConfirm(QStringLiteral("The club's data folder \"%1\" cannot be found.\r\n"
+                                     "If it is on a drive or share that is not connected, answer No, "
+                                     "connect it and start the program again.\r\n\r\n"
+                                     "Start a new, empty club in this folder?")
+                          .arg(dataFolder));
+}
+
+void logNewInstallationRefused(const QString& dataFolder)
+{
+    usrWriteToLog(QStringLiteral("New installation step not run: the data folder \"%1\" already holds the club's records")
+                      .arg(dataFolder));
+}
+
 }  // namespace
 
 void usrSetLedgerDates(const QDate& today)
@@ -98,15 +136,21 @@ void usrSetLedgerDates(const QDate& today)
     state.ledgerFromDate = usrOneYearEarlier(today);
 }
 
-void usrPrepareProgram(const QString& programFolder, DataModule& dataModule, const QDate& today)
+PrepareResult usrPrepareProgram(const ProgramLocations& locations, DataModule& dataModule, const QDate& today)
 {
     StartupState& state = startupState();
-    state.programFolder = usrAddSlash(programFolder);
+    state.programFolder = usrAddSlash(locations.program);
+    state.clubFolder = usrAddSlash(locations.club);
+    state.createdDataFolder = false;
     Folders& f = folders();
     f.program = state.programFolder;
-    f.data = state.programFolder + QStringLiteral("Data/");  // provisional, until the alias is read
-    f.reports = state.programFolder + QStringLiteral("Reports/");
-    f.backup = state.programFolder + QStringLiteral("Backup/");
+    const QString provisionalData = state.clubFolder + QStringLiteral("Data/");  // until the alias is read
+    f.data = provisionalData;
+    f.structure.clear();
+    f.reports = state.clubFolder + QStringLiteral("Reports/");
+    f.backup = state.clubFolder + QStringLiteral("Backup/");
+    // Until the data folder is known the log has no home.
+    usrHoldLogLines();
     try {
         readDocumentsFolder();
         chooseReportsFolder();
@@ -114,18 +158,30 @@ void usrPrepareProgram(const QString& programFolder, DataModule& dataModule, con
             usrShowWarning(QStringLiteral("Warning : computer date is before 1990.\r\nTo set date select \"Settings | "
                                           "Control Panel\" from Start Menu\r\nand double-click on \"Date/Time\" icon."));
 
-        const QString knownData = usrTranslateAlias(kAliasData);
-        state.dataFolderWasMissing = !QFileInfo(knownData.isEmpty() ? f.data : knownData).isDir();
-        usrCheckAliases(state.programFolder);
-
+        const AliasCheck aliases = usrCheckAliases(state.clubFolder);
         const QString data = usrTranslateAlias(kAliasData);
         if (!data.isEmpty())
             f.data = data;
-        if (!QDir().mkpath(f.data))
-            throw PellError(QStringLiteral("Cannot create the data folder \"%1\"").arg(f.data));
+        bool created = aliases.dataFolderCreated;
+        if (!QFileInfo(f.data).isDir()) {
+            if (!askToStartNewClub(f.data)) {
+                usrDropHeldLogLines();
+                return PrepareResult::EndProgram;
+            }
+            // The folder may have appeared while the question was up.
+            created = !QFileInfo(f.data).isDir();
+            if (!QDir().mkpath(f.data))
+                throw PellError(QStringLiteral("Cannot create the data folder \"%1\"").arg(f.data));
+            if (created)
+                usrWriteToLog(QStringLiteral("Data folder \"%1\" created for a new club").arg(f.data));
+        }
+        usrWriteHeldLogLines();
+        if (f.data != provisionalData)
+            rereadReportsFolder();
+
         f.structure = usrTranslateAlias(kAliasStructure);
         if (f.structure.isEmpty())
-            f.structure = state.programFolder + QStringLiteral("Struc/");
+            f.structure = state.clubFolder + QStringLiteral("Struc/");
         dataModule.open(f.data, f.structure);
 
         regUpdateVersion();
@@ -133,16 +189,20 @@ void usrPrepareProgram(const QString& programFolder, DataModule& dataModule, con
         usrReadPreviewSettings();
         usrReadGlobals(dataModule.database());
         usrSetLedgerDates(today);
+        // Only a start that went through every step counts as new.
+        state.createdDataFolder = created;
     } catch (const PellError& e) {
         const QString text = QStringLiteral("Startup errror : ") + e.message();
         usrShowWarning(text);
         usrWriteToLog(text);
     }
+    usrWriteHeldLogLines();
     if (!dataModule.isOpen()) {
         if (f.structure.isEmpty())
-            f.structure = state.programFolder + QStringLiteral("Struc/");
+            f.structure = state.clubFolder + QStringLiteral("Struc/");
         dataModule.open(f.data, f.structure);
     }
+    return PrepareResult::Ready;
 }
 
 const QStringList& usrDateAdviceLines()
@@ -183,6 +243,55 @@ void usrNewInstallation(ClubDatabase& database)
     usrCheckDateFormat();
 }
 
+bool usrClubHoldsNoRecords(ClubDatabase& database)
+{
+    for (const QString& name : usrTableList()) {
+        if (findFileNoCase(database.dataFolder(), usrTableFileName(name)).isEmpty())
+            continue;
+        Table table(database, name);
+        if (!table.first())
+            continue;
+        if (name != QLatin1String("Globals"))
+            return false;
+        // The one Globals row an empty club is given: unit value 100 and
+        // nothing else.
+        for (int i = 0; i < static_cast<int>(table.def().fields.size()); ++i) {
+            const QString field = table.def().fields[static_cast<size_t>(i)].name;
+            if (field == QLatin1String("G_UNIT_VALUE") ? table.asFloat("G_UNIT_VALUE") != 100.0 : !table.isNullAt(i))
+                return false;
+        }
+        if (table.next())
+            return false;
+    }
+    return true;
+}
+
+namespace {
+
+// The new-installation step empties every table: it runs only for a data
+// folder this start made (or one an installation flagged on purpose), and
+// only when the tables, looked at again now, hold nothing to lose.
+void runNewInstallationWhenDue(ClubDatabase& database)
+{
+    StartupState& state = startupState();
+    const bool created = std::exchange(state.createdDataFolder, false);
+    const bool flagged = registryValues().newInst;
+    if (!created && !flagged)
+        return;
+    if (!usrClubHoldsNoRecords(database)) {
+        logNewInstallationRefused(database.dataFolder());
+        if (flagged) {
+            registryValues().newInst = false;
+            regWriteBool(false, reg::kNewInst);
+        }
+        return;
+    }
+    usrNewInstallation(database);
+    usrWriteToLog(QStringLiteral("New installation: tables emptied and Globals reset in \"%1\"").arg(database.dataFolder()));
+}
+
+}  // namespace
+
 MainStartResult usrMainWindowStartup(ClubDatabase& database, InstanceLock& lock)
 {
     BusyCursor busy;
@@ -193,10 +302,10 @@ MainStartResult usrMainWindowStartup(ClubDatabase& database, InstanceLock& lock)
         return MainStartResult::SecondInstance;
     }
     try {
-        if (registryValues().newInst || startupState().dataFolderWasMissing) {
-            usrNewInstallation(database);
-            startupState().dataFolderWasMissing = false;
-        }
+        // With the club to ourselves, what a killed write left behind can go.
+        if (!InstanceLock::isHeld(QStringLiteral("PellTaxOpen")))
+            usrRemoveCrashLeftovers(database);
+        runNewInstallationWhenDue(database);
         QDir().mkpath(folders().reports);
         QDir().mkpath(folders().backup);
     } catch (const PellError& e) {

@@ -27,10 +27,12 @@ private:
 };
 
 struct StartupState {
-    QString programFolder;
-    // The data folder did not exist before this start: nothing can be lost
-    // by treating it as a new installation.
-    bool dataFolderWasMissing = false;
+    QString programFolder;  // the executable's folder: help pages and other read-only files
+    QString clubFolder;     // where a new club's "Data", "Struc", "Reports" and "Backup" go
+    // This start made the data folder itself, and every step after that went
+    // well: a new installation, whose tables can be emptied and whose Globals
+    // can be reset without losing anything.
+    bool createdDataFolder = false;
     // The first "from" and "to" dates the two ledger windows offer.
     QDate ledgerFromDate;
     QDate ledgerToDate;
@@ -38,24 +40,42 @@ struct StartupState {
 
 StartupState& startupState();
 
-// The program folder: the executable's folder when it can be written, else
-// the user's application data folder. Ends in "/".
-QString usrProgramFolder(const QString& executableFolder);
+// The program's two folders. Both end in "/".
+struct ProgramLocations {
+    QString program;  // the executable's folder
+    QString club;     // the folder below which a new club's folders are made
+};
+
+// The club's folders are kept out of the program's own folder, which may be
+// a build tree or an installation that a clean-up deletes whole: they go
+// below the user's application data folder, unless a file named "portable"
+// stands beside the executable (a program carried on a stick keeps its club
+// beside it).
+ProgramLocations usrProgramLocations(const QString& executableFolder);
+
+enum class PrepareResult { Ready, EndProgram };
 
 // Program-wide preparation (folders, documents folder, reports folder, date
 // check, aliases, data folder, version values, settings, Globals, ledger
 // dates). Never stops on a failure: it is shown and logged as "Startup errror : ...".
 // The data module is opened on the data folder (on the provisional one when
-// an earlier step failed).
-void usrPrepareProgram(const QString& programFolder, DataModule& dataModule,
-                       const QDate& today = QDate::currentDate());
+// an earlier step failed). When the configured data folder is missing, the
+// treasurer is asked whether to start a new club there; EndProgram means he
+// chose to end instead (nothing has been created then).
+PrepareResult usrPrepareProgram(const ProgramLocations& locations, DataModule& dataModule,
+                                const QDate& today = QDate::currentDate());
 
 enum class MainStartResult { Running, SecondInstance };
 
 // The main window's own start-up: log the start, take the "PellOpen" marker
-// (a second copy warns, logs and must end), run the new-installation step
-// when due, create the reports and backup folders.
+// (a second copy warns, logs and must end), remove what a crash left in the
+// data folder (only while the tax utility is not running), run the
+// new-installation step when due, create the reports and backup folders.
 MainStartResult usrMainWindowStartup(ClubDatabase& database, InstanceLock& lock);
+
+// True when no table holds a record beyond the default Globals row a start
+// writes into an empty club: emptying such a club loses nothing.
+bool usrClubHoldsNoRecords(ClubDatabase& database);
 
 // Empties every table, resets Globals and clears the registry's new-installation
 // flag, then checks the date format.

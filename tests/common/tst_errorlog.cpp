@@ -21,6 +21,7 @@ private Q_SLOTS:
     void backupLogRollsOverToo();
     void clearing();
     void unwritableFolderWarns();
+    void heldLinesWaitForTheDataFolder();
 
 private:
     static void writeBytes(const QString& path, qint64 size, char fill = 'x');
@@ -128,10 +129,44 @@ void TestErrorLog::unwritableFolderWarns()
     RecordingMessenger messages;
     folders().data = env.root() + QStringLiteral("missing/folder/");
     usrWriteToLog(QStringLiteral("lost"));
-    const QStringList warnings = messages.texts(QStringLiteral("warning"));
+    // The same failures again are not shown again.
+    usrWriteToLog(QStringLiteral("lost again"));
+    usrWriteToLog(QStringLiteral("and again"));
+    QStringList warnings = messages.texts(QStringLiteral("warning"));
     QCOMPARE(warnings.size(), 2);
     QVERIFY(warnings[0].startsWith(QStringLiteral("Could not create error/action log file - ")));
     QVERIFY(warnings[1].startsWith(QStringLiteral("Could not write to error log: \r\n \"lost\" \r\n Reason: ")));
+
+    // Once a write succeeds, a new failure is shown again.
+    folders().data = env.dataFolder();
+    usrWriteToLog(QStringLiteral("written"));
+    folders().data = env.root() + QStringLiteral("missing/folder/");
+    usrWriteToLog(QStringLiteral("lost later"));
+    warnings = messages.texts(QStringLiteral("warning"));
+    QCOMPARE(warnings.size(), 4);
+    QVERIFY(warnings[3].startsWith(QStringLiteral("Could not write to error log: \r\n \"lost later\" \r\n Reason: ")));
+}
+
+void TestErrorLog::heldLinesWaitForTheDataFolder()
+{
+    TestEnvironment env;
+    RecordingMessenger messages;
+    folders().data = env.root() + QStringLiteral("not/known/yet/");
+    usrHoldLogLines();
+    usrWriteToLog(QStringLiteral("Alias defined \"PellStruc\""));
+    usrWriteToLog(QStringLiteral("BDE alias checking complete, alias redefined."));
+    QVERIFY(!QFile::exists(env.dataFolder() + QStringLiteral("Pell32.log")));
+
+    folders().data = env.dataFolder();
+    usrWriteHeldLogLines();
+    usrWriteToLog(QStringLiteral("Pellmark startup, ver. 2.7 (21A4)"));
+    const QList<QByteArray> lines = TestEnvironment::readFile(usrErrorLogPath()).split('\n');
+    QCOMPARE(lines.size(), 5);
+    QCOMPARE(lines[0], QByteArray("[Pellmark Error/Action Log]\r"));
+    QVERIFY(lines[1].endsWith(" : Alias defined \"PellStruc\"\r"));
+    QVERIFY(lines[2].endsWith(" : BDE alias checking complete, alias redefined.\r"));
+    QVERIFY(lines[3].endsWith(" : Pellmark startup, ver. 2.7 (21A4)\r"));
+    QVERIFY(messages.texts(QStringLiteral("warning")).isEmpty());
 }
 
 QTEST_GUILESS_MAIN(TestErrorLog)

@@ -15,15 +15,22 @@ Messenger::Answer RecordingMessenger::next()
     return m_answers.isEmpty() ? m_default : m_answers.takeFirst();
 }
 
+void RecordingMessenger::record(const QString& kind, const QString& text)
+{
+    m_entries.append({kind, text});
+    if (m_whileShown)
+        m_whileShown(m_entries.last());
+}
+
 bool RecordingMessenger::confirm(const QString& text)
 {
-    m_entries.append({QStringLiteral("confirm"), text});
+    record(QStringLiteral("confirm"), text);
     return next() == Answer::Yes;
 }
 
 Messenger::Answer RecordingMessenger::confirmOrCancel(const QString& text)
 {
-    m_entries.append({QStringLiteral("confirmOrCancel"), text});
+    record(QStringLiteral("confirmOrCancel"), text);
     return next();
 }
 

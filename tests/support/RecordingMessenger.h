@@ -7,6 +7,8 @@
 #include <QStringList>
 #include <QList>
 
+#include <functional>
+
 class RecordingMessenger final : public Messenger {
 public:
     RecordingMessenger();   // installs itself
@@ -17,9 +19,9 @@ public:
         QString text;
     };
 
-    void warning(const QString& text) override { m_entries.append({QStringLiteral("warning"), text}); }
-    void information(const QString& text) override { m_entries.append({QStringLiteral("information"), text}); }
-    void error(const QString& text) override { m_entries.append({QStringLiteral("error"), text}); }
+    void warning(const QString& text) override { record(QStringLiteral("warning"), text); }
+    void information(const QString& text) override { record(QStringLiteral("information"), text); }
+    void error(const QString& text) override { record(QStringLiteral("error"), text); }
     bool confirm(const QString& text) override;
     Answer confirmOrCancel(const QString& text) override;
     // Recorded as kind "text": the caption, a line break, then the lines.
@@ -29,6 +31,9 @@ public:
     // Answers for the coming questions, in order.
     void answer(std::initializer_list<Answer> answers) { m_answers.append(answers); }
     void setDefaultAnswer(Answer a) { m_default = a; }
+    // Runs while each message is up, as something the treasurer does meanwhile
+    // (plugging a stick in, say).
+    void whileShown(std::function<void(const Entry&)> action) { m_whileShown = std::move(action); }
 
     const QList<Entry>& entries() const { return m_entries; }
     QStringList texts() const;
@@ -37,6 +42,8 @@ public:
 
 private:
     Answer next();
+    void record(const QString& kind, const QString& text);
+    std::function<void(const Entry&)> m_whileShown;
     QList<Entry> m_entries;
     QList<Answer> m_answers;
     Answer m_default = Answer::Yes;

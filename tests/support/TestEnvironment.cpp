@@ -9,12 +9,13 @@
 TestEnvironment::TestEnvironment()
 {
     const QString base = root();
-    for (const char* sub : {"home", "config", "runtime", "program/Data", "program/Struc", "program/Reports",
+    for (const char* sub : {"home", "config", "runtime", "share", "program/Data", "program/Struc", "program/Reports",
                             "program/Backup", "home/Documents"})
         QDir().mkpath(base + QLatin1String(sub));
     qputenv("HOME", (base + QStringLiteral("home")).toUtf8());
     qputenv("XDG_CONFIG_HOME", (base + QStringLiteral("config")).toUtf8());
     qputenv("XDG_RUNTIME_DIR", (base + QStringLiteral("runtime")).toUtf8());
+    qputenv("XDG_DATA_HOME", (base + QStringLiteral("share")).toUtf8());
 
     Folders& f = folders();
     f = Folders{};

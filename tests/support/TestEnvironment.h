@@ -1,8 +1,8 @@
 #pragma once
-// A fresh temporary home for one test: program, data, structure, config and
-// runtime folders, with HOME and the XDG variables pointing into it, the
-// program's folders set, and a "HOBB" database on the data folder. Nothing a
-// test does touches a real user folder.
+// A fresh temporary home for one test: program, data, structure, config,
+// runtime and user data ("share") folders, with HOME and the XDG variables
+// pointing into it, the program's folders set, and a "HOBB" database on the
+// data folder. Nothing a test does touches a real user folder.
 
 #include "ClubDatabase.h"
 

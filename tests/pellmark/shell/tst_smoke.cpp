@@ -1,10 +1,11 @@
-// The real pellmark program on a new data folder: it starts, creates the
-// club's tables, settings file and log, and closes down cleanly when asked to
-// end (as File > Exit does).
+// The real pellmark program on a new installation: it starts, creates the
+// club's tables, settings file and log, keeps its club folders out of its own
+// folder, and closes down cleanly when asked to end (as File > Exit does).
 
 #include "Aliases.h"
 #include "Folders.h"
 #include "IniFile.h"
+#include "Registry.h"
 #include "TestEnvironment.h"
 
 #include <QDir>
@@ -28,9 +29,13 @@ void TestSmoke::startsAndShutsDown()
     QDir().mkpath(program);
     QVERIFY(QFile::copy(QStringLiteral(PELLMARK_PATH), program + QStringLiteral("pellmark")));
     QFile(program + QStringLiteral("pellmark")).setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    // An installation made the (empty) data folder, defined the aliases and
+    // flagged the new installation.
     const QString data = env.root() + QStringLiteral("New Club/Data/");
+    QVERIFY(QDir().mkpath(data));
     QVERIFY(usrDefineAlias(kAliasData, data));
     QVERIFY(usrDefineAlias(kAliasStructure, env.root() + QStringLiteral("New Club/Struc/")));
+    QVERIFY(regWriteBool(true, reg::kNewInst));
 
     QProcess pellmark;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
@@ -44,9 +49,9 @@ void TestSmoke::startsAndShutsDown()
     const QString log = data + QStringLiteral("Pell32.log");
     QElapsedTimer waited;
     waited.start();
-    while (!TestEnvironment::readFile(log).contains("Pellmark startup") && waited.elapsed() < 30000)
+    // The new-installation step is the last thing start-up logs.
+    while (!TestEnvironment::readFile(log).contains("New installation: ") && waited.elapsed() < 30000)
         QTest::qWait(100);
-    QTest::qWait(300);
 
     QByteArray text = TestEnvironment::readFile(log);
     QVERIFY(text.startsWith("[Pellmark Error/Action Log]\r\n"));
@@ -55,8 +60,13 @@ void TestSmoke::startsAndShutsDown()
                                  "HkpAdmin", "CompMem", "CompShr", "gains"})
         QVERIFY2(QFile::exists(data + QLatin1String(table) + QStringLiteral(".db")), table);
     QVERIFY(TestEnvironment::readFile(data + QStringLiteral("Pell32.ini")).contains("VersionCurrent=27_21A4\r\n"));
-    QVERIFY(QDir(program + QStringLiteral("Reports")).exists());
-    QVERIFY(QDir(program + QStringLiteral("Backup")).exists());
+    QVERIFY(text.contains(" : New installation: tables emptied and Globals reset in \"" + data.toUtf8() + "\"\r\n"));
+    // The club's other folders live in the user's data folder, not beside
+    // the executable (which may be a build tree).
+    const QString club = env.root() + QStringLiteral("share/Pellmark/");
+    QTRY_VERIFY_WITH_TIMEOUT(QDir(club + QStringLiteral("Backup")).exists(), 30000);
+    QVERIFY(QDir(club + QStringLiteral("Reports")).exists());
+    QCOMPARE(QDir(program).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList{QStringLiteral("pellmark")});
 
     pellmark.terminate();
     QVERIFY(pellmark.waitForFinished(30000));

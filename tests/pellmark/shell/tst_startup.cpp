@@ -3,6 +3,7 @@
 // new-installation step, the ledgers' first dates and what shutdown saves.
 
 #include "Aliases.h"
+#include "CrashLeftovers.h"
 #include "ClubDatabase.h"
 #include "ConfigFolder.h"
 #include "Dates.h"
@@ -40,6 +41,34 @@ QByteArray logText()
     return TestEnvironment::readFile(folders().data + QStringLiteral("Pell32.log"));
 }
 
+// A program whose club folders go beside it, as the tests' own folders do.
+ProgramLocations beside(const QString& programFolder)
+{
+    return {programFolder, programFolder};
+}
+
+void addMember(ClubDatabase& database)
+{
+    Table members(database, QStringLiteral("Members"));
+    members.insert();
+    members.setValue("MEMBER_ID", 1);
+    members.setValue("MEM_L_NAME", QStringLiteral("Smith"));
+    members.post();
+}
+
+qint64 memberCount(const QString& dataFolder)
+{
+    ClubDatabase club(QStringLiteral("check"), dataFolder, QString());
+    return Table(club, QStringLiteral("Members")).recordCount();
+}
+
+void writeFile(const QString& path, const QByteArray& text)
+{
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(text);
+}
+
 }  // namespace
 
 class TestStartup : public QObject {
@@ -52,7 +81,17 @@ private Q_SLOTS:
     void reportsFolder();
     void secondInstance();
     void killedInstanceDoesNotBlock();
-    void newInstallationOnlyWithoutDataFolder();
+    void newInstallation_data();
+    void newInstallation();
+    void clubMountedWhileStartupErrorShown();
+    void missingDataFolderAsks_data();
+    void missingDataFolderAsks();
+    void earlyLogLinesReachDataFolder();
+    void unusableDataFolderWarnsOnce();
+    void crashLeftoversRemovedWithClubAlone_data();
+    void crashLeftoversRemovedWithClubAlone();
+    void clubFolders_data();
+    void clubFolders();
     void ledgerDates_data();
     void ledgerDates();
     void shutdownSavesSettings();
@@ -79,7 +118,7 @@ void TestStartup::bothAliasesMissing()
     RecordingMessenger messages;
     const QString program = freshProgramFolder(env, "MixedCase/Prog");
     DataModule data;
-    usrPrepareProgram(program, data, QDate(2010, 6, 1));
+    QCOMPARE(usrPrepareProgram(beside(program), data, QDate(2010, 6, 1)), PrepareResult::Ready);
 
     QCOMPARE(usrTranslateAlias(kAliasData), program + QStringLiteral("Data/"));
     QCOMPARE(usrTranslateAlias(kAliasStructure), program + QStringLiteral("Struc/"));
@@ -90,7 +129,9 @@ void TestStartup::bothAliasesMissing()
     const QByteArray log = logText();
     QVERIFY(log.contains("Alias defined \"PellData\" = \"" + program.toUtf8() + "Data/\""));
     QVERIFY(log.contains("BDE alias checking complete, alias redefined."));
-    QVERIFY(startupState().dataFolderWasMissing);
+    // The first start on a fresh machine makes its folder without asking.
+    QVERIFY(messages.texts(QStringLiteral("confirm")).isEmpty());
+    QVERIFY(startupState().createdDataFolder);
     QCOMPARE(IniFile(folders().data + QStringLiteral("Pell32.ini")).readString(QStringLiteral("GENERAL"), QStringLiteral("VersionCurrent")),
              QStringLiteral("27_21A4"));
     QCOMPARE(clubGlobals().unitValue, 100.0);
@@ -106,39 +147,50 @@ void TestStartup::definedAliasesAreKept()
     QVERIFY(usrDefineAlias(kAliasData, elsewhere));
     QVERIFY(usrDefineAlias(kAliasStructure, env.root() + QStringLiteral("Templates")));
     DataModule data;
-    usrPrepareProgram(freshProgramFolder(env), data, QDate(2010, 6, 1));
+    usrPrepareProgram(beside(freshProgramFolder(env)), data, QDate(2010, 6, 1));
     QCOMPARE(folders().data, elsewhere);
     QCOMPARE(folders().structure, env.root() + QStringLiteral("Templates/"));
     QVERIFY(messages.texts(QStringLiteral("information")).isEmpty());
-    QVERIFY(!startupState().dataFolderWasMissing);
+    QVERIFY(!startupState().createdDataFolder);
 }
 
 void TestStartup::reportsFolder_data()
 {
-    QTest::addColumn<bool>("saved");
-    QTest::newRow("saved value") << true;
-    QTest::newRow("documents default") << false;
+    QTest::addColumn<QString>("savedIn");
+    QTest::newRow("saved beside the program") << QStringLiteral("program");
+    QTest::newRow("saved in the club's data folder elsewhere") << QStringLiteral("club");
+    QTest::newRow("documents default") << QString();
 }
 
 void TestStartup::reportsFolder()
 {
-    QFETCH(bool, saved);
+    QFETCH(QString, savedIn);
     TestEnvironment env;
     RecordingMessenger messages;
     const QString program = freshProgramFolder(env);
     const QString savedFolder = env.root() + QStringLiteral("My Reports/");
-    if (saved) {
-        QDir().mkpath(program + QStringLiteral("Data"));
-        IniFile(program + QStringLiteral("Data/Pell32.ini"))
+    QString settingsFolder = program + QStringLiteral("Data/");
+    if (savedIn == QLatin1String("club")) {
+        settingsFolder = env.root() + QStringLiteral("Club/Data/");
+        QVERIFY(usrDefineAlias(kAliasData, settingsFolder));
+    }
+    if (!savedIn.isEmpty()) {
+        QDir().mkpath(settingsFolder);
+        IniFile(settingsFolder + QStringLiteral("Pell32.ini"))
             .writeString(QStringLiteral("GENERAL"), QStringLiteral("Reports"), savedFolder);
     }
     DataModule data;
-    usrPrepareProgram(program, data, QDate(2010, 6, 1));
+    usrPrepareProgram(beside(program), data, QDate(2010, 6, 1));
     const QString documentsDefault = folders().documents + QStringLiteral("Pellmark/Reports/");
     QVERIFY(!folders().documents.isEmpty());
-    QCOMPARE(folders().reportsUser, saved ? savedFolder : documentsDefault);
+    QCOMPARE(folders().reportsUser, savedIn.isEmpty() ? documentsDefault : savedFolder);
+    QCOMPARE(programSettings().reportsFolder, folders().reportsUser);
     QCOMPARE(QDir(savedFolder).exists(), false);  // a saved folder is used as it is, never created
-    QCOMPARE(QDir(documentsDefault).exists(), !saved);
+
+    // Shutdown keeps what the treasurer chose.
+    usrProgramShutdown();
+    QCOMPARE(IniFile(folders().data + QStringLiteral("Pell32.ini")).readString(QStringLiteral("GENERAL"), QStringLiteral("Reports")),
+             savedIn.isEmpty() ? documentsDefault : savedFolder);
 }
 
 void TestStartup::secondInstance()
@@ -182,39 +234,232 @@ void TestStartup::killedInstanceDoesNotBlock()
     QVERIFY(next.acquire());
 }
 
-void TestStartup::newInstallationOnlyWithoutDataFolder()
+void TestStartup::newInstallation_data()
+{
+    QTest::addColumn<bool>("createdFolder");
+    QTest::addColumn<bool>("flagged");
+    QTest::addColumn<bool>("clubHasMember");
+    QTest::addColumn<bool>("emptied");
+    // An existing club whose registry store was lost is not a new installation.
+    QTest::newRow("existing club, nothing new") << false << false << true << false;
+    QTest::newRow("folder made by this start") << true << false << false << true;
+    QTest::newRow("folder made, club there by now") << true << false << true << false;
+    QTest::newRow("flagged by an installation") << false << true << false << true;
+    QTest::newRow("flagged, club already there") << false << true << true << false;
+}
+
+void TestStartup::newInstallation()
+{
+    QFETCH(bool, createdFolder);
+    QFETCH(bool, flagged);
+    QFETCH(bool, clubHasMember);
+    QFETCH(bool, emptied);
+    TestEnvironment env;
+    RecordingMessenger messages;
+    if (clubHasMember)
+        addMember(env.database());
+    usrReadGlobals(env.database());  // as start-up does: an empty club gets its default Globals row
+    QVERIFY(!QFile::exists(registryFilePath()));
+    startupState().createdDataFolder = createdFolder;
+    registryValues().newInst = flagged;
+    {
+        InstanceLock lock(QStringLiteral("PellOpen"));
+        QCOMPARE(usrMainWindowStartup(env.database(), lock), MainStartResult::Running);
+    }
+    QCOMPARE(Table(env.database(), QStringLiteral("Members")).recordCount(), clubHasMember ? 1 : 0);
+    // The reset gives Globals the current tax year.
+    QCOMPARE(clubGlobals().taxPeriodSet, emptied);
+    QVERIFY(!registryValues().newInst);
+    if (flagged)
+        QVERIFY(!regReadBool(reg::kNewInst, true));
+    QVERIFY(!startupState().createdDataFolder);
+    const QByteArray log = logText();
+    QCOMPARE(log.contains("New installation: tables emptied and Globals reset in \"" + env.dataFolder().toUtf8() + "\""),
+             emptied);
+    QCOMPARE(log.contains("New installation step not run: the data folder \"" + env.dataFolder().toUtf8()
+                          + "\" already holds the club's records"),
+             (createdFolder || flagged) && !emptied);
+    QVERIFY(QDir(folders().reports).exists());
+    QVERIFY(QDir(folders().backup).exists());
+}
+
+void TestStartup::clubMountedWhileStartupErrorShown()
 {
     TestEnvironment env;
     RecordingMessenger messages;
+    // The alias points at a stick that is not mounted: its mount point is
+    // not even a folder, so the data folder cannot be made.
+    const QString stick = env.root() + QStringLiteral("stick");
+    writeFile(stick, "not mounted");
+    const QString data = stick + QStringLiteral("/Data/");
+    QVERIFY(usrDefineAlias(kAliasData, data));
+    QVERIFY(usrDefineAlias(kAliasStructure, env.structureFolder()));
+    // The club on the stick, ready to appear.
+    const QString club = env.root() + QStringLiteral("stick contents/");
     {
-        Table members(env.database(), QStringLiteral("Members"));
-        members.insert();
-        members.setValue("MEMBER_ID", 1);
-        members.setValue("MEM_L_NAME", QStringLiteral("Smith"));
-        members.post();
+        ClubDatabase onStick(QStringLiteral("stick"), club + QStringLiteral("Data/"), env.structureFolder());
+        addMember(onStick);
     }
-    // An existing club whose registry store was lost is not a new installation.
-    QVERIFY(!QFile::exists(registryFilePath()));
-    startupState().dataFolderWasMissing = false;
-    {
-        InstanceLock lock(QStringLiteral("PellOpen"));
-        QCOMPARE(usrMainWindowStartup(env.database(), lock), MainStartResult::Running);
-    }
-    QCOMPARE(Table(env.database(), QStringLiteral("Members")).recordCount(), 1);
-    QVERIFY(QDir(folders().reports).exists());
-    QVERIFY(QDir(folders().backup).exists());
+    messages.whileShown([&](const RecordingMessenger::Entry& entry) {
+        if (entry.text.startsWith(QStringLiteral("Startup errror : Cannot create the data folder"))) {
+            QFile::remove(stick);
+            QDir().rename(club, stick);
+        }
+    });
 
-    // A first start on a missing data folder empties the tables and resets
-    // Globals with the current tax year.
-    startupState().dataFolderWasMissing = true;
+    DataModule module;
+    QCOMPARE(usrPrepareProgram(beside(freshProgramFolder(env)), module, QDate(2010, 6, 1)), PrepareResult::Ready);
+    QCOMPARE(messages.texts(QStringLiteral("warning")).first(),
+             QStringLiteral("Startup errror : Cannot create the data folder \"%1\"").arg(data));
+    QVERIFY(!startupState().createdDataFolder);
+    {
+        InstanceLock lock(QStringLiteral("PellOpen"));
+        QCOMPARE(usrMainWindowStartup(module.database(), lock), MainStartResult::Running);
+    }
+    QCOMPARE(memberCount(data), 1);
+    QVERIFY(!logText().contains("New installation"));
+}
+
+void TestStartup::missingDataFolderAsks_data()
+{
+    QTest::addColumn<bool>("startNewClub");
+    QTest::newRow("new club") << true;
+    QTest::newRow("end the program") << false;
+}
+
+void TestStartup::missingDataFolderAsks()
+{
+    QFETCH(bool, startNewClub);
+    TestEnvironment env;
+    RecordingMessenger messages;
+    const QString data = env.root() + QStringLiteral("home/share/Data/");
+    QVERIFY(usrDefineAlias(kAliasData, data));
+    QVERIFY(usrDefineAlias(kAliasStructure, env.structureFolder()));
+    messages.answer({startNewClub ? Messenger::Answer::Yes : Messenger::Answer::No});
+
+    DataModule module;
+    QCOMPARE(usrPrepareProgram(beside(freshProgramFolder(env)), module, QDate(2010, 6, 1)),
+             startNewClub ? PrepareResult::Ready : PrepareResult::EndProgram);
+    QCOMPARE(messages.texts(QStringLiteral("confirm")),
+             QStringList{QStringLiteral("The club's data folder \"%1\" cannot be found.\r\n"
+                                        "If it is on a drive or share that is not connected, answer No, "
+                                        "connect it and start the program again.\r\n\r\n"
+                                        "Start a new, empty club in this folder?")
+                             .arg(data)});
+    QCOMPARE(QDir(data).exists(), startNewClub);
+    QCOMPARE(startupState().createdDataFolder, startNewClub);
+    QCOMPARE(module.isOpen(), startNewClub);
+    if (startNewClub)
+        QVERIFY(logText().contains("Data folder \"" + data.toUtf8() + "\" created for a new club\r\n"));
+}
+
+void TestStartup::earlyLogLinesReachDataFolder()
+{
+    TestEnvironment env;
+    RecordingMessenger messages;
+    // Only PellData is configured, away from the program: the structure alias
+    // is defined (and logged) before the data folder is known.
+    const QString club = env.root() + QStringLiteral("Club/Data/");
+    QDir().mkpath(club);
+    QVERIFY(usrDefineAlias(kAliasData, club));
+    const QString program = freshProgramFolder(env);
+    DataModule module;
+    usrPrepareProgram(beside(program), module, QDate(2010, 6, 1));
+
+    QVERIFY(messages.texts(QStringLiteral("warning")).isEmpty());
+    QVERIFY(!QFile::exists(program + QStringLiteral("Data/Pell32.log")));
+    const QByteArray log = TestEnvironment::readFile(club + QStringLiteral("Pell32.log"));
+    QVERIFY(log.startsWith("[Pellmark Error/Action Log]\r\n"));
+    const qsizetype defined = log.indexOf(" : Alias defined \"PellStruc\" = \"" + program.toUtf8() + "Struc/\"\r\n");
+    const qsizetype told = log.indexOf(" : BDE alias checking complete, alias redefined.\r\n");
+    QVERIFY(defined > 0);
+    QVERIFY(told > defined);
+}
+
+void TestStartup::unusableDataFolderWarnsOnce()
+{
+    TestEnvironment env;
+    RecordingMessenger messages;
+    const QString blocked = env.root() + QStringLiteral("blocked");
+    writeFile(blocked, "a file, not a folder");
+    QVERIFY(usrDefineAlias(kAliasData, blocked + QStringLiteral("/Data/")));
+    QVERIFY(usrDefineAlias(kAliasStructure, env.structureFolder()));
+    DataModule module;
+    usrPrepareProgram(beside(freshProgramFolder(env)), module, QDate(2010, 6, 1));
+    {
+        InstanceLock lock(QStringLiteral("PellOpen"));
+        usrMainWindowStartup(module.database(), lock);
+    }
+    const QStringList warnings = messages.texts(QStringLiteral("warning"));
+    QCOMPARE(warnings.filter(QStringLiteral("Could not create error/action log file - ")).size(), 1);
+    QCOMPARE(warnings.filter(QStringLiteral("Could not write to error log: ")).size(), 1);
+}
+
+void TestStartup::crashLeftoversRemovedWithClubAlone_data()
+{
+    QTest::addColumn<bool>("taxUtilityRunning");
+    QTest::newRow("club to ourselves") << false;
+    QTest::newRow("tax utility running") << true;
+}
+
+void TestStartup::crashLeftoversRemovedWithClubAlone()
+{
+    QFETCH(bool, taxUtilityRunning);
+    TestEnvironment env;
+    RecordingMessenger messages;
+    const QString copy = env.dataFolder() + QStringLiteral("Pell32.ini.r7Tq2W");
+    const QString superJournal = env.dataFolder() + QStringLiteral("Globals.db-mj3C4D5E9F0");
+    writeFile(copy, "[GENERAL]\r\n");
+    writeFile(superJournal, "");
+    InstanceLock taxUtility(QStringLiteral("PellTaxOpen"));
+    if (taxUtilityRunning)
+        QVERIFY(taxUtility.acquire());
     {
         InstanceLock lock(QStringLiteral("PellOpen"));
         QCOMPARE(usrMainWindowStartup(env.database(), lock), MainStartResult::Running);
     }
-    QCOMPARE(Table(env.database(), QStringLiteral("Members")).recordCount(), 0);
-    QVERIFY(clubGlobals().taxPeriodSet);
-    QCOMPARE(clubGlobals().taxYearStart, usrCurrentTaxYear().start);
-    QVERIFY(!regReadBool(reg::kNewInst, true));
+    QCOMPARE(QFile::exists(copy), taxUtilityRunning);
+    QCOMPARE(QFile::exists(superJournal), taxUtilityRunning);
+}
+
+void TestStartup::clubFolders_data()
+{
+    QTest::addColumn<bool>("portable");
+    QTest::newRow("installed") << false;
+    QTest::newRow("portable") << true;
+}
+
+void TestStartup::clubFolders()
+{
+    QFETCH(bool, portable);
+    TestEnvironment env;
+    RecordingMessenger messages;
+    const QString previousName = QCoreApplication::applicationName();
+    QCoreApplication::setApplicationName(QStringLiteral("Pellmark"));
+    const QString program = freshProgramFolder(env, "build/pellmark");
+    if (portable)
+        writeFile(program + QStringLiteral("portable"), "");
+    const QString club = portable ? program : env.root() + QStringLiteral("share/Pellmark/");
+
+    const ProgramLocations locations = usrProgramLocations(env.root() + QStringLiteral("build/pellmark"));
+    QCOMPARE(locations.program, program);
+    QCOMPARE(locations.club, club);
+    DataModule module;
+    usrPrepareProgram(locations, module, QDate(2010, 6, 1));
+    {
+        InstanceLock lock(QStringLiteral("PellOpen"));
+        usrMainWindowStartup(module.database(), lock);
+    }
+    QCoreApplication::setApplicationName(previousName);
+
+    QCOMPARE(folders().program, program);  // help pages stay beside the executable
+    QCOMPARE(folders().data, club + QStringLiteral("Data/"));
+    QCOMPARE(folders().structure, club + QStringLiteral("Struc/"));
+    QCOMPARE(folders().reports, club + QStringLiteral("Reports/"));
+    QCOMPARE(folders().backup, club + QStringLiteral("Backup/"));
+    QVERIFY(QFile::exists(club + QStringLiteral("Data/Globals.db")));
+    QCOMPARE(QDir(program + QStringLiteral("Data")).exists(), portable);
+    QCOMPARE(QDir(program + QStringLiteral("Backup")).exists(), portable);
 }
 
 void TestStartup::ledgerDates_data()
