@@ -5,7 +5,6 @@
 #include "ErrorLog.h"
 #include "FontConfigLoader.h"
 #include "InstanceLock.h"
-#include "InstanceMarker.h"
 #include "PellError.h"
 #include "ProgramIcon.h"
 #include "QtMessenger.h"
@@ -122,18 +121,12 @@ int usrRunPellmark(int argc, char** argv, bool quitWhenShown)
     usrWireShellCommands(mainWindow);
     usrRegisterWindows(mainWindow);
 
-    // A marker file that cannot be opened is told apart from another copy
-    // holding it: the start-up below reports only the latter.
     InstanceLock lock(QStringLiteral("PellOpen"));
-    if (!usrInstanceMarkerUsable(lock)) {
-        delete splash;
-        return 1;
-    }
     const MainStartResult started = usrMainWindowStartup(dataModule.database(), lock);
     g_starting = false;
-    if (started == MainStartResult::SecondInstance) {
+    if (started != MainStartResult::Running) {
         delete splash;
-        return 0;
+        return started == MainStartResult::SecondInstance ? 0 : 1;
     }
 
     QObject::connect(&mainWindow, &TfrmMain::closing, [] { usrProgramShutdown(); });

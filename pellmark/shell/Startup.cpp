@@ -296,10 +296,20 @@ MainStartResult usrMainWindowStartup(ClubDatabase& database, InstanceLock& lock)
 {
     BusyCursor busy;
     usrWriteToLog(QStringLiteral("%1 startup, ver. %2").arg(pell::kProductTitle, pell::kVersionText));
-    if (!lock.acquire()) {
+    // Only a marker held by another copy means "already open"; a marker
+    // file that cannot be opened is told as what it is.
+    const InstanceLock::Attempt marker = lock.tryAcquire();
+    if (marker.outcome == InstanceLock::Outcome::HeldElsewhere) {
         usrShowWarning(QStringLiteral("Pellmark already open"));
         usrWriteToLog(QStringLiteral("%1 shutdown, second instance").arg(pell::kProductTitle));
         return MainStartResult::SecondInstance;
+    }
+    if (marker.outcome == InstanceLock::Outcome::CannotOpen) {
+        const QString text = QStringLiteral("Cannot check whether %1 is already open:").arg(pell::kProductTitle);
+        usrShowWarning(text + QStringLiteral("\r\n") + marker.reason);
+        usrWriteToLog(text + QLatin1Char(' ') + marker.reason);
+        usrWriteToLog(QStringLiteral("%1 shutdown, instance marker not opened").arg(pell::kProductTitle));
+        return MainStartResult::MarkerUnusable;
     }
     try {
         // With the club to ourselves, what a killed write left behind can go.

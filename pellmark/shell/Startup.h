@@ -65,7 +65,9 @@ enum class PrepareResult { Ready, EndProgram };
 PrepareResult usrPrepareProgram(const ProgramLocations& locations, DataModule& dataModule,
                                 const QDate& today = QDate::currentDate());
 
-enum class MainStartResult { Running, SecondInstance };
+// MarkerUnusable: the "PellOpen" marker file could not be opened, so the
+// program cannot tell whether another copy runs; it ends, having said why.
+enum class MainStartResult { Running, SecondInstance, MarkerUnusable };
 
 // The main window's own start-up: log the start, take the "PellOpen" marker
 // (a second copy warns, logs and must end), remove what a crash left in the

@@ -80,6 +80,7 @@ private Q_SLOTS:
     void reportsFolder_data();
     void reportsFolder();
     void secondInstance();
+    void markerFileCannotBeOpened();
     void killedInstanceDoesNotBlock();
     void newInstallation_data();
     void newInstallation();
@@ -207,6 +208,25 @@ void TestStartup::secondInstance()
     QVERIFY(first.isAcquired());
     QVERIFY(InstanceLock::isHeld(QStringLiteral("PellOpen")));
     QVERIFY(!InstanceLock::isHeld(QStringLiteral("PellTaxOpen")));
+}
+
+void TestStartup::markerFileCannotBeOpened()
+{
+    TestEnvironment env;
+    RecordingMessenger messages;
+    const QString path = env.root() + QStringLiteral("runtime/PellOpen.lock");
+    QVERIFY(QDir().mkpath(path));  // a folder stands where the marker file should be
+    InstanceLock lock(QStringLiteral("PellOpen"));
+    QCOMPARE(usrMainWindowStartup(env.database(), lock), MainStartResult::MarkerUnusable);
+    QCOMPARE(messages.texts(QStringLiteral("warning")),
+             QStringList{QStringLiteral("Cannot check whether Pellmark is already open:\r\nCannot open \"%1\" - Is a directory")
+                             .arg(path)});
+    const QString log = QString::fromUtf8(logText());
+    QVERIFY2(log.contains(QStringLiteral(" : Cannot check whether Pellmark is already open: Cannot open \"%1\" - Is a directory\r\n")
+                              .arg(path)),
+             qPrintable(log));
+    QVERIFY(log.contains(QStringLiteral(" : Pellmark shutdown, instance marker not opened\r\n")));
+    QVERIFY(!log.contains(QStringLiteral("second instance")));
 }
 
 void TestStartup::killedInstanceDoesNotBlock()
