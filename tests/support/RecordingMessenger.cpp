@@ -18,12 +18,16 @@ Messenger::Answer RecordingMessenger::next()
 bool RecordingMessenger::confirm(const QString& text)
 {
     m_entries.append({QStringLiteral("confirm"), text});
+    if (m_whileAsking)
+        m_whileAsking(text);
     return next() == Answer::Yes;
 }
 
 Messenger::Answer RecordingMessenger::confirmOrCancel(const QString& text)
 {
     m_entries.append({QStringLiteral("confirmOrCancel"), text});
+    if (m_whileAsking)
+        m_whileAsking(text);
     return next();
 }
 

@@ -6,6 +6,7 @@
 
 #include <QStringList>
 #include <QList>
+#include <functional>
 
 class RecordingMessenger final : public Messenger {
 public:
@@ -26,6 +27,10 @@ public:
     bool showText(int kind, const QStringList& lines, const QString& caption) override;
     int lastTextKind() const { return m_lastTextKind; }
 
+    // Runs while each question (confirm, confirmOrCancel) is open, as the
+    // treasurer or the other program might act before answering.
+    void setWhileAsking(std::function<void(const QString& question)> action) { m_whileAsking = std::move(action); }
+
     // Answers for the coming questions, in order.
     void answer(std::initializer_list<Answer> answers) { m_answers.append(answers); }
     void setDefaultAnswer(Answer a) { m_default = a; }
@@ -37,6 +42,7 @@ public:
 
 private:
     Answer next();
+    std::function<void(const QString&)> m_whileAsking;
     QList<Entry> m_entries;
     QList<Answer> m_answers;
     Answer m_default = Answer::Yes;

@@ -31,6 +31,26 @@ void TestEditChecks::checks_data()
     QTest::newRow("float junk") << "float" << "12.5p" << "\"12.5p\" is not a valid number.";
     QTest::newRow("integer") << "integer" << "42" << "";
     QTest::newRow("integer decimal") << "integer" << "4.2" << "\"4.2\" is not a valid number.";
+    QTest::newRow("shares") << "shares" << "2147483647" << "";
+    QTest::newRow("shares negative") << "shares" << "-2147483648" << "";
+    QTest::newRow("shares beyond 32 bits")
+        << "shares" << "2147483648"
+        << "\"2147483648\" is out of range: a number of shares must lie between -2,147,483,648 and 2,147,483,647.";
+    QTest::newRow("shares below 32 bits")
+        << "shares" << "-5000000000000000000"
+        << "\"-5000000000000000000\" is out of range: a number of shares must lie between -2,147,483,648 and "
+           "2,147,483,647.";
+    QTest::newRow("shares not whole") << "shares" << "2.5" << "\"2.5\" is not a valid number.";
+    QTest::newRow("money") << "money" << "1000000000000" << "";
+    QTest::newRow("money negative") << "money" << "-1000000000000" << "";
+    QTest::newRow("money too large")
+        << "money" << "1000000000000.01"
+        << "\"1000000000000.01\" is out of range: an amount must lie between -1,000,000,000,000 and "
+           "1,000,000,000,000.";
+    QTest::newRow("money far too large")
+        << "money" << "1e308"
+        << "\"1e308\" is out of range: an amount must lie between -1,000,000,000,000 and 1,000,000,000,000.";
+    QTest::newRow("money junk") << "money" << "1e999" << "\"1e999\" is not a valid number.";
     QTest::newRow("date") << "date" << "05/04/2006" << "";
     QTest::newRow("date impossible") << "date" << "31/04/2006" << "\"31/04/2006\" is not a valid date.";
 }
@@ -62,6 +82,16 @@ void TestEditChecks::checks()
     } else if (kind == QLatin1String("integer")) {
         qint64 value = 0;
         ok = usrCheckEditInteger(box, value);
+    } else if (kind == QLatin1String("shares")) {
+        qint64 value = 0;
+        ok = usrCheckEditShareCount(box, value);
+        if (ok)
+            QCOMPARE(value, typed.toLongLong());
+    } else if (kind == QLatin1String("money")) {
+        double value = 0;
+        ok = usrCheckEditMoney(box, value);
+        if (ok)
+            QCOMPARE(value, typed.toDouble());
     } else {
         QDate date;
         ok = usrCheckEditDate(box, date);
