@@ -59,18 +59,19 @@ QString positionSql(const QStringList& columns, const QVariantList& values, bool
 Table::Table(ClubDatabase& database, const QString& name)
 {
     init(name);
-    t_liveTables.push_back(this);
     m_connection = database.connection(*m_def);
     m_qualifiedName = sqlIdentifier(m_def->name);
+    // Last: a table whose opening failed is never destroyed, so never listed.
+    t_liveTables.push_back(this);
 }
 
 Table::Table(TableTransaction& transaction, const QString& name)
 {
     init(name);
-    t_liveTables.push_back(this);
     m_transaction = &transaction;
     m_connection = transaction.connection();
     m_qualifiedName = sqlIdentifier(transaction.schemaOf(*m_def)) + QLatin1Char('.') + sqlIdentifier(m_def->name);
+    t_liveTables.push_back(this);
 }
 
 Table::~Table()

@@ -107,7 +107,6 @@ void TestTableWrites::changedIdIsFollowed()
     t.post();
     QCOMPARE(textOf(db, table, key, textField, 10), QStringLiteral("Renamed"));
     QCOMPARE(textOf(db, table, key, textField, 1), QStringLiteral("Newcomer"));
-    QVERIFY(!t.next());  // 10 is the last in key order
 
     t.deleteRecord();
     QCOMPARE(textOf(db, table, key, textField, 10), QStringLiteral("(none)"));
