@@ -5,6 +5,7 @@
 #include "Sqlite.h"
 
 #include <QDate>
+#include <cmath>
 #include <vector>
 
 struct Filter::Node {
@@ -144,8 +145,12 @@ QString render(const Node& node, const TableDef& table, QVariantList& params)
             params << storedValue(table, index, v);
             marks << QStringLiteral("?");
         }
-        return QLatin1Char('(') + filterColumnExpression(table, index) + QLatin1String(" IN (")
-               + marks.join(QLatin1Char(',')) + QLatin1String("))");
+        QString sql = filterColumnExpression(table, index) + QLatin1String(" IN (") + marks.join(QLatin1Char(','))
+                      + QLatin1Char(')');
+        // An empty date is in no list, also under a "not".
+        if (table.fields[index].type == FieldType::Date)
+            sql += QLatin1String(" AND ") + sqlIdentifier(table.fields[index].name) + QLatin1String(" IS NOT NULL");
+        return QLatin1Char('(') + sql + QLatin1Char(')');
     }
     case Node::Kind::Compare:
         break;
@@ -163,10 +168,15 @@ QString render(const Node& node, const TableDef& table, QVariantList& params)
     QString sql = QLatin1Char('(') + column + QLatin1String(opSql(node.op)) + QLatin1Char('?');
     if (node.op == Filter::Op::EqualNoCase)
         sql += QLatin1String(" COLLATE NOCASE");
-    // The plain comparison lets SQLite use the field's index; empty fields
-    // are added back when their reading (0 or "") satisfies the comparison.
+    // The plain comparison lets SQLite use the field's index. On an empty
+    // field it gives neither true nor false, which a "not" around it would
+    // keep, dropping the record either way; so the empty field is settled
+    // here: added when its reading (0 or "") satisfies the comparison, and
+    // otherwise ruled out explicitly, so that "not" then takes it in.
     if (emptyMatches(table.fields[index].type, node.op, value))
         sql += QLatin1String(" OR ") + column + QLatin1String(" IS NULL");
+    else
+        sql += QLatin1String(" AND ") + column + QLatin1String(" IS NOT NULL");
     return sql + QLatin1Char(')');
 }
 
@@ -243,8 +253,16 @@ QVariant storedValue(const TableDef& table, int fieldIndex, const QVariant& valu
     case FieldType::Float:
         return value.toDouble();
     case FieldType::Int32:
-    case FieldType::AutoInc:
+    case FieldType::AutoInc: {
+        // A fraction compared with a whole-number field stays a fraction:
+        // "held > 2.5" is not "held > 3".
+        if (value.typeId() == QMetaType::Double || value.typeId() == QMetaType::Float) {
+            const double d = value.toDouble();
+            if (d != std::trunc(d))
+                return d;
+        }
         return value.toLongLong();
+    }
     case FieldType::Bool:
         return static_cast<qlonglong>(value.toBool() ? 1 : 0);
     case FieldType::Date:

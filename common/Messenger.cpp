@@ -1,5 +1,6 @@
 #include "Messenger.h"
 
+#include "Table.h"
 #include "Version.h"
 
 namespace {
@@ -23,6 +24,10 @@ Messenger* g_messenger = &g_silent;
 
 Messenger& messenger()
 {
+    // Whatever the messenger shows may wait for the treasurer for as long as
+    // they like: no walk of this thread keeps its read lock meanwhile, or the
+    // tax utility could not write those tables until the box is closed.
+    usrReleaseReads();
     return *g_messenger;
 }
 

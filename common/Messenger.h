@@ -40,6 +40,9 @@ public:
 };
 
 // The program's messenger. Until one is installed a silent one answers No.
+// Every table of the calling thread lets go of its read lock first (see
+// usrReleaseReads in Table.h): a message box may stay open for as long as the
+// treasurer likes, and the tax utility must be able to write meanwhile.
 Messenger& messenger();
 void installMessenger(Messenger* messenger);
 

@@ -168,6 +168,17 @@ int TableDef::fieldIndex(QStringView fieldName) const
     return -1;
 }
 
+int TableDef::rowIdField() const
+{
+    for (size_t i = 0; i < fields.size(); ++i) {
+        const FieldDef& f = fields[i];
+        const bool soleKey = key.size() == 1 && key.front().compare(f.name, Qt::CaseInsensitive) == 0;
+        if (f.type == FieldType::AutoInc || (f.type == FieldType::Int32 && soleKey))
+            return static_cast<int>(i);
+    }
+    return -1;
+}
+
 const IndexDef* TableDef::index(QStringView indexName) const
 {
     for (const IndexDef& i : indexes)

@@ -30,6 +30,9 @@ struct TableDef {
 
     int fieldIndex(QStringView fieldName) const;  // -1 when unknown; case-insensitive
     const IndexDef* index(QStringView indexName) const;
+    // The field that is the record's row id in its file (the autoinc field,
+    // or a sole whole-number key); -1 when the table has none.
+    int rowIdField() const;
 };
 
 // Every table, in the order of the table list.

@@ -87,6 +87,11 @@ qint64 SqliteConnection::lastInsertRowId() const
     return sqlite3_last_insert_rowid(m_db);
 }
 
+int SqliteConnection::changes() const
+{
+    return sqlite3_changes(m_db);
+}
+
 QString SqliteConnection::errorMessage() const
 {
     return QString::fromUtf8(sqlite3_errmsg(m_db));

@@ -36,6 +36,8 @@ public:
     void rollback() noexcept;
 
     qint64 lastInsertRowId() const;
+    // Rows changed by the last INSERT, UPDATE or DELETE.
+    int changes() const;
     QString errorMessage() const;
 
     static constexpr int kBusyTimeoutMs = 10000;

@@ -1,11 +1,18 @@
 #include "Table.h"
 
 #include "ClubDatabase.h"
+#include "FieldValue.h"
 #include "PellError.h"
+
+#include <algorithm>
 
 namespace {
 
 const QString kRowId = QStringLiteral("rowid");
+
+// The tables alive on this thread, so that their walks can be told to let go
+// of their reads. Tables are made and used on one thread.
+thread_local std::vector<Table*> t_liveTables;
 
 // "After this record" in the view's order. Row values compare in one index
 // seek; a record with an empty order field needs the spelled-out form, since
@@ -54,6 +61,8 @@ Table::Table(ClubDatabase& database, const QString& name)
     init(name);
     m_connection = database.connection(*m_def);
     m_qualifiedName = sqlIdentifier(m_def->name);
+    // Last: a table whose opening failed is never destroyed, so never listed.
+    t_liveTables.push_back(this);
 }
 
 Table::Table(TableTransaction& transaction, const QString& name)
@@ -62,9 +71,19 @@ Table::Table(TableTransaction& transaction, const QString& name)
     m_transaction = &transaction;
     m_connection = transaction.connection();
     m_qualifiedName = sqlIdentifier(transaction.schemaOf(*m_def)) + QLatin1Char('.') + sqlIdentifier(m_def->name);
+    t_liveTables.push_back(this);
 }
 
-Table::~Table() = default;
+Table::~Table()
+{
+    t_liveTables.erase(std::remove(t_liveTables.begin(), t_liveTables.end(), this), t_liveTables.end());
+}
+
+void usrReleaseReads()
+{
+    for (Table* table : t_liveTables)
+        table->releaseRead();
+}
 
 void Table::init(const QString& name)
 {
@@ -183,13 +202,13 @@ void Table::checkOpen() const
 
 bool Table::first()
 {
-    postOrCancel();
+    postPending();
     return startQuery(nullptr, false);
 }
 
 bool Table::next()
 {
-    postOrCancel();
+    postPending();
     if (m_eof && !m_bufferCurrent)
         return false;
     if (m_queryAligned)
@@ -202,13 +221,27 @@ bool Table::next()
 
 void Table::refresh()
 {
-    postOrCancel();
+    postPending();
     if (!m_hasRecord) {
         first();
         return;
     }
     const QVariantList from = currentOrderValues();
     startQuery(&from, true);
+}
+
+void Table::releaseRead()
+{
+    if (!m_query.isValid())
+        return;
+    // Keep the current record: while editing the buffer holds it already
+    // (with the changes), while browsing it is copied out of the query.
+    if (m_queryAligned && m_hasRecord && m_state == State::Browse && !m_bufferCurrent) {
+        loadBuffer();
+        m_bufferCurrent = true;
+    }
+    m_query.finalize();
+    m_queryAligned = false;
 }
 
 qint64 Table::recordCount()
@@ -228,7 +261,7 @@ bool Table::isEmpty()
 
 bool Table::findKey(const QVariantList& values)
 {
-    postOrCancel();
+    postPending();
     const QStringList fields = m_orderIndex.isEmpty() ? m_def->key : m_def->index(m_orderIndex)->fields;
     if (values.isEmpty() || values.size() > fields.size())
         throw PellError(QStringLiteral("Wrong number of key values for table \"%1\"").arg(m_def->name));
@@ -291,7 +324,21 @@ template <typename Fn>
 void Table::write(Fn&& fn)
 {
     if (m_transaction || m_connection->inTransaction()) {
-        fn();
+        // Inside a larger transaction a failed write must not leave half of
+        // itself behind in what the caller may still commit.
+        m_connection->exec(QStringLiteral("SAVEPOINT single_write"));
+        try {
+            fn();
+        } catch (...) {
+            try {
+                m_connection->exec(QStringLiteral("ROLLBACK TO single_write"));
+                m_connection->exec(QStringLiteral("RELEASE single_write"));
+            } catch (const PellError&) {
+                // The failure being raised is the one that matters.
+            }
+            throw;
+        }
+        m_connection->exec(QStringLiteral("RELEASE single_write"));
         return;
     }
     m_connection->beginImmediate();
@@ -304,9 +351,20 @@ void Table::write(Fn&& fn)
     }
 }
 
+void Table::postPending()
+{
+    if (m_state != State::Browse)
+        post();
+}
+
 void Table::insert()
 {
-    postOrCancel();
+    postPending();
+    // The walk lets go of its read while the new record is filled in;
+    // cancelling the insert goes back to the record that was current.
+    m_insertReturn = m_hasRecord ? currentOrderValues() : QVariantList();
+    m_query.finalize();
+    m_queryAligned = false;
     m_buffer.assign(m_def->fields.size(), QVariant());
     m_dirty.assign(m_def->fields.size(), false);
     m_state = State::Insert;
@@ -320,22 +378,40 @@ void Table::edit()
     if (!m_hasRecord)
         throw PellError(QStringLiteral("Table \"%1\": no record to edit").arg(m_def->name));
     loadBuffer();
+    m_editOriginal = m_buffer;
     m_dirty.assign(m_def->fields.size(), false);
     m_state = State::Edit;
 }
 
-void Table::post()
+void Table::checkRowIdInRange(qint64 rowId) const
 {
-    if (m_state == State::Insert) {
-        write([this] {
+    // Ids are 32-bit in the club's tables; SQLite would go on to 64 bits.
+    if (m_def->rowIdField() >= 0 && rowId > kLargestWholeNumber)
+        throw PellError(QStringLiteral("Table \"%1\": no record id left after %2")
+                            .arg(m_def->name)
+                            .arg(kLargestWholeNumber));
+}
+
+void Table::insertRecord()
+{
+    int assignedId = -1;  // the ledger id given here, taken back if the insert fails
+    try {
+        write([&] {
             if (!m_def->idMaxPlusOne.isEmpty()) {
                 const int idField = m_def->fieldIndex(m_def->idMaxPlusOne);
                 if (m_buffer[idField].isNull()) {
-                    SqliteStatement next = m_connection->prepare(
-                        QStringLiteral("SELECT IFNULL(MAX(%1), 0) + 1 FROM %2")
-                            .arg(sqlIdentifier(m_def->idMaxPlusOne), m_qualifiedName));
-                    next.step();
-                    m_buffer[idField] = QVariant(static_cast<qlonglong>(next.columnInt(0)));
+                    SqliteStatement last = m_connection->prepare(QStringLiteral("SELECT IFNULL(MAX(%1), 0) FROM %2")
+                                                                     .arg(sqlIdentifier(m_def->idMaxPlusOne),
+                                                                          m_qualifiedName));
+                    last.step();
+                    const qint64 lastId = last.columnInt(0);
+                    last.finalize();
+                    if (lastId >= kLargestWholeNumber)
+                        throw PellError(QStringLiteral("Table \"%1\": no record id left after %2")
+                                            .arg(m_def->name)
+                                            .arg(lastId));
+                    m_buffer[idField] = QVariant(static_cast<qlonglong>(lastId + 1));
+                    assignedId = idField;
                 }
             }
             QStringList columns;
@@ -356,54 +432,77 @@ void Table::post()
             SqliteStatement insert = m_connection->prepare(sql);
             insert.bindAll(params);
             insert.step();
-            m_rowId = m_connection->lastInsertRowId();
+            const qint64 rowId = m_connection->lastInsertRowId();
+            checkRowIdInRange(rowId);
+            m_rowId = rowId;
         });
-        // Keys the table assigned are part of the record now.
-        for (size_t i = 0; i < m_def->fields.size(); ++i) {
-            const FieldDef& f = m_def->fields[i];
-            const bool rowIdKey = f.type == FieldType::AutoInc
-                                  || (m_def->key.size() == 1 && f.type == FieldType::Int32
-                                      && m_def->key.front() == f.name);
-            if (rowIdKey && m_buffer[i].isNull())
-                m_buffer[i] = QVariant(static_cast<qlonglong>(m_rowId));
-        }
-        m_state = State::Browse;
-        m_hasRecord = true;
-        m_eof = false;
-        m_bufferCurrent = true;
+    } catch (...) {
+        if (assignedId >= 0)
+            m_buffer[assignedId] = QVariant();
+        throw;
+    }
+    // Keys the table assigned are part of the record now.
+    const int rowIdField = m_def->rowIdField();
+    if (rowIdField >= 0 && m_buffer[rowIdField].isNull())
+        m_buffer[rowIdField] = QVariant(static_cast<qlonglong>(m_rowId));
+    m_state = State::Browse;
+    m_hasRecord = true;
+    m_eof = false;
+    m_bufferCurrent = true;
+    m_queryAligned = false;
+    m_insertReturn.clear();
+}
+
+void Table::updateRecord()
+{
+    QStringList sets;
+    QVariantList params;
+    bool orderChanged = false;
+    const QStringList orderFields = m_orderIndex.isEmpty() ? m_def->key : m_def->index(m_orderIndex)->fields;
+    const int rowIdField = m_def->rowIdField();
+    const bool rowIdChanged = rowIdField >= 0 && m_dirty[rowIdField];
+    for (size_t i = 0; i < m_def->fields.size(); ++i) {
+        if (!m_dirty[i])
+            continue;
+        sets << sqlIdentifier(m_def->fields[i].name) + QStringLiteral(" = ?");
+        params << m_buffer[i];
+        orderChanged = orderChanged || orderFields.contains(m_def->fields[i].name);
+    }
+    if (rowIdChanged && m_buffer[rowIdField].isNull())
+        throw PellError(QStringLiteral("Table \"%1\": the record's id \"%2\" cannot be emptied")
+                            .arg(m_def->name, m_def->fields[rowIdField].name));
+    if (!sets.isEmpty()) {
+        params << QVariant(static_cast<qlonglong>(m_rowId));
+        write([&] {
+            SqliteStatement update = m_connection->prepare(
+                QStringLiteral("UPDATE %1 SET %2 WHERE rowid = ?").arg(m_qualifiedName, sets.join(QStringLiteral(", "))));
+            update.bindAll(params);
+            update.step();
+            if (m_connection->changes() == 0)
+                throw PellError(QStringLiteral("Table \"%1\": the record being changed no longer exists")
+                                    .arg(m_def->name));
+        });
+    }
+    // The record's id is its row id: a changed id is where the record now
+    // lives, for the next edit, delete or step of the walk.
+    if (rowIdChanged)
+        m_rowId = m_buffer[rowIdField].toLongLong();
+    m_state = State::Browse;
+    m_bufferCurrent = true;
+    m_editOriginal.clear();
+    // A record that moved in the order is followed to its new place.
+    if (orderChanged || rowIdChanged) {
         m_queryAligned = false;
         m_query.finalize();
-        return;
     }
-    if (m_state == State::Edit) {
-        QStringList sets;
-        QVariantList params;
-        bool orderChanged = false;
-        const QStringList orderFields = m_orderIndex.isEmpty() ? m_def->key : m_def->index(m_orderIndex)->fields;
-        for (size_t i = 0; i < m_def->fields.size(); ++i) {
-            if (!m_dirty[i])
-                continue;
-            sets << sqlIdentifier(m_def->fields[i].name) + QStringLiteral(" = ?");
-            params << m_buffer[i];
-            orderChanged = orderChanged || orderFields.contains(m_def->fields[i].name);
-        }
-        if (!sets.isEmpty()) {
-            params << QVariant(static_cast<qlonglong>(m_rowId));
-            write([&] {
-                SqliteStatement update = m_connection->prepare(
-                    QStringLiteral("UPDATE %1 SET %2 WHERE rowid = ?").arg(m_qualifiedName, sets.join(QStringLiteral(", "))));
-                update.bindAll(params);
-                update.step();
-            });
-        }
-        m_state = State::Browse;
-        m_bufferCurrent = true;
-        // A record that moved in the order is followed to its new place.
-        if (orderChanged) {
-            m_queryAligned = false;
-            m_query.finalize();
-        }
-    }
+}
+
+void Table::post()
+{
+    if (m_state == State::Insert)
+        insertRecord();
+    else if (m_state == State::Edit)
+        updateRecord();
 }
 
 void Table::cancel()
@@ -414,16 +513,19 @@ void Table::cancel()
     m_state = State::Browse;
     m_dirty.assign(m_def->fields.size(), false);
     if (wasInsert) {
-        if (m_queryAligned) {
+        const QVariantList back = std::exchange(m_insertReturn, QVariantList());
+        if (back.isEmpty()) {
+            m_hasRecord = false;
+            m_eof = true;
             m_bufferCurrent = false;
-        } else if (m_hasRecord) {
-            refresh();
+        } else {
+            startQuery(&back, true);
         }
-    } else if (m_queryAligned) {
-        m_bufferCurrent = false;
-    } else {
-        refresh();
+        return;
     }
+    m_buffer = std::exchange(m_editOriginal, {});
+    // Still on the record: the query holds it, or else the restored copy.
+    m_bufferCurrent = !m_queryAligned;
 }
 
 void Table::postOrCancel()
@@ -475,13 +577,16 @@ void Table::emptyTable()
 int Table::fieldIndex(const FieldName& field) const
 {
     if (const char* literal = field.latin1()) {
+        // The address is only a hint: the same buffer may hold another name
+        // by now, so the name found there is checked against the field.
+        const QLatin1StringView name(literal);
         const auto cached = m_literalIndex.find(literal);
-        if (cached != m_literalIndex.end())
+        if (cached != m_literalIndex.end() && m_def->fields[cached->second].name.compare(name, Qt::CaseInsensitive) == 0)
             return cached->second;
-        const int index = m_def->fieldIndex(QString::fromLatin1(literal));
+        const int index = m_def->fieldIndex(QString(name));
         if (index < 0)
-            throw PellError(QStringLiteral("Field '%1' not found").arg(QString::fromLatin1(literal)));
-        m_literalIndex.emplace(literal, index);
+            throw PellError(QStringLiteral("Field '%1' not found").arg(QString(name)));
+        m_literalIndex[literal] = index;
         return index;
     }
     const int index = m_def->fieldIndex(*field.string());
@@ -559,11 +664,9 @@ void Table::setValueAt(int index, const QVariant& value)
     if (m_state == State::Browse)
         throw PellError(QStringLiteral("Table \"%1\" is not in edit or insert mode").arg(m_def->name));
     const FieldDef& field = m_def->fields[index];
-    QVariant stored = storedValue(*m_def, index, value);
+    QVariant stored = usrValueForField(*m_def, index, value);
     if (field.type == FieldType::Text && field.size > 0 && stored.toString().size() > field.size)
         stored = stored.toString().left(field.size);
-    if (field.type == FieldType::Date && !stored.isNull() && !QDate::fromString(stored.toString(), Qt::ISODate).isValid())
-        stored = QVariant();
     m_buffer[index] = stored;
     m_dirty[index] = true;
 }
@@ -574,6 +677,10 @@ TableTransaction::TableTransaction(ClubDatabase& database, const QStringList& wr
 {
     if (writtenTables.isEmpty())
         throw PellError(QStringLiteral("No tables given for the transaction"));
+    // A walk of this program left standing on one of the files would hold
+    // its read lock, and the commit would wait for it until the busy
+    // timeout gives up with "database is locked".
+    usrReleaseReads();
     std::vector<const TableDef*> defs;
     for (const QString& name : writtenTables + readTables) {
         const TableDef* def = findTableDef(name);

@@ -10,12 +10,21 @@
 //
 // Reading while browsing comes straight from the query, so a walk costs what
 // the query costs. The read lock is released as soon as a walk reaches its
-// end. Every post and delete is its own IMMEDIATE transaction unless the
-// table belongs to a TableTransaction, which commits several tables at once.
+// end, and earlier whenever the program is about to wait for the treasurer
+// (any message or question, see usrReleaseReads) or to start a
+// TableTransaction: the table then keeps its current record and the walk
+// goes on from it at the next next(). Every post and delete is its own
+// IMMEDIATE transaction unless the table belongs to a TableTransaction, which
+// commits several tables at once.
+//
+// A pending edit or insert is posted before the table moves (first(), next(),
+// findKey(), insert(), refresh()). When that post fails the failure is
+// raised and the change stays pending, for the caller to put right or cancel.
 //
 // An empty number reads as 0, an empty text as "", an empty date as an
-// invalid QDate; isNull() tells them apart. Text longer than its field is cut
-// to the field's size, as the old tables did.
+// invalid QDate; isNull() tells them apart. A value a field cannot hold is
+// refused (FieldValue.h). Text longer than its field is cut to the field's
+// size, as the old tables did.
 
 #include "Filter.h"
 #include "Schema.h"
@@ -31,7 +40,10 @@
 class ClubDatabase;
 class TableTransaction;
 
-// A field named by a literal or a string; resolved once per table object.
+// A field named by a literal or a string. A name given as a character
+// pointer is remembered by its address for speed, and the name found there
+// is checked against the field each time, so a reused buffer that now holds
+// another name still finds the right field.
 class FieldName {
 public:
     FieldName(const char* name) : m_latin1(name) {}
@@ -78,6 +90,9 @@ public:
     bool eof() const { return m_eof; }
     // Re-reads the current record and the rest of the view after it.
     void refresh();
+    // Lets go of the read lock of a walk in progress. The current record is
+    // kept, and next() carries on after it by reading the view again.
+    void releaseRead();
     qint64 recordCount();
     bool isEmpty();
 
@@ -89,11 +104,17 @@ public:
     State state() const { return m_state; }
     void insert();
     void edit();
+    // Stores the pending edit or insert. When that fails the failure is raised
+    // and the change stays pending. Raises too when the record being edited
+    // has meanwhile been deleted (by the other program, say). A changed key
+    // is followed: the table stays on the record under its new key.
     void post();
     void cancel();
     // Deletes the current record; the record after it becomes current.
     void deleteRecord();
     // Posts when editing or inserting; a failed post is cancelled silently.
+    // Only for callers that mean to drop a change that cannot be stored;
+    // moving through the table never does this.
     void postOrCancel();
     // Deletes every record of the table (whatever the view).
     void emptyTable();
@@ -125,6 +146,10 @@ public:
 private:
     void init(const QString& name);
     void checkOpen() const;
+    void postPending();
+    void insertRecord();
+    void updateRecord();
+    void checkRowIdInRange(qint64 rowId) const;
     bool usingBuffer() const { return m_state != State::Browse || m_bufferCurrent; }
     QString selectSql(QVariantList& params, const QVariantList* after, bool inclusive) const;
     QString whereSql(QVariantList& params) const;
@@ -156,13 +181,23 @@ private:
     bool m_bufferCurrent = false;  // the current record is held in m_buffer
     std::vector<QVariant> m_buffer;
     std::vector<bool> m_dirty;
+    std::vector<QVariant> m_editOriginal;  // the record as it was when edit() began
+    QVariantList m_insertReturn;           // where cancelling an insert goes back to
 
     mutable std::unordered_map<const void*, int> m_literalIndex;
 };
 
+// Makes every table of this thread let go of its read lock (Table::
+// releaseRead). Called before the program waits for the treasurer and before
+// a TableTransaction begins: a walk left standing would otherwise keep the
+// tax utility, or the transaction's own commit, from writing its file.
+void usrReleaseReads();
+
 // Several tables changed together: one connection with the other tables'
 // files attached, one transaction, one commit. Destroyed without commit(),
-// it rolls everything back.
+// it rolls everything back. The walks of this thread's other tables let go
+// of their reads when it begins (usrReleaseReads): its commit needs every
+// reader of its files gone.
 //
 // The tables to be written are locked for writing at the start (waiting
 // while the other program writes), so the work never fails half-way for a

@@ -2,6 +2,7 @@
 
 #include "ClubDatabase.h"
 #include "ErrorLog.h"
+#include "FieldValue.h"
 #include "Globals.h"
 #include "Messenger.h"
 #include "PellError.h"
@@ -27,13 +28,17 @@ bool nextId(ClubDatabase& database, const QString& tableName, const char* idFiel
 {
     try {
         Table table(database, tableName);
-        int candidate = 1;
+        qint64 candidate = 1;
         for (bool ok = table.first(); ok; ok = table.next()) {
             const qint64 value = table.asInt(idField);
             if (value >= candidate)
-                candidate = static_cast<int>(value) + 1;
+                candidate = value + 1;
         }
-        id = candidate;
+        // Ids are 32-bit: past the largest there is none to give, and a
+        // wrapped, negative id must never pass for a new one.
+        if (candidate > kLargestWholeNumber)
+            return false;
+        id = static_cast<int>(candidate);
         return true;
     } catch (const PellError&) {
         return false;

@@ -15,7 +15,8 @@ void usrClearAllTables(ClubDatabase& database);
 
 // The next member or asset id: the largest id in use + 1, or 1 for an empty
 // table (so the id of a deleted top record is given again). False when the
-// table cannot be read.
+// table cannot be read, and when the largest id in use is already the
+// largest 32-bit number.
 bool usrGetNextMemberID(ClubDatabase& database, int& id);
 bool usrGetNextShareID(ClubDatabase& database, int& id);
 

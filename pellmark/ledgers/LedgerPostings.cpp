@@ -69,8 +69,14 @@ bool changeDealingEntry(ClubDatabase& database, const LedgerEntryType& newType, 
         if (!usrFindDealingEntry(dealing, oldTitle, QString::fromLatin1(oldType->typeCode), oldDate, oldAmount))
             return false;
         if (remove) {
+            // The question waits for the treasurer with no read held on the
+            // ledger (the messenger makes the table let go), and the entry is
+            // looked for again afterwards: the tax utility may have changed
+            // the ledger while the question was open.
             if (!usrConfirm(QStringLiteral("Delete corresponding Dealing Ledger entry ?")))
                 return true;
+            if (!usrFindDealingEntry(dealing, oldTitle, QString::fromLatin1(oldType->typeCode), oldDate, oldAmount))
+                return false;
             try {
                 dealing.deleteRecord();
             } catch (const PellError& e) {

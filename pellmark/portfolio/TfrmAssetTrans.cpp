@@ -270,22 +270,22 @@ bool TfrmAssetTrans::usrValidate()
     double total = 0;
     QDate date;
     if (m_mode == AssetTransMode::Dividend) {
-        if (!usrCheckEditFloat(p.total, total) || !usrCheckEditFloat(p.price, price) || !usrCheckEditDate(p.date, date))
+        if (!usrCheckEditMoney(p.total, total) || !usrCheckEditMoney(p.price, price) || !usrCheckEditDate(p.date, date))
             return false;
     } else {
         qint64 number = 0;
-        if (!usrCheckEditInteger(p.number, number))
+        if (!usrCheckEditShareCount(p.number, number))
             return false;
         if (m_mode == AssetTransMode::Sale && number > m_values.holding) {
             usrShowInfo(QStringLiteral("Cannot sell more shares than are held."));
             p.number->setFocus();
             return false;
         }
-        if (!usrCheckEditFloat(p.price, price) || !usrCheckEditFloat(p.total, total) || !usrCheckEditDate(p.date, date))
+        if (!usrCheckEditMoney(p.price, price) || !usrCheckEditMoney(p.total, total) || !usrCheckEditDate(p.date, date))
             return false;
         if (m_mode == AssetTransMode::Purchase && usrNeedsRebase(date)) {
             double rebase = 0;
-            if (!usrCheckEditFloat(m_rebase, rebase))
+            if (!usrCheckEditMoney(m_rebase, rebase))
                 return false;
             checked.rebase = rebase;
         }

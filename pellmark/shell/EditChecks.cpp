@@ -6,8 +6,15 @@
 #include <QAbstractSpinBox>
 #include <QDateEdit>
 #include <QLineEdit>
+#include <cmath>
 
 namespace {
+
+// Share counts are kept in 32 bits in the tables.
+constexpr qint64 kLargestShareCount = 2147483647;
+constexpr qint64 kSmallestShareCount = -2147483647 - 1;
+// Amounts and prices: ten to the twelfth pounds (or pence).
+constexpr double kLargestAmount = 1e12;
 
 QString boxText(QWidget* box)
 {
@@ -53,6 +60,32 @@ bool usrCheckEditInteger(QWidget* box, qint64& value)
     if (!number)
         return refuse(box, QStringLiteral("\"%1\" is not a valid number.").arg(text));
     value = *number;
+    return true;
+}
+
+bool usrCheckEditShareCount(QWidget* box, qint64& value)
+{
+    qint64 number = 0;
+    if (!usrCheckEditInteger(box, number))
+        return false;
+    if (number > kLargestShareCount || number < kSmallestShareCount)
+        return refuse(box, QStringLiteral("\"%1\" is out of range: a number of shares must lie between "
+                                          "-2,147,483,648 and 2,147,483,647.")
+                               .arg(boxText(box)));
+    value = number;
+    return true;
+}
+
+bool usrCheckEditMoney(QWidget* box, double& value)
+{
+    double number = 0;
+    if (!usrCheckEditFloat(box, number))
+        return false;
+    if (std::abs(number) > kLargestAmount)
+        return refuse(box, QStringLiteral("\"%1\" is out of range: an amount must lie between "
+                                          "-1,000,000,000,000 and 1,000,000,000,000.")
+                               .arg(boxText(box)));
+    value = number;
     return true;
 }
 

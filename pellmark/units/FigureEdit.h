@@ -6,6 +6,11 @@
 
 #include <QLineEdit>
 
+// What the box shows beside itself when it refuses a key: a figure has at
+// most twelve digits before the point (so it stays within a million million)
+// and two after it.
+QString usrFigureLimitText();
+
 class FigureEdit : public QLineEdit {
     Q_OBJECT
 public:

@@ -38,16 +38,23 @@ QStringList surnames(Table& t)
 
 }  // namespace
 
+Q_DECLARE_METATYPE(Filter)
+
 class TestTables : public QObject {
     Q_OBJECT
 private Q_SLOTS:
     void schemaAndTemplates();
+    void fieldsInStoredOrder_data();
+    void fieldsInStoredOrder();
     void namesInAnyCase();
+    void fieldNamesFromAReusedBuffer();
     void unknownNamesRefused();
     void insertEditCancelDelete();
     void emptyFieldsReadAsZero();
     void filtersBindTheirValues();
     void currentMemberFilter();
+    void negatedFiltersReadEmptyAsZero_data();
+    void negatedFiltersReadEmptyAsZero();
     void namedOrderAndFindKey();
     void rangeOnLeadingKey();
     void editedRecordFollowsTheOrder();
@@ -88,6 +95,94 @@ void TestTables::schemaAndTemplates()
     QVERIFY(!members.first());
 }
 
+void TestTables::fieldsInStoredOrder_data()
+{
+    QTest::addColumn<QString>("table");
+    QTest::addColumn<QStringList>("fields");
+    const QStringList globals{"G_UNIT_VALUE", "G_TOTAL_UNITS_HELD", "G_NETT_ASSET_VALUE", "G_GROSS_ASSET_VALUE",
+                              "G_PORTFOLIO_VALUE", "G_PORTFOLIO_COST", "G_PORTFOLIO_PROFIT", "G_LAST_VALUATION_DATE",
+                              "G_BANK_CASH", "G_BROKER_CASH", "G_OTHER_CASH", "G_TOTAL_CASH", "G_SUBS_ADJUSTMENT",
+                              "G_BROKERAGE_TOTAL", "G_WITHDRAWALS_DUE", "G_MID_PRICE_ADJ", "G_BUY_RATE",
+                              "G_SELL_RATE", "G_CLUB_NAME", "G_CLUB_SECRETARY", "G_ALLOC_MONTH_LAST",
+                              "G_ALLOC_MONTH_END", "G_ALLOC_YEAR_LAST", "G_ALLOC_YEAR_END", "G_TAX_YEAR_START",
+                              "G_TAX_YEAR_END"};
+    const QStringList members{"MEMBER_ID", "MEM_F_NAME", "MEM_L_NAME", "MEM_HOME_PHONE", "MEM_WORK_PHONE",
+                              "MEM_DATE_JOINED", "MEM_DATE_LEFT", "MEM_LEFT", "MEM_SUB_PENDING",
+                              "MEM_TOT_SUBS_TO_DATE", "MEM_TOT_UNITS_HELD", "MEM_TOT_UNITS_VALUE",
+                              "MEM_PROFIT_TO_DATE", "MEM_NUM_UNITS_TO_SELL", "MEM_ADDRESS", "MEM_CASH_DUE",
+                              "MEM_CASH_REPAID", "MEM_CASH_TOTAL_REPAID", "MEM_TAX_UNITS", "MEM_TAX_LIAB_PERCENT",
+                              "MEM_TAX_LIAB_AMOUNT", "MEM_NOTES", "MEM_SUB_DEFAULT", "MEM_TAX_LIAB_DIV",
+                              "MEM_TAX_LIAB_CREDIT", "MEM_TAX_LIAB_OTHER"};
+    const QStringList shares{"SHR_ID", "SHR_NAME", "SHR_AVERAGE_COST", "SHR_TOT_COST", "SHR_TOT_NUM_HELD",
+                             "SHR_CURRENT_VALUE", "SHR_TOT_CURRENT_VALUE", "SHR_PROFIT_TO_DATE",
+                             "SHR_DATE_LAST_BOUGHT", "SHR_MID_PRICE_ADJ", "SHR_NOTES"};
+    QTest::newRow("Globals") << "Globals" << globals;
+    QTest::newRow("Members") << "Members" << members;
+    QTest::newRow("Shares") << "Shares" << shares;
+    QTest::newRow("ShrHist") << "ShrHist"
+                             << QStringList{"SHH_SHARE_ID", "SHH_TRANS_DATE", "SHH_UNIQUE_ID", "SHH_SHR_NAME",
+                                            "SHH_NUM_BOUGHT", "SHH_SHARE_COST", "SHH_TOT_COST", "SHH_PROFIT_AT_TIME",
+                                            "SHH_NUM_SOLD", "SHH_SALE_AMOUNT", "SHH_SALE_SHARE_PRICE",
+                                            "SHH_SALE_TOT_COST", "SHH_SALE_AV_COST", "SHH_DIVIDEND_AMOUNT",
+                                            "SHH_TRANS_TYPE", "SHH_NOTES", "SHH_DIV_TAX_CREDIT"};
+    // The work tables are copied field by field in stored order.
+    QTest::newRow("Wizglo") << "Wizglo" << globals;
+    QTest::newRow("Wizmem") << "Wizmem" << members;
+    QTest::newRow("Wizshr") << "Wizshr" << shares;
+    QTest::newRow("HkpAcct") << "HkpAcct"
+                             << QStringList{"HKP_ID", "HKP_DATE", "HKP_TITLE", "HKP_TYPE", "HKP_INC_DIVIDEND",
+                                            "HKP_INC_SALE", "HKP_INC_SUBSCRIPTION", "HKP_INC_OTHER",
+                                            "HKP_EXP_PURCHASE", "HKP_EXP_REPAYMENT", "HKP_EXP_OTHER", "HKP_AMOUNT",
+                                            "HKP_INC_INTEREST"};
+    QTest::newRow("HkpAdmin") << "HkpAdmin"
+                              << QStringList{"HKAD_ID", "HKAD_DATE", "HKAD_TITLE", "HKAD_TYPE", "HKAD_INC_MEMBER",
+                                             "HKAD_INC_BANK", "HKAD_INC_OTHER", "HKAD_EXP_POSTPHONE",
+                                             "HKAD_EXP_STATPRINT", "HKAD_EXP_OTHER", "HKAD_AMOUNT"};
+    QTest::newRow("CompMem") << "CompMem"
+                             << QStringList{"CE_ID", "CE_MEM_NAME", "CE_SHR1_ID", "CE_SHR2_ID", "CE_SHR3_ID",
+                                            "CE_SHR4_ID", "CE_SHR5_ID", "CE_SHR1_NAME", "CE_SHR2_NAME",
+                                            "CE_SHR3_NAME", "CE_SHR4_NAME", "CE_SHR5_NAME", "CE_VALUE",
+                                            "CE_VALUE_CHANGE", "CE_VALUE_LAST_MONTH"};
+    QTest::newRow("CompShr") << "CompShr"
+                             << QStringList{"CS_UNIQUE_ID", "CS_SHR_NAME", "CS_PRICE_START", "CS_VALUE_CURRENT",
+                                            "CS_PRICE_01", "CS_PRICE_02", "CS_PRICE_03", "CS_PRICE_04",
+                                            "CS_PRICE_05", "CS_PRICE_06", "CS_PRICE_07", "CS_PRICE_08",
+                                            "CS_PRICE_09", "CS_PRICE_10", "CS_PRICE_11", "CS_PRICE_12",
+                                            "CS_NUM_HELD_CURRENT", "CS_SHR_START_NUM", "CS_VALUE_01", "CS_VALUE_02",
+                                            "CS_VALUE_03", "CS_VALUE_04", "CS_VALUE_05", "CS_VALUE_06",
+                                            "CS_VALUE_07", "CS_VALUE_08", "CS_VALUE_09", "CS_VALUE_10",
+                                            "CS_VALUE_11", "CS_VALUE_12", "CS_PRICE_CURRENT", "CS_NUM_HELD_01",
+                                            "CS_NUM_HELD_02", "CS_NUM_HELD_03", "CS_NUM_HELD_04", "CS_NUM_HELD_05",
+                                            "CS_NUM_HELD_06", "CS_NUM_HELD_07", "CS_NUM_HELD_08", "CS_NUM_HELD_09",
+                                            "CS_NUM_HELD_10", "CS_NUM_HELD_11", "CS_NUM_HELD_12", "CS_VALUE_CHANGE",
+                                            "CS_VALUE_CHANGE_PERCNT", "CS_VAL_CHANGE_YEAR",
+                                            "CS_VAL_CHANGE_YEAR_PERCNT", "CS_SCRIP_APPLIED"};
+    QTest::newRow("gains") << "gains"
+                           << QStringList{"GAINS_DATE_SOLD", "GAINS_DATE_BOUGHT", "GAINS_NUM_SHARES",
+                                          "GAINS_SHARE_NAME", "GAINS_SHARE_DESC", "GAINS_NETT", "GAINS_GAIN",
+                                          "GAINS_LOSS", "GAINS_PRINT", "GAINS_ID", "GAINS_TRANS_ID"};
+}
+
+void TestTables::fieldsInStoredOrder()
+{
+    QFETCH(QString, table);
+    QFETCH(QStringList, fields);
+    const TableDef* def = findTableDef(table);
+    QVERIFY(def);
+    QStringList actual;
+    for (const FieldDef& f : def->fields)
+        actual << f.name;
+    QCOMPARE(actual, fields);
+    // The file made from the definition keeps the same order.
+    TestEnvironment env;
+    Table opened(env.database(), table);
+    opened.insert();
+    opened.post();
+    QVERIFY(opened.first());
+    for (int i = 0; i < fields.size(); ++i)
+        QCOMPARE(opened.fieldIndex(fields[i]), i);
+}
+
 void TestTables::namesInAnyCase()
 {
     TestEnvironment env;
@@ -104,6 +199,33 @@ void TestTables::namesInAnyCase()
     Table t(env.database(), QStringLiteral("Members"));
     QVERIFY(t.first());
     QVERIFY(!QFile::exists(env.dataFolder() + "Members.db"));
+}
+
+void TestTables::fieldNamesFromAReusedBuffer()
+{
+    TestEnvironment env;
+    {
+        Table members(env.database(), QStringLiteral("Members"));
+        members.insert();
+        members.setValue("MEMBER_ID", 1);
+        members.setValue("MEM_F_NAME", QStringLiteral("John"));
+        members.setValue("MEM_L_NAME", QStringLiteral("Smith"));
+        members.post();
+    }
+    Table members(env.database(), QStringLiteral("Members"));
+    QVERIFY(members.first());
+    // One buffer, filled with one name after another, as a loop over a list
+    // of names might do.
+    char name[32];
+    const auto read = [&](const char* field) {
+        qstrncpy(name, field, sizeof name);
+        return members.asString(name);
+    };
+    QCOMPARE(read("MEM_L_NAME"), QStringLiteral("Smith"));
+    QCOMPARE(read("MEM_F_NAME"), QStringLiteral("John"));
+    QCOMPARE(read("mem_l_name"), QStringLiteral("Smith"));
+    qstrncpy(name, "NO_SUCH_FIELD", sizeof name);
+    QVERIFY_THROWS_EXCEPTION(PellError, members.asString(name));
 }
 
 void TestTables::unknownNamesRefused()
@@ -197,6 +319,62 @@ void TestTables::currentMemberFilter()
     Table members(env.database(), QStringLiteral("Members"));
     members.setFilter((Field("MEM_LEFT") != true) || (Field("MEM_TOT_UNITS_HELD") > 0) || (Field("MEM_CASH_DUE") > 0));
     QCOMPARE(surnames(members), QStringList({"Current", "HoldsUnits", "Owed", "NeverSet"}));
+}
+
+void TestTables::negatedFiltersReadEmptyAsZero_data()
+{
+    QTest::addColumn<Filter>("filter");
+    QTest::addColumn<QStringList>("expected");
+    const Field units("MEM_TOT_UNITS_HELD");
+    const Field firstName("MEM_F_NAME");
+    const Field dateLeft("MEM_DATE_LEFT");
+    // Empty units, first name and date left: "Empty"; the others hold
+    // values. An empty number is 0 and an empty text "" on both sides of a
+    // "not"; an empty date matches no comparison, so "not" takes it in.
+    QTest::newRow("not above 0") << !(units > 0) << QStringList{"Empty", "Zero", "Minus"};
+    QTest::newRow("at most 0") << (units <= 0) << QStringList{"Empty", "Zero", "Minus"};
+    QTest::newRow("not at most 0") << !(units <= 0) << QStringList{"Plus"};
+    QTest::newRow("not 0") << !(units == 0) << QStringList{"Plus", "Minus"};
+    QTest::newRow("not not above 0") << !!(units > 0) << QStringList{"Plus"};
+    QTest::newRow("not one of 0, 5") << !Filter::oneOf(QStringLiteral("MEM_TOT_UNITS_HELD"), {0, 5})
+                                     << QStringList{"Minus"};
+    QTest::newRow("not Ann") << !(firstName == QStringLiteral("Ann")) << QStringList{"Empty", "Zero", "Minus"};
+    QTest::newRow("not empty name") << !(firstName == QString()) << QStringList{"Zero", "Plus", "Minus"};
+    QTest::newRow("not left after 2005") << !(dateLeft > QDate(2005, 12, 31)) << QStringList{"Empty", "Zero", "Minus"};
+    QTest::newRow("not left on a listed day")
+        << !Filter::oneOf(QStringLiteral("MEM_DATE_LEFT"), {QDate(2006, 1, 1)}) << QStringList{"Empty", "Zero", "Minus"};
+    QTest::newRow("not (above 0 or Ann)") << !((units > 0) || (firstName == QStringLiteral("Ann")))
+                                           << QStringList{"Empty", "Zero", "Minus"};
+}
+
+void TestTables::negatedFiltersReadEmptyAsZero()
+{
+    QFETCH(Filter, filter);
+    QFETCH(QStringList, expected);
+    TestEnvironment env;
+    {
+        Table members(env.database(), QStringLiteral("Members"));
+        members.insert();
+        members.setValue("MEMBER_ID", 1);
+        members.setValue("MEM_L_NAME", QStringLiteral("Empty"));
+        members.post();
+        const QList<std::tuple<int, QString, double, QString, QDate>> rows = {
+            {2, "Zero", 0.0, "Bob", QDate(2001, 1, 1)},
+            {3, "Plus", 5.0, "Ann", QDate(2006, 1, 1)},
+            {4, "Minus", -1.0, "Cy", QDate(2002, 1, 1)}};
+        for (const auto& [id, surname, held, first, left] : rows) {
+            members.insert();
+            members.setValue("MEMBER_ID", id);
+            members.setValue("MEM_L_NAME", surname);
+            members.setValue("MEM_TOT_UNITS_HELD", held);
+            members.setValue("MEM_F_NAME", first);
+            members.setValue("MEM_DATE_LEFT", left);
+            members.post();
+        }
+    }
+    Table members(env.database(), QStringLiteral("Members"));
+    members.setFilter(filter);
+    QCOMPARE(surnames(members), expected);
 }
 
 void TestTables::namedOrderAndFindKey()

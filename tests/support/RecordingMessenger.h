@@ -6,7 +6,6 @@
 
 #include <QStringList>
 #include <QList>
-
 #include <functional>
 
 class RecordingMessenger final : public Messenger {
@@ -31,8 +30,9 @@ public:
     // Answers for the coming questions, in order.
     void answer(std::initializer_list<Answer> answers) { m_answers.append(answers); }
     void setDefaultAnswer(Answer a) { m_default = a; }
-    // Runs while each message is up, as something the treasurer does meanwhile
-    // (plugging a stick in, say).
+    // Runs while each message or question is up, as the treasurer or the
+    // other program might act before it is answered (plugging a stick in,
+    // writing a table).
     void whileShown(std::function<void(const Entry&)> action) { m_whileShown = std::move(action); }
 
     const QList<Entry>& entries() const { return m_entries; }

@@ -2,6 +2,8 @@
 
 #include "Folders.h"
 #include "Globals.h"
+#include "PellError.h"
+#include "Sqlite.h"
 
 #include <QDir>
 #include <QFile>
@@ -45,4 +47,24 @@ QByteArray TestEnvironment::readFile(const QString& path)
     if (!file.open(QIODevice::ReadOnly))
         return {};
     return file.readAll();
+}
+
+bool TestEnvironment::otherProgramCanWrite(const QString& tableName)
+{
+    const TableDef* table = findTableDef(tableName);
+    if (!table)
+        return false;
+    auto other = SqliteConnection::open(m_database->tableFilePath(*table), false);
+    other->exec(QStringLiteral("PRAGMA busy_timeout = 0"));
+    const QString name = sqlIdentifier(table->name);
+    try {
+        other->beginImmediate();
+        other->exec(QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(name));
+        other->exec(QStringLiteral("DELETE FROM %1 WHERE rowid = last_insert_rowid()").arg(name));
+        other->commit();
+        return true;
+    } catch (const PellError&) {
+        other->rollback();
+        return false;
+    }
 }

@@ -20,6 +20,11 @@ public:
     QString structureFolder() const { return programFolder() + QStringLiteral("Struc/"); }
     ClubDatabase& database() { return *m_database; }
 
+    // Whether another program could write the table's file right now: a
+    // separate connection that does not wait stores a record and removes it
+    // again. False while any reader holds the file.
+    bool otherProgramCanWrite(const QString& tableName);
+
     // Reads a whole file as text (empty when missing).
     static QByteArray readFile(const QString& path);
 

@@ -99,6 +99,7 @@ private Q_SLOTS:
     void changeOrDeleteOfAMissingEntry();
     void deleteAsksFirst_data();
     void deleteAsksFirst();
+    void deleteAsksWithoutHoldingTheLedger();
     void adminKindWithModifyPostsANewEntry();
     void modifyRefusesWithoutEntryOrColumn();
     void amendDealingEntries_data();
@@ -377,6 +378,42 @@ void TestLedgers::deleteAsksFirst()
              QStringList({QStringLiteral("Delete corresponding Dealing Ledger entry ?")}));
     QCOMPARE(messages.entries().size(), 1);
     QCOMPARE(ids(db, Ledger::Dealing), remaining);
+}
+
+void TestLedgers::deleteAsksWithoutHoldingTheLedger()
+{
+    TestEnvironment env;
+    RecordingMessenger messages;
+    ClubDatabase& db = env.database();
+    const QDate day(2024, 3, 1);
+    post(db, ActionCode::DealingSale, QStringLiteral("Acme"), day, 75.5);
+    post(db, ActionCode::DealingSale, QStringLiteral("Acme"), day, 75.5);
+    // While the question is open the tax utility can write the ledger; here
+    // it removes the entry that was found first.
+    bool couldWrite = false;
+    messages.whileShown([&](const RecordingMessenger::Entry&) {
+        couldWrite = env.otherProgramCanWrite(QStringLiteral("HkpAcct"));
+        Table other(db, QStringLiteral("HkpAcct"));
+        if (other.findKey({1}))
+            other.deleteRecord();
+    });
+    QVERIFY(usrAccountingLedgerEntry(db, ActionCode::DealingSale, ActionCode::DealingSale, QStringLiteral("Acme"), day,
+                                     day, QStringLiteral("Acme"), 75.5, 75.5, true, true));
+    QVERIFY(couldWrite);
+    // The entry is looked for again after the answer: the other one goes.
+    QVERIFY(ids(db, Ledger::Dealing).isEmpty());
+
+    // With no entry left to find after the answer, nothing is deleted.
+    post(db, ActionCode::DealingSale, QStringLiteral("Acme"), day, 75.5);
+    post(db, ActionCode::DealingSale, QStringLiteral("Other"), day, 75.5);
+    messages.whileShown([&](const RecordingMessenger::Entry&) {
+        Table other(db, QStringLiteral("HkpAcct"));
+        if (other.findKey({1}))
+            other.deleteRecord();
+    });
+    QVERIFY(!usrAccountingLedgerEntry(db, ActionCode::DealingSale, ActionCode::DealingSale, QStringLiteral("Acme"), day,
+                                      day, QStringLiteral("Acme"), 75.5, 75.5, true, true));
+    QCOMPARE(ids(db, Ledger::Dealing), QList<int>({2}));
 }
 
 void TestLedgers::adminKindWithModifyPostsANewEntry()

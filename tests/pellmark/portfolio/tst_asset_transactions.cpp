@@ -6,6 +6,7 @@
 #include "AssetFixtures.h"
 #include "ClubDatabase.h"
 #include "ErrorLog.h"
+#include "PellError.h"
 #include "RecordingMessenger.h"
 #include "SideData.h"
 #include "Table.h"
@@ -88,6 +89,7 @@ private Q_SLOTS:
     void rebaseByPurchaseDate_data();
     void rebaseByPurchaseDate();
     void failedPurchaseLeavesTheShare();
+    void holdingsTheTablesCannotKeep();
     void valuesForEdit_data();
     void valuesForEdit();
     void editMovesTheDealingEntry_data();
@@ -280,6 +282,31 @@ void TestAssetTransactions::failedPurchaseLeavesTheShare()
     QCOMPARE(appRebaseRead(1), 0.0);
     QVERIFY(dealingEntries(db).isEmpty());
     QCOMPARE(shareField(db, 1, "SHR_TOT_NUM_HELD").toLongLong(), 100);
+}
+
+void TestAssetTransactions::holdingsTheTablesCannotKeep()
+{
+    TestEnvironment env;
+    RecordingMessenger messages;
+    ClubDatabase& db = env.database();
+    addShare(db, 1, QStringLiteral("Acme"));
+    // A share count beyond 32 bits is refused with the purchase.
+    usrRecordPurchase(db, entered(1, QStringLiteral("Acme"), 5000000000000000000LL, 1, 1000, QDate(2024, 1, 2), false));
+    QCOMPARE(messages.texts(QStringLiteral("information")),
+             QStringList{QStringLiteral("Error recording purchase - Field \"SHH_NUM_BOUGHT\" cannot hold "
+                                        "\"5000000000000000000\": outside -2147483648 to 2147483647.")});
+    QVERIFY(historyOf(db, 1).empty());
+    QCOMPARE(shareField(db, 1, "SHR_TOT_NUM_HELD").toLongLong(), 0);
+
+    // Two purchases that each fit add up to a holding that does not: the
+    // status is refused whole and the holding stays what it was.
+    messages.clear();
+    usrRecordPurchase(db, entered(1, QStringLiteral("Acme"), 2000000000, 1, 1000, QDate(2024, 1, 2), false));
+    QCOMPARE(shareField(db, 1, "SHR_TOT_NUM_HELD").toLongLong(), 2000000000);
+    QVERIFY_THROWS_EXCEPTION(
+        PellError, usrRecordPurchase(db, entered(1, QStringLiteral("Acme"), 2000000000, 1, 1000, QDate(2024, 1, 3), false)));
+    QCOMPARE(shareField(db, 1, "SHR_TOT_NUM_HELD").toLongLong(), 2000000000);
+    QVERIFY(messages.entries().isEmpty());
 }
 
 void TestAssetTransactions::valuesForEdit_data()

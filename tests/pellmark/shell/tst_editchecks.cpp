@@ -36,6 +36,30 @@ void TestEditChecks::checks_data()
     QTest::newRow("integer negative") << "integer" << "-3" << "" << QVariant(qint64(-3));
     QTest::newRow("integer beyond 32 bits") << "integer" << "5000000000" << "" << QVariant(qint64(5000000000));
     QTest::newRow("integer decimal") << "integer" << "4.2" << "\"4.2\" is not a valid number." << QVariant();
+    QTest::newRow("shares") << "shares" << "2147483647" << "" << QVariant(qint64(2147483647));
+    QTest::newRow("shares negative") << "shares" << "-2147483648" << "" << QVariant(qint64(-2147483648LL));
+    QTest::newRow("shares beyond 32 bits")
+        << "shares" << "2147483648"
+        << "\"2147483648\" is out of range: a number of shares must lie between -2,147,483,648 and 2,147,483,647."
+        << QVariant();
+    QTest::newRow("shares below 32 bits")
+        << "shares" << "-5000000000000000000"
+        << "\"-5000000000000000000\" is out of range: a number of shares must lie between -2,147,483,648 and "
+           "2,147,483,647."
+        << QVariant();
+    QTest::newRow("shares not whole") << "shares" << "2.5" << "\"2.5\" is not a valid number." << QVariant();
+    QTest::newRow("money") << "money" << "1000000000000" << "" << QVariant(1000000000000.0);
+    QTest::newRow("money negative") << "money" << "-1000000000000" << "" << QVariant(-1000000000000.0);
+    QTest::newRow("money too large")
+        << "money" << "1000000000000.01"
+        << "\"1000000000000.01\" is out of range: an amount must lie between -1,000,000,000,000 and "
+           "1,000,000,000,000."
+        << QVariant();
+    QTest::newRow("money far too large")
+        << "money" << "1e308"
+        << "\"1e308\" is out of range: an amount must lie between -1,000,000,000,000 and 1,000,000,000,000."
+        << QVariant();
+    QTest::newRow("money junk") << "money" << "1e999" << "\"1e999\" is not a valid number." << QVariant();
     QTest::newRow("date") << "date" << "05/04/2006" << "" << QVariant(QDate(2006, 4, 5));
     QTest::newRow("date impossible") << "date" << "31/04/2006" << "\"31/04/2006\" is not a valid date." << QVariant();
 }
@@ -71,6 +95,14 @@ void TestEditChecks::checks()
     } else if (kind == QLatin1String("integer")) {
         qint64 number = -999;
         ok = usrCheckEditInteger(box, number);
+        result = number;
+    } else if (kind == QLatin1String("shares")) {
+        qint64 number = -999;
+        ok = usrCheckEditShareCount(box, number);
+        result = number;
+    } else if (kind == QLatin1String("money")) {
+        double number = -999.0;
+        ok = usrCheckEditMoney(box, number);
         result = number;
     } else {
         QDate date(1999, 1, 1);

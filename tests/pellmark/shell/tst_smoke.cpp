@@ -56,9 +56,11 @@ void TestSmoke::startsAndShutsDown()
     QByteArray text = TestEnvironment::readFile(log);
     QVERIFY(text.startsWith("[Pellmark Error/Action Log]\r\n"));
     QVERIFY(text.contains(" : Pellmark startup, ver. 2.7 (21A4)\r\n"));
+    // The new installation's tables and folders are made after the start-up
+    // line is logged; on a busy machine that takes a while.
     for (const char* table : {"Globals", "Members", "Shares", "ShrHist", "Wizglo", "Wizmem", "Wizshr", "HkpAcct",
                                  "HkpAdmin", "CompMem", "CompShr", "gains"})
-        QVERIFY2(QFile::exists(data + QLatin1String(table) + QStringLiteral(".db")), table);
+        QTRY_VERIFY2_WITH_TIMEOUT(QFile::exists(data + QLatin1String(table) + QStringLiteral(".db")), table, 30000);
     QVERIFY(TestEnvironment::readFile(data + QStringLiteral("Pell32.ini")).contains("VersionCurrent=27_21A4\r\n"));
     QVERIFY(text.contains(" : New installation: tables emptied and Globals reset in \"" + data.toUtf8() + "\"\r\n"));
     // The club's other folders live in the user's data folder, not beside

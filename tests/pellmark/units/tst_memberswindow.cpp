@@ -31,6 +31,7 @@
 #include <QTableView>
 #include <QTest>
 #include <QTimer>
+#include <QToolTip>
 
 namespace {
 
@@ -112,6 +113,7 @@ private Q_SLOTS:
     void emptyRegisterLeadsToNewMember();
     void newMemberThroughTheDialog();
     void unitsHeldGiveTheCurrentValue();
+    void figuresStayWithinTheirLimit();
     void leftBoxAndDateLeft();
     void saveWithoutSurnameKeepsTheTyping();
     void currentOrAllMembers();
@@ -250,6 +252,26 @@ void TestMembersWindow::unitsHeldGiveTheCurrentValue()
     const QAbstractItemModel* grid = w.find<QTableView>("memberGrid")->model();
     QCOMPARE(grid->index(0, 3).data().toString(), QStringLiteral("123.46"));
     QCOMPARE(grid->index(0, 7).data().toString(), QStringLiteral("-876.54"));
+}
+
+void TestMembersWindow::figuresStayWithinTheirLimit()
+{
+    TestEnvironment env;
+    RecordingMessenger messenger;
+    addMember(1, QStringLiteral("Smith"), QStringLiteral("John"));
+    MembersWindow w;
+    QVERIFY(QTest::qWaitForWindowActive(&w.main));
+
+    w.click("edit");
+    auto* units = w.find<FigureEdit>("unitsHeld");
+    units->setFocus();
+    MembersWindow::type(units, QStringLiteral("1234567890123"));  // a thirteenth digit
+    QCOMPARE(units->text(), QStringLiteral("123456789012"));
+    QCOMPARE(units->value(), 123456789012.0);
+    QTRY_COMPARE(QToolTip::text(), QStringLiteral("A figure has at most 12 digits before the point and 2 after it."));
+    MembersWindow::type(units, QStringLiteral("-5.125"));  // a third decimal
+    QCOMPARE(units->value(), -5.12);
+    QVERIFY(messenger.entries().isEmpty());
 }
 
 void TestMembersWindow::leftBoxAndDateLeft()
