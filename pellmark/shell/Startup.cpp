@@ -131,6 +131,7 @@ void usrPrepareProgram(const QString& programFolder, DataModule& dataModule, con
         regUpdateVersion();
         iniWriteString(QStringLiteral("GENERAL"), QStringLiteral("VersionCurrent"), pell::kVersionKey);
         usrReadPreviewSettings();
+        usrReadPrinterSettings();
         usrReadGlobals(dataModule.database());
         usrSetLedgerDates(today);
     } catch (const PellError& e) {
@@ -213,6 +214,7 @@ void usrProgramShutdown()
         if (!iniWriteString(QStringLiteral("GENERAL"), QStringLiteral("Reports"), programSettings().reportsFolder))
             throw PellError(QStringLiteral("Cannot write the reports folder"));
         usrWritePreviewSettings();
+        usrWritePrinterSettings();
         usrWriteToLog(QStringLiteral("%1 shutdown").arg(pell::kProductTitle));
     } catch (const PellError& e) {
         const QString text = QStringLiteral("Program shutdown error : ") + e.message();

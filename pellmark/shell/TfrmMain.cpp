@@ -20,8 +20,6 @@
 #include <QMenuBar>
 #include <QMouseEvent>
 #include <QPlainTextEdit>
-#include <QPrintDialog>
-#include <QPrinter>
 #include <QScreen>
 #include <QStatusBar>
 #include <QTextEdit>
@@ -225,12 +223,6 @@ void TfrmMain::buildActions()
     action(Command::SpeedBar)->setChecked(true);
     setHandler(Command::SpeedBar, [this] { toggleSpeedBar(action(Command::SpeedBar)->isChecked()); });
     setHandler(Command::Exit, [this] { close(); });
-    setHandler(Command::PrinterSetup, [this] {
-        QPrinter printer;
-        QPrintDialog dialog(&printer, this);
-        dialog.setWindowTitle(QStringLiteral("Printer Setup"));
-        dialog.exec();
-    });
     setHandler(Command::WindowClose, [this] {
         if (QMdiSubWindow* active = m_mdi->activeSubWindow())
             active->close();
