@@ -67,5 +67,4 @@ void usrPrinterSetup(QWidget* parent)
 void usrRegisterProgramReports(TfrmMain& mainWindow)
 {
     mainWindow.setHandler(Command::ArchivedReports, [&mainWindow] { usrArchivedReports(&mainWindow); });
-    mainWindow.setHandler(Command::PrinterSetup, [&mainWindow] { usrPrinterSetup(&mainWindow); });
 }

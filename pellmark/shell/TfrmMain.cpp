@@ -6,6 +6,7 @@
 #include "ErrorLog.h"
 #include "Folders.h"
 #include "Messenger.h"
+#include "ProgramReports.h"
 #include "ShellOpen.h"
 #include "Version.h"
 
@@ -223,6 +224,7 @@ void TfrmMain::buildActions()
     action(Command::SpeedBar)->setChecked(true);
     setHandler(Command::SpeedBar, [this] { toggleSpeedBar(action(Command::SpeedBar)->isChecked()); });
     setHandler(Command::Exit, [this] { close(); });
+    setHandler(Command::PrinterSetup, [this] { usrPrinterSetup(this); });
     setHandler(Command::WindowClose, [this] {
         if (QMdiSubWindow* active = m_mdi->activeSubWindow())
             active->close();
