@@ -46,6 +46,11 @@ void TestSmoke::startsAndShutsDown()
     waited.start();
     while (!TestEnvironment::readFile(log).contains("Pellmark startup") && waited.elapsed() < 30000)
         QTest::qWait(100);
+    // The new-installation step runs after that line; on a busy machine it
+    // takes more than a moment. Wait for its last table and folder.
+    while (!(QFile::exists(data + QStringLiteral("gains.db")) && QDir(program + QStringLiteral("Backup")).exists()) &&
+           waited.elapsed() < 30000)
+        QTest::qWait(100);
     QTest::qWait(300);
 
     QByteArray text = TestEnvironment::readFile(log);
