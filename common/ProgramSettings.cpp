@@ -11,6 +11,11 @@ const QString kGeneralSection = QStringLiteral("GENERAL");
 const QString kBrokerageToAdmin = QStringLiteral("BrokerageToAdmin");
 const QString kAggregateSubs = QStringLiteral("AggregateSubs");
 
+const QString kPrinterSection = QStringLiteral("PRINTER");
+const QString kPrinterName = QStringLiteral("Name");
+const QString kPrinterPaper = QStringLiteral("Paper");
+const QString kPrinterOrientation = QStringLiteral("Orientation");
+
 // The preview values with their keys, in the order they are read and written.
 struct PreviewField {
     const char* key;
@@ -103,6 +108,38 @@ bool usrWritePreviewSettings()
         return true;
     } catch (const PellError& e) {
         usrWriteToLog(QStringLiteral("Error writing preview settings: %1").arg(e.message()));
+        return false;
+    }
+}
+
+void usrReadPrinterSettings()
+{
+    PrinterChoice& printer = programSettings().printer;
+    printer = PrinterChoice{};
+    try {
+        const IniFile ini = clubIniFile();
+        PrinterChoice read;
+        read.printerName = ini.readString(kPrinterSection, kPrinterName);
+        read.paper = ini.readString(kPrinterSection, kPrinterPaper);
+        const int orientation = ini.readInteger(kPrinterSection, kPrinterOrientation, PrinterChoice::kPortrait);
+        read.orientation = orientation == PrinterChoice::kLandscape ? PrinterChoice::kLandscape : PrinterChoice::kPortrait;
+        printer = read;
+    } catch (const PellError& e) {
+        usrWriteToLog(QStringLiteral("Error reading printer settings: %1").arg(e.message()));
+    }
+}
+
+bool usrWritePrinterSettings()
+{
+    const PrinterChoice& printer = programSettings().printer;
+    try {
+        IniFile ini = clubIniFile();
+        ini.writeString(kPrinterSection, kPrinterName, printer.printerName);
+        ini.writeString(kPrinterSection, kPrinterPaper, printer.paper);
+        ini.writeInteger(kPrinterSection, kPrinterOrientation, printer.orientation);
+        return true;
+    } catch (const PellError& e) {
+        usrWriteToLog(QStringLiteral("Error writing printer settings: %1").arg(e.message()));
         return false;
     }
 }

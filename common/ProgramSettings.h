@@ -1,6 +1,6 @@
 #pragma once
-// The program's own settings in "Pell32.ini" (section "GENERAL" and the
-// preview window's "PREVIEW_PELL"), the small read/write/delete operations on
+// The program's own settings in "Pell32.ini" (section "GENERAL", the
+// preview window's "PREVIEW_PELL" and the program printer's "PRINTER"), the small read/write/delete operations on
 // that file, and the in-memory settings loaded at start-up and saved at
 // shutdown.
 //
@@ -24,8 +24,23 @@ struct PreviewSettings {
     bool operator==(const PreviewSettings&) const = default;
 };
 
+// The program printer: the one printer, paper and orientation that every
+// print of the program uses (reports and plain text), as chosen in File >
+// "Printer Setup" and kept in section "PRINTER" of the settings file.
+struct PrinterChoice {
+    static constexpr int kPortrait = 0;
+    static constexpr int kLandscape = 1;
+
+    QString printerName;  // empty: the system's default printer
+    QString paper;        // paper size key, as "A4" or "Letter"; empty: the printer's default
+    int orientation = kPortrait;
+
+    bool operator==(const PrinterChoice&) const = default;
+};
+
 struct ProgramSettings {
     PreviewSettings preview;
+    PrinterChoice printer;
     // Club brokerage is moved from the dealing ledger to the admin ledger.
     bool brokerageToAdmin = true;
     // Subscriptions post one aggregated ledger entry instead of one per member.
@@ -53,3 +68,10 @@ bool iniDeleteFile();
 void usrReadPreviewSettings();
 // Saves the same eight values.
 bool usrWritePreviewSettings();
+
+// Loads the program printer (section "PRINTER"), the system's default
+// printer and paper where nothing is kept. A failure logs "Error reading
+// printer settings: ..." and leaves the default.
+void usrReadPrinterSettings();
+// Saves it; a failure logs "Error writing printer settings: ...".
+bool usrWritePrinterSettings();

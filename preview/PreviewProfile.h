@@ -18,6 +18,7 @@ struct PreviewSession {
     PreviewSettings settings;
     QString reportsFolder;       // where the Save As and Open dialogs start
     QString currentArchiveFile;  // the archive whose pages are shown, or empty
+    PrinterChoice printer;       // the program printer every print starts from
 };
 
 // One entry of a file dialog's type list: the type number (see

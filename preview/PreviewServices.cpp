@@ -1,6 +1,8 @@
 #include "PreviewServices.h"
 
 #include "ErrorLog.h"
+#include "FileDialogFilters.h"
+#include "PrinterSetupDialog.h"
 
 #include <QDesktopServices>
 #include <QFileDialog>
@@ -12,14 +14,6 @@ namespace pell::report {
 
 namespace {
 
-// A name filter that shows the type's own text but lists by its pattern:
-// "Web Format (*.html)" lists "*.htm" files. The dialog hides the trailing
-// pattern part (HideNameFilterDetails), leaving the text as written.
-QString nameFilter(const DialogFileType& type)
-{
-    return type.text + QStringLiteral(" (") + type.pattern + QLatin1Char(')');
-}
-
 std::optional<FileChoice> runFileDialog(QWidget* parent, const QString& folder, const QList<DialogFileType>& types,
                                         int preselected, bool saving)
 {
@@ -28,12 +22,15 @@ std::optional<FileChoice> runFileDialog(QWidget* parent, const QString& folder, 
     dialog.setFileMode(saving ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
     // The preview asks its own overwrite question, about the name it really writes.
     dialog.setOption(QFileDialog::DontConfirmOverwrite);
+    // Each filter shows the type's own text but lists by its pattern: "Web
+    // Format (*.html)" lists "*.htm" files. Hiding the trailing pattern part
+    // leaves the text as written.
     dialog.setOption(QFileDialog::HideNameFilterDetails);
     dialog.setDirectory(folder);
     QStringList filters;
     QString selected;
     for (const DialogFileType& type : types) {
-        filters << nameFilter(type);
+        filters << dialogNameFilter(type);
         if (type.type == preselected)
             selected = filters.back();
     }
@@ -42,8 +39,8 @@ std::optional<FileChoice> runFileDialog(QWidget* parent, const QString& folder, 
         dialog.selectNameFilter(selected);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return std::nullopt;
-    const qsizetype index = filters.indexOf(dialog.selectedNameFilter());
-    return FileChoice{dialog.selectedFiles().constFirst(), index >= 0 ? types[index].type : preselected};
+    const QString file = dialog.selectedFiles().constFirst();
+    return FileChoice{file, chosenDialogType(dialog.selectedNameFilter(), file, types)};
 }
 
 PreviewServices realServices()
@@ -65,6 +62,14 @@ PreviewServices realServices()
                           QAbstractPrintDialog::PrintShowPageSize);
         (void)currentPage;
         return dialog.exec() == QDialog::Accepted;
+    };
+    s.makePrinter = [] { return std::make_unique<QPrinter>(QPrinter::HighResolution); };
+    s.setUpPrinter = [](PrinterChoice& choice, QWidget* parent) {
+        PrinterSetupDialog dialog(choice, parent);
+        if (dialog.exec() != QDialog::Accepted)
+            return false;
+        choice = dialog.choice();
+        return true;
     };
     s.writeLog = [](const QString& line) { usrWriteToLog(line); };
     return s;

@@ -1,6 +1,6 @@
 #pragma once
-// What the preview asks of the desktop: file dialogs, the printer dialog,
-// the shell's open action and the error/action log. The programs use the
+// What the preview asks of the desktop: file dialogs, the printer and its
+// dialogs, the shell's open action and the error/action log. The programs use the
 // real ones; tests put scripted ones in their place.
 
 #include "PreviewProfile.h"
@@ -8,6 +8,7 @@
 #include <QString>
 
 #include <functional>
+#include <memory>
 #include <optional>
 
 class QPrinter;
@@ -31,6 +32,10 @@ struct PreviewServices {
     std::function<bool(const QString& path)> openWithShell;
     // The print dialog: printer, copies and pages. False when cancelled.
     std::function<bool(QPrinter& printer, QWidget* parent, int pageCount, int currentPage)> choosePrinter;
+    // A printer for a new job, before the program printer's choice is put on it.
+    std::function<std::unique_ptr<QPrinter>()> makePrinter;
+    // The printer set-up dialog. False when cancelled; on OK the choice is changed.
+    std::function<bool(PrinterChoice& choice, QWidget* parent)> setUpPrinter;
     std::function<void(const QString& line)> writeLog;
 };
 

@@ -4,6 +4,7 @@
 #include "PellError.h"
 #include "PreviewServices.h"
 #include "PrintOutput.h"
+#include "ProgramPrinter.h"
 #include "ReportFileActions.h"
 #include "ReportPageView.h"
 
@@ -418,27 +419,34 @@ void TfrmRBPreview::usrPrint()
     // One job at a time: the pages must not change under a running one.
     if (m_busy || m_document.pages.empty())
         return;
-    QPrinter printer(QPrinter::HighResolution);
-    printer.setDocName(m_document.title);
+    // The job starts from the program printer; what the print dialog changes
+    // holds for this job only.
+    const std::unique_ptr<QPrinter> printer = makeChosenPrinter(m_session.printer);
+    printer->setDocName(m_document.title);
     if (!previewServices().choosePrinter ||
-        !previewServices().choosePrinter(printer, this, m_document.pageCount(), m_view->currentPage()))
+        !previewServices().choosePrinter(*printer, this, m_document.pageCount(), m_view->currentPage()))
         return;
 
     m_cancelRequested = false;
     setBusy(true);
-    bool finished = false;
+    QString status = QStringLiteral("Printing cancelled");
+    QString failure;
     try {
-        finished = printReport(m_document, printer, m_view->currentPage(), [this](int done, int total) {
-            return busyProgress(QStringLiteral("Printing page %1 of %2"), done, total);
-        });
+        if (printReport(m_document, *printer, m_view->currentPage(), [this](int done, int total) {
+                return busyProgress(QStringLiteral("Printing page %1 of %2"), done, total);
+            }))
+            status = QStringLiteral("Printed");
     } catch (const PellError& e) {
-        const QString text = QStringLiteral("Error printing report. %1").arg(e.message());
-        if (previewServices().writeLog)
-            previewServices().writeLog(kPrintRoutine + QLatin1Char(' ') + text);
-        usrShowError(text);
+        status = QStringLiteral("Not printed");
+        failure = QStringLiteral("Error printing report. %1").arg(e.message());
     }
     setBusy(false);
-    m_statusBar->showMessage(finished ? QStringLiteral("Printed") : QStringLiteral("Printing cancelled"));
+    m_statusBar->showMessage(status);
+    if (!failure.isEmpty()) {
+        if (previewServices().writeLog)
+            previewServices().writeLog(kPrintRoutine + QLatin1Char(' ') + failure);
+        usrShowError(failure);
+    }
 }
 
 void TfrmRBPreview::usrSaveAs()

@@ -1,5 +1,6 @@
 #include "PrintOutput.h"
 
+#include "OutputFile.h"
 #include "PageRenderer.h"
 #include "PellError.h"
 
@@ -12,6 +13,9 @@
 namespace pell::report {
 
 namespace {
+
+const QString kPrintFailed = QStringLiteral("The printer did not accept the whole job");
+const QString kPdfFailed = QStringLiteral("The PDF file could not be completed");
 
 QPageLayout layoutOf(const ReportPage& page)
 {
@@ -50,11 +54,15 @@ bool writeReportPdf(const ReportDocument& document, QIODevice& device, const Rep
         if (i > 0) {
             if (!sameSheet(page, document.pages[size_t(i) - 1]))
                 writer.setPageLayout(layoutOf(page));
-            writer.newPage();
+            if (!writer.newPage()) {
+                painter.end();
+                throw PellError(kPdfFailed);
+            }
         }
         paintPage(painter, page, QRectF(0, 0, writer.width(), writer.height()));
     }
-    painter.end();
+    if (!painter.end())
+        throw PellError(kPdfFailed);
     return true;
 }
 
@@ -65,8 +73,7 @@ bool writeReportPdf(const ReportDocument& document, const QString& path, const R
         throw PellError(file.errorString());
     if (!writeReportPdf(document, file, progress))
         return false;  // QSaveFile drops what was written
-    if (!file.commit())
-        throw PellError(file.errorString());
+    commitWholeFile(file);
     return true;
 }
 
@@ -120,12 +127,22 @@ bool printReport(const ReportDocument& document, QPrinter& printer, int currentP
         if (i > 0) {
             if (!sameSheet(page, document.pages[size_t(sequence[size_t(i) - 1])]))
                 printer.setPageLayout(layoutOf(page));
-            printer.newPage();
+            if (!printer.newPage() || printer.printerState() == QPrinter::Error) {
+                // Nothing more can reach the printer: end the job rather than
+                // paint the remaining pages into it.
+                printer.abort();
+                painter.end();
+                throw PellError(kPrintFailed);
+            }
         }
         const QRectF sheet = printer.paperRect(QPrinter::DevicePixel);
         paintPage(painter, page, QRectF(QPointF(0, 0), sheet.size()));
     }
-    painter.end();
+    // The job is only done once the painter has handed the last page over
+    // and the printer has taken it without an error.
+    const bool ended = painter.end();
+    if (!ended || printer.printerState() == QPrinter::Error || printer.printerState() == QPrinter::Aborted)
+        throw PellError(kPrintFailed);
     return true;
 }
 

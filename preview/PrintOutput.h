@@ -24,7 +24,8 @@ std::vector<int> pagesToPrint(const QPrinter& printer, int pageCount, int curren
 // Prints the pages chosen in the printer (range, copies, collation). Where
 // the printer cannot make copies itself the pages are sent again for each.
 // Returns false when progress asked to stop (the job is then aborted);
-// throws PellError when printing cannot start.
+// throws PellError when printing cannot start or the printer fails before
+// the job has ended cleanly.
 bool printReport(const ReportDocument& document, QPrinter& printer, int currentPage,
                  const ReportProgress& progress = {});
 

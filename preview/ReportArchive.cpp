@@ -1,9 +1,9 @@
 #include "ReportArchive.h"
 
+#include "InputFile.h"
 #include "OutputFile.h"
 #include "PellError.h"
 
-#include <QFile>
 #include <QHash>
 #include <QStringDecoder>
 #include <QtEndian>
@@ -33,7 +33,6 @@ namespace {
 
 constexpr char kMagic[8] = {'P', 'E', 'L', 'L', 'R', 'A', 'F', '\x1a'};
 constexpr qsizetype kHeaderSize = 24;
-constexpr qint64 kLargestFile = qint64(1) << 30;
 
 // Sizes of the smallest records, so that a count can be checked against the
 // bytes left before anything is reserved for it.
@@ -402,15 +401,8 @@ void writeReportArchive(const ReportDocument& document, const QString& path)
 
 ReportDocument readReportArchive(const QString& path)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        throw PellError(file.errorString());
-    if (file.size() > kLargestFile)
-        throw PellError(QStringLiteral("Report archive file is too large"));
-    const QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError)
-        throw PellError(file.errorString());
-    return decodeReportArchive(bytes);
+    return decodeReportArchive(
+        readRegularFile(path, kLargestArchiveBytes, QStringLiteral("Report archive file is too large")));
 }
 
 }  // namespace pell::report

@@ -19,6 +19,9 @@ namespace pell::report {
 
 inline constexpr quint16 kArchiveVersion = 1;
 
+// No report comes near this; a larger file is refused before it is read.
+inline constexpr qint64 kLargestArchiveBytes = qint64(1) << 30;
+
 QByteArray encodeReportArchive(const ReportDocument& document);
 
 // Throws PellError with the reason when the bytes are not a report archive
@@ -33,7 +36,7 @@ ReportDocument decodeReportArchiveBody(QByteArrayView body);
 // is complete. Throws PellError.
 void writeReportArchive(const ReportDocument& document, const QString& path);
 
-// Reads an archive file. Throws PellError.
+// Reads an archive file; only a regular file is read. Throws PellError.
 ReportDocument readReportArchive(const QString& path);
 
 }  // namespace pell::report

@@ -1,6 +1,7 @@
 #include "ReportFileActions.h"
 
 #include "HtmlWriter.h"
+#include "InputFile.h"
 #include "Messenger.h"
 #include "OutputFile.h"
 #include "PellError.h"
@@ -9,7 +10,6 @@
 #include "ReportFileTypes.h"
 #include "RtfWriter.h"
 
-#include <QFile>
 #include <QFileInfo>
 
 #include <filesystem>
@@ -41,13 +41,7 @@ void copyArchive(const QString& from, const QString& to)
 {
     if (sameFile(from, to))
         return;
-    QFile source(from);
-    if (!source.open(QIODevice::ReadOnly))
-        throw PellError(source.errorString());
-    const QByteArray bytes = source.readAll();
-    if (source.error() != QFileDevice::NoError)
-        throw PellError(source.errorString());
-    writeWholeFile(to, bytes);
+    writeWholeFile(to, readRegularFile(from, kLargestArchiveBytes, QStringLiteral("Report archive file is too large")));
 }
 
 }  // namespace
@@ -74,8 +68,8 @@ bool saveReportAs(const ReportDocument& document, const FileChoice& choice, Prev
             if (!session.currentArchiveFile.isEmpty() && QFileInfo::exists(session.currentArchiveFile)) {
                 copyArchive(session.currentArchiveFile, path);
             } else {
-                if (QFileInfo::exists(path) && !QFile::remove(path))
-                    throw PellError(QStringLiteral("Cannot delete existing file"));
+                // Written beside the old file and renamed over it: a failed
+                // write leaves the old report as it was.
                 writeReportArchive(document, path);
             }
             return true;

@@ -1,6 +1,8 @@
 #include "PrintLines.h"
 
 #include "Messenger.h"
+#include "ProgramPrinter.h"
+#include "ProgramSettings.h"
 #include "Version.h"
 
 #include <QFont>
@@ -42,8 +44,8 @@ QString expandTabs(const QString& line)
 
 void usrPrintLines(const QStringList& lines)
 {
-    QPrinter printer;
-    usrPrintLines(lines, printer);
+    const std::unique_ptr<QPrinter> printer = pell::report::makeChosenPrinter(programSettings().printer);
+    usrPrintLines(lines, *printer);
 }
 
 bool usrPrintLines(const QStringList& lines, QPrinter& printer)

@@ -7,8 +7,10 @@
 
 class QPrinter;
 
-// Prints on the default printer. A failure, including having no printer at
-// all, shows the error "Error Printing text."
+// Prints on the program printer (File > "Printer Setup"; the system's default
+// printer until one is chosen), on its paper and in its orientation. A
+// failure, including having no printer at all, shows the error "Error
+// Printing text."
 void usrPrintLines(const QStringList& lines);
 
 // Prints on a printer the caller has set up (a chosen printer, or a PDF file).

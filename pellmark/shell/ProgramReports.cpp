@@ -30,6 +30,7 @@ PreviewSession& usrProgramPreviewSession()
     static PreviewSession session;
     session.settings = programSettings().preview;
     session.reportsFolder = programSettings().reportsFolder;
+    session.printer = programSettings().printer;
     return session;
 }
 
@@ -53,6 +54,14 @@ void usrArchivedReports(QWidget* parent)
     remember(session);
     if (pages)
         usrShowProgramReport(std::move(*pages), parent);
+}
+
+void usrPrinterSetup(QWidget* parent)
+{
+    const pell::report::PreviewServices& services = pell::report::previewServices();
+    PrinterChoice choice = programSettings().printer;
+    if (services.setUpPrinter && services.setUpPrinter(choice, parent))
+        programSettings().printer = choice;
 }
 
 void usrRegisterProgramReports(TfrmMain& mainWindow)

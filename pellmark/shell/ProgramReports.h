@@ -1,7 +1,8 @@
 #pragma once
 // The main program's reports on screen: one preview session shared by every
 // preview window it opens, kept in step with the program's remembered
-// settings and reports folder, and the File > "Archived Reports" command.
+// settings, reports folder and printer, and the File > "Archived Reports" and
+// "Printer Setup" commands.
 
 #include "PreviewProfile.h"
 #include "ReportModel.h"
@@ -21,5 +22,10 @@ void usrShowProgramReport(pell::report::ReportDocument document, QWidget* parent
 // File > "Archived Reports": opens a saved report; an archive is shown in a
 // preview window, other files are handed to the desktop.
 void usrArchivedReports(QWidget* parent);
+
+// File > "Printer Setup": the program printer's set-up dialog. On OK the
+// choice holds for every later print (reports and plain text) and is kept in
+// the settings file at shutdown.
+void usrPrinterSetup(QWidget* parent);
 
 void usrRegisterProgramReports(TfrmMain& mainWindow);

@@ -187,6 +187,7 @@ PrepareResult usrPrepareProgram(const ProgramLocations& locations, DataModule& d
         regUpdateVersion();
         iniWriteString(QStringLiteral("GENERAL"), QStringLiteral("VersionCurrent"), pell::kVersionKey);
         usrReadPreviewSettings();
+        usrReadPrinterSettings();
         usrReadGlobals(dataModule.database());
         usrSetLedgerDates(today);
         // Only a start that went through every step counts as new.
@@ -332,6 +333,7 @@ void usrProgramShutdown()
         if (!iniWriteString(QStringLiteral("GENERAL"), QStringLiteral("Reports"), programSettings().reportsFolder))
             throw PellError(QStringLiteral("Cannot write the reports folder"));
         usrWritePreviewSettings();
+        usrWritePrinterSettings();
         usrWriteToLog(QStringLiteral("%1 shutdown").arg(pell::kProductTitle));
     } catch (const PellError& e) {
         const QString text = QStringLiteral("Program shutdown error : ") + e.message();

@@ -89,8 +89,8 @@ const QStringList& usrDateAdviceLines();
 // Shows the advice when the date format is not day first; true when it is.
 bool usrCheckDateFormat();
 
-// Shutdown: reports folder, preview settings and ledger options saved, then
-// "Pellmark shutdown" logged.
+// Shutdown: reports folder, preview settings, ledger options and the
+// program printer saved, then "Pellmark shutdown" logged.
 void usrProgramShutdown();
 
 // The ledger windows' first dates: the start of the tax period, or one year

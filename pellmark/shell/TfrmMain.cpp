@@ -6,6 +6,7 @@
 #include "ErrorLog.h"
 #include "Folders.h"
 #include "Messenger.h"
+#include "ProgramReports.h"
 #include "ShellOpen.h"
 #include "Version.h"
 
@@ -22,8 +23,6 @@
 #include <QMenuBar>
 #include <QMouseEvent>
 #include <QPlainTextEdit>
-#include <QPrintDialog>
-#include <QPrinter>
 #include <QScreen>
 #include <QStatusBar>
 #include <QTextEdit>
@@ -227,12 +226,7 @@ void TfrmMain::buildActions()
     action(Command::SpeedBar)->setChecked(true);
     setHandler(Command::SpeedBar, [this] { toggleSpeedBar(action(Command::SpeedBar)->isChecked()); });
     setHandler(Command::Exit, [this] { close(); });
-    setHandler(Command::PrinterSetup, [this] {
-        QPrinter printer;
-        QPrintDialog dialog(&printer, this);
-        dialog.setWindowTitle(QStringLiteral("Printer Setup"));
-        dialog.exec();
-    });
+    setHandler(Command::PrinterSetup, [this] { usrPrinterSetup(this); });
     setHandler(Command::WindowClose, [this] {
         if (QMdiSubWindow* active = m_mdi->activeSubWindow())
             active->close();

@@ -5,6 +5,7 @@
 #include "PellError.h"
 #include "PreviewServices.h"
 #include "PrintOutput.h"
+#include "ProgramPrinter.h"
 #include "ReportArchive.h"
 #include "UnitValuationReport.h"
 #include "shell/ProgramReports.h"
@@ -31,12 +32,12 @@ void TfrmRepMain::usrRunReport(bool toScreen, bool archive, bool useLedgerCash, 
 void TfrmRepMain::print()
 {
     using namespace pell::report;
-    QPrinter printer(QPrinter::HighResolution);
-    printer.setDocName(m_document.title);
+    const std::unique_ptr<QPrinter> printer = makeChosenPrinter(usrProgramPreviewSession().printer);
+    printer->setDocName(m_document.title);
     const PreviewServices& services = previewServices();
-    if (!services.choosePrinter || !services.choosePrinter(printer, m_parent, m_document.pageCount(), 0))
+    if (!services.choosePrinter || !services.choosePrinter(*printer, m_parent, m_document.pageCount(), 0))
         return;
-    printReport(m_document, printer, 0);
+    printReport(m_document, *printer, 0);
 }
 
 void usrShowUnitValReport(QWidget* parent)

@@ -1,6 +1,7 @@
 // The preview window: its controls, zoom, page keys, remembered settings,
 // busy state, and the Save As and Open buttons as each program has them.
 
+#include "FailingPrinter.h"
 #include "PreviewTestSupport.h"
 #include "PreviewWindow.h"
 #include "RecordingMessenger.h"
@@ -8,6 +9,8 @@
 #include "ReportPageView.h"
 
 #include <QLineEdit>
+#include <QPageLayout>
+#include <QPrinter>
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollBar>
@@ -80,6 +83,8 @@ private Q_SLOTS:
     void centredWithoutPosition();
     void maximisedState();
     void busyWhilePrinting();
+    void printerFailureIsReported();
+    void printStartsFromTheProgramPrinter();
     void saveAsTypesPerProgram_data();
     void saveAsTypesPerProgram();
     void openReplacesThePages();
@@ -371,6 +376,52 @@ void TestPreviewWindow::busyWhilePrinting()
     w.child<QToolButton>("spbPreviewPrint")->click();
     QCOMPARE(w.window.findChild<QStatusBar*>()->currentMessage(), QStringLiteral("Printed"));
     QVERIFY(test::readAll(desktop.printToPdf).startsWith("%PDF"));
+    QCOMPARE(messages.entries().size(), 0);
+}
+
+void TestPreviewWindow::printerFailureIsReported()
+{
+    RecordingMessenger messages;
+    test::ScriptedDesktop desktop;
+    previewServices().makePrinter = [] {
+        return std::make_unique<test::FailingPrinter>(test::PrinterFailure::ErrorAtEnd);
+    };
+    previewServices().choosePrinter = [](QPrinter&, QWidget*, int, int) { return true; };
+    PreviewSession session;
+    OpenWindow w(session);
+
+    w.child<QToolButton>("spbPreviewPrint")->click();
+
+    const QString error = QStringLiteral("Error printing report. The printer did not accept the whole job");
+    QCOMPARE(w.window.findChild<QStatusBar*>()->currentMessage(), QStringLiteral("Not printed"));
+    QCOMPARE(messages.texts("error"), QStringList{error});
+    QCOMPARE(desktop.logLines, QStringList{QStringLiteral("TfrmRBPreview.spbPreviewPrintClick ") + error});
+    QVERIFY(!w.window.isBusy());
+}
+
+void TestPreviewWindow::printStartsFromTheProgramPrinter()
+{
+    QTemporaryDir dir;
+    RecordingMessenger messages;
+    test::ScriptedDesktop desktop;
+    desktop.printToPdf = dir.filePath(QStringLiteral("printed.pdf"));
+    QString dialogSaw;
+    desktop.printSetup = [&dialogSaw](QPrinter& printer) {
+        const QPageLayout layout = printer.pageLayout();
+        dialogSaw = layout.pageSize().key() +
+                    (layout.orientation() == QPageLayout::Landscape ? QStringLiteral(" landscape") : QStringLiteral(" portrait"));
+    };
+    PreviewSession session;
+    session.printer.paper = QStringLiteral("Letter");
+    session.printer.orientation = PrinterChoice::kLandscape;
+    OpenWindow w(session);
+
+    w.child<QToolButton>("spbPreviewPrint")->click();
+
+    // The print dialog opens on the program printer's paper and orientation;
+    // the report's own pages then decide each sheet.
+    QCOMPARE(dialogSaw, QStringLiteral("Letter landscape"));
+    QCOMPARE(w.window.findChild<QStatusBar*>()->currentMessage(), QStringLiteral("Printed"));
     QCOMPARE(messages.entries().size(), 0);
 }
 

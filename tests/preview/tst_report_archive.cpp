@@ -3,14 +3,17 @@
 // a reason rather than a crash, a hang or a half-read report.
 
 #include "BandLayout.h"
+#include "InputFile.h"
 #include "PellError.h"
 #include "PreviewTestSupport.h"
 #include "ReportArchive.h"
 
+#include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
 
 #include <cstring>
+#include <sys/stat.h>
 #include <limits>
 
 using namespace pell::report;
@@ -71,6 +74,8 @@ private Q_SLOTS:
     void bodiesRefused_data();
     void bodiesRefused();
     void missingFile();
+    void readsOnlyRegularFilesWithinTheLimit_data();
+    void readsOnlyRegularFilesWithinTheLimit();
 };
 
 void TestReportArchive::roundTrip_data()
@@ -184,6 +189,45 @@ void TestReportArchive::missingFile()
 {
     QTemporaryDir dir;
     QVERIFY(!refusal([&] { readReportArchive(dir.filePath(QStringLiteral("absent.raf"))); }).isEmpty());
+}
+
+void TestReportArchive::readsOnlyRegularFilesWithinTheLimit_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("outcome");  // the bytes read, or the refusal
+    QTest::newRow("file at the limit") << "ten bytes" << "0123456789";
+    QTest::newRow("file one byte over") << "eleven bytes" << "too large";
+    QTest::newRow("link to a file") << "link to ten bytes" << "0123456789";
+    QTest::newRow("link to /dev/zero") << "zero" << "Not a regular file";
+    QTest::newRow("pipe") << "pipe" << "Not a regular file";
+}
+
+void TestReportArchive::readsOnlyRegularFilesWithinTheLimit()
+{
+    QFETCH(QString, kind);
+    QFETCH(QString, outcome);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("x.raf"));
+    const auto write = [](const QString& name, const QByteArray& bytes) {
+        QFile file(name);
+        return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+    };
+    if (kind == QLatin1String("ten bytes")) {
+        QVERIFY(write(path, "0123456789"));
+    } else if (kind == QLatin1String("eleven bytes")) {
+        QVERIFY(write(path, "0123456789A"));
+    } else if (kind == QLatin1String("link to ten bytes")) {
+        QVERIFY(write(dir.filePath(QStringLiteral("real")), "0123456789"));
+        QVERIFY(QFile::link(dir.filePath(QStringLiteral("real")), path));
+    } else if (kind == QLatin1String("zero")) {
+        QVERIFY(QFile::link(QStringLiteral("/dev/zero"), path));
+    } else {
+        QCOMPARE(mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+    }
+
+    QByteArray bytes;
+    const QString refused = refusal([&] { bytes = readRegularFile(path, 10, QStringLiteral("too large")); });
+    QCOMPARE(refused.isEmpty() ? QString::fromLatin1(bytes) : refused, outcome);
 }
 
 QTEST_GUILESS_MAIN(TestReportArchive)

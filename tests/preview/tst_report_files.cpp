@@ -1,16 +1,28 @@
 // The Save As and Open rules of the preview: names and extensions, the
-// overwrite question, the reports folder, the byte copy of an opened
-// archive (never onto itself), what goes to the shell and what is refused.
+// type chosen in the real file dialog, the overwrite question, the reports
+// folder, the byte copy of an opened archive (never onto itself), a failed
+// write that leaves the old file, what goes to the shell and what is refused.
 
+#include "FileDialogFilters.h"
 #include "PreviewTestSupport.h"
 #include "RecordingMessenger.h"
 #include "ReportArchive.h"
 #include "ReportFileActions.h"
+#include "ReportFileTypes.h"
 
+#include <QApplication>
+#include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QFileDialog>
+#include <QLineEdit>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
+
+#include <csignal>
+#include <sys/resource.h>
+#include <sys/stat.h>
 
 using namespace pell::report;
 
@@ -51,8 +63,16 @@ private Q_SLOTS:
     void archiveSavedOntoItselfStaysWhole();
     void saveFailures_data();
     void saveFailures();
+    void failedWriteKeepsTheOldFile_data();
+    void failedWriteKeepsTheOldFile();
+    void typeOfTheDialogFilter_data();
+    void typeOfTheDialogFilter();
+    void realSaveDialogWritesTheChosenType_data();
+    void realSaveDialogWritesTheChosenType();
     void open_data();
     void open();
+    void openRefusesWhatIsNotAFile_data();
+    void openRefusesWhatIsNotAFile();
 
 private:
     std::unique_ptr<QTemporaryDir> m_dir;
@@ -191,7 +211,7 @@ void TestReportFiles::saveFailures_data()
     QTest::newRow("rich text into a missing folder")
         << 4 << "missing/june" << "Error saving report to .RTF file type (index 4). ";
     QTest::newRow("archive name taken by a folder")
-        << 1 << "taken" << "Error saving report to .RAF file type (index 1). Cannot delete existing file";
+        << 1 << "taken" << "Error saving report to .RAF file type (index 1). ";
 }
 
 void TestReportFiles::saveFailures()
@@ -215,6 +235,152 @@ void TestReportFiles::saveFailures()
         QCOMPARE(errors.front(), message);
     }
     QCOMPARE(desktop.logLines, QStringList{kRoutine + QLatin1Char(' ') + errors.front()});
+}
+
+void TestReportFiles::failedWriteKeepsTheOldFile_data()
+{
+    QTest::addColumn<int>("type");
+    QTest::addColumn<QString>("written");
+    QTest::newRow("archive") << 1 << "june.raf";
+    QTest::newRow("PDF") << 2 << "june.pdf";
+    QTest::newRow("web page") << 3 << "june.htm";
+    QTest::newRow("rich text") << 4 << "june.rtf";
+}
+
+// A write that runs out of room part-way (the file size limit stands in for
+// a full disc) must leave the report saved earlier under the name, and no
+// cut-short file in its place.
+void TestReportFiles::failedWriteKeepsTheOldFile()
+{
+    QFETCH(int, type);
+    QFETCH(QString, written);
+    RecordingMessenger messages;  // agrees to overwrite
+    test::ScriptedDesktop desktop;
+    const QByteArray older = "the report saved last month";
+    writeFile(path(written), older);
+    ReportDocument longReport;
+    for (int i = 0; i < 200; ++i)
+        longReport.pages.push_back(namedReport(QStringLiteral("June page %1").arg(i)).pages.front());
+    PreviewSession session;
+
+    constexpr rlim_t kRoomBytes = 4096;  // far less than 200 pages need in any format
+    rlimit limit{};
+    QCOMPARE(getrlimit(RLIMIT_FSIZE, &limit), 0);
+    const rlimit unchanged = limit;
+    limit.rlim_cur = kRoomBytes;
+    const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+    QCOMPARE(setrlimit(RLIMIT_FSIZE, &limit), 0);
+    const bool saved = saveReportAs(longReport, {path(QStringLiteral("june")), type}, session, kRoutine);
+    setrlimit(RLIMIT_FSIZE, &unchanged);
+    std::signal(SIGXFSZ, oldHandler);
+
+    QVERIFY(!saved);
+    const QStringList errors = messages.texts("error");
+    QCOMPARE(errors.size(), 1);
+    const QString fixed = QStringLiteral("Error saving report to %1 file type (index %2). ")
+                              .arg(reportTypeExtension(type))
+                              .arg(type);
+    QVERIFY2(errors.front().startsWith(fixed) && errors.front().size() > fixed.size(), qPrintable(errors.front()));
+    QCOMPARE(test::readAll(path(written)), older);
+    QCOMPARE(QDir(m_dir->path()).entryList(QDir::Files), QStringList{written});
+}
+
+void TestReportFiles::typeOfTheDialogFilter_data()
+{
+    QTest::addColumn<QString>("profile");   // "main" or "tax": whose Save As list
+    QTest::addColumn<QString>("selected");  // what the dialog reported
+    QTest::addColumn<QString>("file");      // the name typed
+    QTest::addColumn<int>("type");
+
+    // Qt 6.4's own dialog with the patterns hidden cuts the last "(...)".
+    QTest::newRow("Qt dialog, PDF") << "main" << "Adobe PDF Format (*.pdf)" << "june" << 2;
+    QTest::newRow("Qt dialog, archive") << "main" << "Internal Format (*.raf)" << "june" << 1;
+    QTest::newRow("Qt dialog, web page") << "main" << "Web Format (*.html)" << "june" << 3;
+    QTest::newRow("Qt dialog, rich text") << "main" << "Rich Text Format (*.rtf)" << "june" << 4;
+    QTest::newRow("Qt dialog, tax PDF") << "tax" << "Adobe PDF Formant (*.pdf)" << "june" << 2;
+    // The whole filter, as set, and the bare label.
+    QTest::newRow("whole filter, PDF") << "main" << "Adobe PDF Format (*.pdf) (*.pdf)" << "june" << 2;
+    QTest::newRow("whole filter, web page") << "main" << "Web Format (*.html) (*.htm)" << "june" << 3;
+    QTest::newRow("label only, web page") << "main" << "Web Format" << "june" << 3;
+    QTest::newRow("label with blanks around") << "main" << "  Adobe PDF Format  " << "june" << 2;
+    // Nothing recognised: the typed extension, if it is one on offer, decides.
+    QTest::newRow("no filter, .pdf typed") << "main" << "" << "june.pdf" << 2;
+    QTest::newRow("unknown filter, .HTML typed") << "main" << "PDF (*.pdf)" << "june.HTML" << 3;
+    QTest::newRow("unknown filter, no extension") << "main" << "PDF (*.pdf)" << "june" << 0;
+    QTest::newRow("unknown filter, type not offered") << "tax" << "" << "june.rtf" << 0;
+}
+
+void TestReportFiles::typeOfTheDialogFilter()
+{
+    QFETCH(QString, profile);
+    QFETCH(QString, selected);
+    QFETCH(QString, file);
+    QFETCH(int, type);
+    const PreviewProfile p = profile == QLatin1String("tax") ? PreviewProfile::taxUtility() : PreviewProfile::mainProgram();
+    QCOMPARE(chosenDialogType(selected, QStringLiteral("/reports/") + file, p.saveTypes), type);
+}
+
+void TestReportFiles::realSaveDialogWritesTheChosenType_data()
+{
+    QTest::addColumn<QString>("profile");
+    QTest::addColumn<int>("row");  // the entry picked in the dialog's type list
+    QTest::addColumn<QString>("written");
+    QTest::addColumn<QByteArray>("starts");
+
+    QTest::newRow("archive") << "main" << 0 << "june.raf" << QByteArray("PELLRAF");
+    QTest::newRow("PDF") << "main" << 1 << "june.pdf" << QByteArray("%PDF");
+    QTest::newRow("web page") << "main" << 2 << "june.htm" << QByteArray("<!DOCTYPE html>");
+    QTest::newRow("rich text, as preselected") << "main" << 3 << "june.rtf" << QByteArray("{\\rtf1");
+    QTest::newRow("tax utility's PDF") << "tax" << 1 << "june.pdf" << QByteArray("%PDF");
+}
+
+// The real dialog (Qt's own, as on a desktop without a native one): the
+// treasurer picks a type in its list, types "june" and presses Enter.
+void TestReportFiles::realSaveDialogWritesTheChosenType()
+{
+    QFETCH(QString, profile);
+    QFETCH(int, row);
+    QFETCH(QString, written);
+    QFETCH(QByteArray, starts);
+    RecordingMessenger messages;
+    resetPreviewServices();
+    const PreviewProfile p = profile == QLatin1String("tax") ? PreviewProfile::taxUtility() : PreviewProfile::mainProgram();
+
+    QString listed;
+    QTimer driver;
+    driver.setInterval(10);
+    QObject::connect(&driver, &QTimer::timeout, [&] {
+        QFileDialog* dialog = nullptr;
+        for (QWidget* w : QApplication::topLevelWidgets()) {
+            if (auto* d = qobject_cast<QFileDialog*>(w); d && d->isVisible())
+                dialog = d;
+        }
+        if (!dialog)
+            return;
+        driver.stop();
+        auto* types = dialog->findChild<QComboBox*>(QStringLiteral("fileTypeCombo"));
+        auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+        if (!types || !name) {
+            dialog->reject();
+            return;
+        }
+        listed = types->itemText(row);
+        types->setCurrentIndex(row);
+        Q_EMIT types->activated(row);
+        name->setText(QStringLiteral("june"));
+        QTest::keyClick(name, Qt::Key_Return);
+    });
+    driver.start();
+    const std::optional<FileChoice> choice =
+        previewServices().chooseSaveFile(nullptr, m_dir->path(), p.saveTypes, p.defaultSaveType);
+    QVERIFY(choice);
+    QCOMPARE(listed, p.saveTypes[row].text);  // the type's text, patterns hidden
+
+    PreviewSession session;
+    QVERIFY(saveReportAs(namedReport(QStringLiteral("June")), *choice, session, kRoutine));
+    QCOMPARE(QDir(m_dir->path()).entryList(QDir::Files), QStringList{written});
+    QVERIFY(test::readAll(path(written)).startsWith(starts));
+    QCOMPARE(messages.entries().size(), 0);
 }
 
 void TestReportFiles::open_data()
@@ -280,6 +446,36 @@ void TestReportFiles::open()
     const QString error = QStringLiteral("Error opening report from file : %1 . %2").arg(chosen, outcome);
     QCOMPARE(messages.texts("error"), QStringList{error});
     QCOMPARE(desktop.logLines, QStringList{QStringLiteral("TfrmRBPreview.btnOpenClick ") + error});
+}
+
+void TestReportFiles::openRefusesWhatIsNotAFile_data()
+{
+    QTest::addColumn<QString>("kind");
+    // A pipe would wait for a writer for ever; /dev/zero never ends.
+    QTest::newRow("pipe named .raf") << "pipe";
+    QTest::newRow("link to /dev/zero") << "zero";
+    QTest::newRow("folder named .raf") << "folder";
+}
+
+void TestReportFiles::openRefusesWhatIsNotAFile()
+{
+    QFETCH(QString, kind);
+    RecordingMessenger messages;
+    test::ScriptedDesktop desktop;
+    const QString chosen = path(QStringLiteral("x.raf"));
+    if (kind == QLatin1String("pipe"))
+        QCOMPARE(mkfifo(QFile::encodeName(chosen).constData(), 0600), 0);
+    else if (kind == QLatin1String("zero"))
+        QVERIFY(QFile::link(QStringLiteral("/dev/zero"), chosen));
+    else
+        QVERIFY(QDir().mkpath(chosen));
+    PreviewSession session;
+
+    QVERIFY(!openReportFile({chosen, 6}, session, QStringLiteral("TfrmRBPreview.btnOpenClick")));
+
+    QCOMPARE(messages.texts("error"),
+             QStringList{QStringLiteral("Error opening report from file : %1 . Not a regular file").arg(chosen)});
+    QVERIFY(session.currentArchiveFile.isEmpty());
 }
 
 QTEST_MAIN(TestReportFiles)

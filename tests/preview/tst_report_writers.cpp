@@ -1,6 +1,7 @@
 // PDF, printer, HTML and RTF output of one two-page report: the names and
 // figures of the report are in each file, in the form each format needs.
 
+#include "FailingPrinter.h"
 #include "HtmlWriter.h"
 #include "PellError.h"
 #include "PreviewTestSupport.h"
@@ -57,6 +58,8 @@ private Q_SLOTS:
     void stoppedPdfLeavesTheOldFile();
     void printedPages_data();
     void printedPages();
+    void printerFailuresAreReported_data();
+    void printerFailuresAreReported();
     void html();
     void rtf();
 
@@ -154,6 +157,26 @@ void TestReportWriters::printedPages()
             sheets << m.captured();
     }
     QCOMPARE(sheets, pageOrder);
+}
+
+void TestReportWriters::printerFailuresAreReported_data()
+{
+    QTest::addColumn<int>("failure");  // test::PrinterFailure
+    QTest::newRow("second page refused") << int(test::PrinterFailure::RefusesSecondPage);
+    QTest::newRow("printer in its error state after the job") << int(test::PrinterFailure::ErrorAtEnd);
+    QTest::newRow("job cannot be finished") << int(test::PrinterFailure::CannotFinish);
+}
+
+void TestReportWriters::printerFailuresAreReported()
+{
+    QFETCH(int, failure);
+    test::FailingPrinter printer{test::PrinterFailure(failure)};
+    try {
+        printReport(m_report, printer, 0);
+        QFAIL("a job the printer did not finish counted as printed");
+    } catch (const PellError& e) {
+        QCOMPARE(e.message(), QStringLiteral("The printer did not accept the whole job"));
+    }
 }
 
 void TestReportWriters::html()

@@ -1,7 +1,11 @@
 // File > "Archived Reports": an archive opens in the main program's preview
 // window with the remembered settings; other files go to the desktop; the
 // folder chosen becomes the reports folder.
+// File > "Printer Setup": the choice made in the real dialog is the printer
+// of later prints.
 
+#include "PrintLines.h"
+#include "PrinterSetupDialog.h"
 #include "ProgramReports.h"
 #include "ProgramSettings.h"
 #include "PreviewServices.h"
@@ -12,6 +16,14 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QComboBox>
+#include <QDialogButtonBox>
+#include <QPrinter>
+#include <QPrinterInfo>
+#include <QProcess>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QRegularExpression>
 #include <QDir>
 #include <QFile>
 #include <QTest>
@@ -26,6 +38,7 @@ private Q_SLOTS:
     void cleanup();
     void archiveOpensInPreview();
     void pdfGoesToTheDesktop();
+    void printerSetupIsUsedByLaterPrints();
 
 private:
     std::optional<FileChoice> m_choice;
@@ -107,6 +120,59 @@ void TestProgramReports::pdfGoesToTheDesktop()
     w.action(Command::ArchivedReports)->trigger();
     QCOMPARE(m_shellOpened, QStringList{pdf});
     QVERIFY(!QApplication::activeModalWidget());
+}
+
+void TestProgramReports::printerSetupIsUsedByLaterPrints()
+{
+    TestEnvironment env;
+    programSettings() = ProgramSettings{};
+    resetPreviewServices();  // the real set-up dialog
+    TfrmMain w;
+    usrRegisterProgramReports(w);
+
+    // The treasurer picks Letter and Landscape and presses OK; the second
+    // time changes the paper again but cancels.
+    QString caption;
+    QString okText;
+    bool pressOk = true;
+    const auto answer = [&] {
+        auto* dialog = qobject_cast<PrinterSetupDialog*>(QApplication::activeModalWidget());
+        if (!dialog)
+            return;
+        caption = dialog->windowTitle();
+        auto* buttons = dialog->findChild<QDialogButtonBox*>();
+        okText = buttons->button(QDialogButtonBox::Ok)->text();
+        auto* paper = dialog->findChild<QComboBox*>(QStringLiteral("cboPaper"));
+        paper->setCurrentIndex(paper->findData(pressOk ? QStringLiteral("Letter") : QStringLiteral("A5")));
+        dialog->findChild<QRadioButton*>(QStringLiteral("rbLandscape"))->click();
+        buttons->button(pressOk ? QDialogButtonBox::Ok : QDialogButtonBox::Cancel)->click();
+    };
+    QTimer::singleShot(0, answer);
+    w.action(Command::PrinterSetup)->trigger();
+    QCOMPARE(caption, QStringLiteral("Printer Setup"));
+    QCOMPARE(okText, QStringLiteral("OK"));
+    const PrinterChoice chosen{QPrinterInfo::defaultPrinterName(), QStringLiteral("Letter"), PrinterChoice::kLandscape};
+    QCOMPARE(programSettings().printer, chosen);
+
+    pressOk = false;
+    QTimer::singleShot(0, answer);
+    w.action(Command::PrinterSetup)->trigger();
+    QCOMPARE(programSettings().printer, chosen);
+
+    // Plain text goes to the program printer, on its paper and orientation.
+    const QString pdf = env.root() + QStringLiteral("lines.pdf");
+    previewServices().makePrinter = [&pdf] {
+        auto printer = std::make_unique<QPrinter>();
+        printer->setOutputFormat(QPrinter::PdfFormat);
+        printer->setOutputFileName(pdf);
+        return printer;
+    };
+    usrPrintLines({QStringLiteral("Advice line")});
+    QProcess pdfinfo;
+    pdfinfo.start(QStringLiteral("pdfinfo"), {pdf});
+    QVERIFY(pdfinfo.waitForFinished(30000));
+    const QString info = QString::fromUtf8(pdfinfo.readAllStandardOutput());
+    QVERIFY2(info.contains(QRegularExpression(QStringLiteral("Page size:\\s+792 x 612 pts"))), qPrintable(info));
 }
 
 QTEST_MAIN(TestProgramReports)

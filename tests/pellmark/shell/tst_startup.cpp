@@ -96,6 +96,7 @@ private Q_SLOTS:
     void ledgerDates_data();
     void ledgerDates();
     void shutdownSavesSettings();
+    void printerRememberedAcrossRuns();
 
 private:
     void resetState();
@@ -521,6 +522,32 @@ void TestStartup::shutdownSavesSettings()
     QCOMPARE(ini.readBool(QStringLiteral("GENERAL"), QStringLiteral("AggregateSubs"), true), false);
     QCOMPARE(ini.readInteger(QStringLiteral("PREVIEW_PELL"), QStringLiteral("Zoom"), 0), 3);
     QVERIFY(logText().endsWith("Pellmark shutdown\r\n"));
+}
+
+// The program printer chosen in one run is the one the next run starts with.
+void TestStartup::printerRememberedAcrossRuns()
+{
+    TestEnvironment env;
+    RecordingMessenger messages;
+    const QString program = freshProgramFolder(env);
+    {
+        DataModule data;
+        usrPrepareProgram(program, data, QDate(2010, 6, 1));
+        QCOMPARE(programSettings().printer, PrinterChoice{});  // nothing kept yet: the system's default
+        programSettings().printer = PrinterChoice{QStringLiteral("Office Laser"), QStringLiteral("Letter"),
+                                                  PrinterChoice::kLandscape};
+        usrProgramShutdown();
+    }
+    const IniFile ini(program + QStringLiteral("Data/Pell32.ini"));
+    QCOMPARE(ini.readString(QStringLiteral("PRINTER"), QStringLiteral("Name")), QStringLiteral("Office Laser"));
+    QCOMPARE(ini.readString(QStringLiteral("PRINTER"), QStringLiteral("Paper")), QStringLiteral("Letter"));
+    QCOMPARE(ini.readInteger(QStringLiteral("PRINTER"), QStringLiteral("Orientation"), -1), 1);
+
+    resetState();
+    DataModule data;
+    usrPrepareProgram(program, data, QDate(2010, 6, 2));
+    QCOMPARE(programSettings().printer, (PrinterChoice{QStringLiteral("Office Laser"), QStringLiteral("Letter"),
+                                                       PrinterChoice::kLandscape}));
 }
 
 QTEST_GUILESS_MAIN(TestStartup)
