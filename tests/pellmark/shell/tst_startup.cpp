@@ -532,7 +532,7 @@ void TestStartup::printerRememberedAcrossRuns()
     const QString program = freshProgramFolder(env);
     {
         DataModule data;
-        usrPrepareProgram(program, data, QDate(2010, 6, 1));
+        usrPrepareProgram(beside(program), data, QDate(2010, 6, 1));
         QCOMPARE(programSettings().printer, PrinterChoice{});  // nothing kept yet: the system's default
         programSettings().printer = PrinterChoice{QStringLiteral("Office Laser"), QStringLiteral("Letter"),
                                                   PrinterChoice::kLandscape};
@@ -545,7 +545,7 @@ void TestStartup::printerRememberedAcrossRuns()
 
     resetState();
     DataModule data;
-    usrPrepareProgram(program, data, QDate(2010, 6, 2));
+    usrPrepareProgram(beside(program), data, QDate(2010, 6, 2));
     QCOMPARE(programSettings().printer, (PrinterChoice{QStringLiteral("Office Laser"), QStringLiteral("Letter"),
                                                        PrinterChoice::kLandscape}));
 }
