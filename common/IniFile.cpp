@@ -3,11 +3,11 @@
 #include "Format.h"
 #include "PellError.h"
 #include "TextConvert.h"
+#include "WholeFile.h"
 
 #include <QFile>
 #include <QFileInfo>
 #include <QList>
-#include <QSaveFile>
 #include <QStringDecoder>
 #include <cerrno>
 #include <cmath>
@@ -237,9 +237,11 @@ public:
             bytes += line.bytes;
             bytes += "\r\n";
         }
-        QSaveFile file(path);
-        if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
-            throw PellError(QStringLiteral("Cannot write \"%1\" - %2").arg(path, file.errorString()));
+        try {
+            pell::writeWholeFile(path, bytes);
+        } catch (const PellError& e) {
+            throw PellError(QStringLiteral("Cannot write \"%1\" - %2").arg(path, e.message()));
+        }
     }
 
     std::optional<QString> value(const QString& section, const QString& key) const

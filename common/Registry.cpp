@@ -6,9 +6,9 @@
 #include "IniFile.h"
 #include "PellError.h"
 #include "Version.h"
+#include "WholeFile.h"
 
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QStandardPaths>
 #include <QStringList>
 
@@ -228,10 +228,11 @@ bool usrWriteRegistryLog()
     // cannot be moved aside the new snapshot replaces it.
     if (QFileInfo::exists(path))
         usrMoveAside(path);
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(text) != text.size() || !file.commit()) {
+    try {
+        pell::writeWholeFile(path, text);
+    } catch (const PellError& e) {
         usrWriteToLog(QStringLiteral("Error writing registry to log file \"%1\" - %2")
-                          .arg(QStringLiteral("Pell32_Registry.log"), file.errorString()));
+                          .arg(QStringLiteral("Pell32_Registry.log"), e.message()));
         return false;
     }
     return true;

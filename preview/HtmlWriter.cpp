@@ -1,6 +1,6 @@
 #include "HtmlWriter.h"
 
-#include "OutputFile.h"
+#include "WholeFile.h"
 #include "ReportFonts.h"
 
 #include <QColor>

@@ -1,6 +1,6 @@
 #include "PrintOutput.h"
 
-#include "OutputFile.h"
+#include "WholeFile.h"
 #include "PageRenderer.h"
 #include "PellError.h"
 

@@ -1,7 +1,7 @@
 #include "ReportArchive.h"
 
 #include "InputFile.h"
-#include "OutputFile.h"
+#include "WholeFile.h"
 #include "PellError.h"
 
 #include <QHash>

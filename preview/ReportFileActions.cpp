@@ -3,7 +3,7 @@
 #include "HtmlWriter.h"
 #include "InputFile.h"
 #include "Messenger.h"
-#include "OutputFile.h"
+#include "WholeFile.h"
 #include "PellError.h"
 #include "PrintOutput.h"
 #include "ReportArchive.h"

@@ -1,6 +1,6 @@
 #include "RtfWriter.h"
 
-#include "OutputFile.h"
+#include "WholeFile.h"
 #include "ReportFonts.h"
 
 #include <QBuffer>

@@ -4,6 +4,7 @@
 #include "Messenger.h"
 #include "PellError.h"
 #include "PrintLines.h"
+#include "WholeFile.h"
 
 #include <QCheckBox>
 #include <QDir>
@@ -12,7 +13,6 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRegularExpression>
-#include <QSaveFile>
 #include <QVBoxLayout>
 
 namespace {
@@ -122,12 +122,14 @@ bool TfrmShowMemo::usrUpdateLedgers() const
 
 void TfrmShowMemo::usrSaveLines(const QString& path) const
 {
-    QSaveFile file(path);
     QByteArray text = joinedLines(m_lines).toUtf8();
     if (!m_lines.isEmpty())
         text += '\n';
-    if (!file.open(QIODevice::WriteOnly) || file.write(text) != text.size() || !file.commit())
-        throw PellError(QStringLiteral("Cannot write \"%1\": %2").arg(path, file.errorString()));
+    try {
+        pell::writeWholeFile(path, text);
+    } catch (const PellError& e) {
+        throw PellError(QStringLiteral("Cannot write \"%1\": %2").arg(path, e.message()));
+    }
 }
 
 void TfrmShowMemo::usrSaveAs()

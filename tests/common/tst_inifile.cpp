@@ -7,11 +7,14 @@
 #include "PellError.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
+#include <csignal>
 #include <memory>
+#include <sys/resource.h>
 
 namespace {
 
@@ -51,6 +54,7 @@ private Q_SLOTS:
     void lineEncodings();
     void changedLineWrittenAsUtf8();
     void unreadableFileRaises();
+    void fullDiscKeepsTheOldFile();
     void twoProgramsLoseNoWrites();
 
 private:
@@ -345,6 +349,36 @@ void TestIniFile::unreadableFileRaises()
     QVERIFY_THROWS_EXCEPTION(PellError, ini.readString(QStringLiteral("A"), QStringLiteral("B")));
     QVERIFY_THROWS_EXCEPTION(PellError, ini.writeString(QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("C")));
     QVERIFY_THROWS_EXCEPTION(PellError, ini.removeFile());
+}
+
+void TestIniFile::fullDiscKeepsTheOldFile()
+{
+    // A file-size limit stands in for a full disc: the new contents do not
+    // fit, and the write must fail with the old file untouched (a cut-short
+    // copy renamed over it would lose every other program's keys).
+    const QByteArray old("[GENERAL]\r\nReports=/home/club/Reports\r\n");
+    writeBytes(m_path, old);
+    IniFile ini(m_path);
+    rlimit limit{};
+    QCOMPARE(getrlimit(RLIMIT_FSIZE, &limit), 0);
+    const rlimit unchanged = limit;
+    limit.rlim_cur = 1024;
+    const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+    QCOMPARE(setrlimit(RLIMIT_FSIZE, &limit), 0);
+    bool raised = false;
+    try {
+        ini.writeString(QStringLiteral("HISTORY"), QStringLiteral("Long"), QString(4000, QLatin1Char('x')));
+    } catch (const PellError& e) {
+        raised = e.message().startsWith(QStringLiteral("Cannot write \"%1\" - ").arg(m_path));
+    }
+    setrlimit(RLIMIT_FSIZE, &unchanged);
+    std::signal(SIGXFSZ, oldHandler);
+    QVERIFY(raised);
+    QCOMPARE(readBytes(m_path), old);
+    // No temporary copy is left behind (the lock file stays, as always).
+    QStringList copies = QDir(QFileInfo(m_path).absolutePath()).entryList(QDir::Files).filter(QStringLiteral("Pell32.ini."));
+    copies.removeAll(QStringLiteral("Pell32.ini.lock"));
+    QCOMPARE(copies, QStringList{});
 }
 
 void TestIniFile::twoProgramsLoseNoWrites()

@@ -1,10 +1,10 @@
-#include "OutputFile.h"
+#include "WholeFile.h"
 
 #include "PellError.h"
 
 #include <QSaveFile>
 
-namespace pell::report {
+namespace pell {
 
 void writeWholeFile(const QString& path, const QByteArray& contents)
 {
@@ -25,4 +25,4 @@ void commitWholeFile(QSaveFile& file)
         throw PellError(file.errorString());
 }
 
-}  // namespace pell::report
+}  // namespace pell

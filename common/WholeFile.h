@@ -1,14 +1,14 @@
 #pragma once
-// Whole-file writes for report output. The file of the name is replaced only
-// once the new contents are safely on disk, so a failure part-way through
-// never leaves a club's saved report cut short.
+// Whole-file writes: the file of the name is replaced only once the new
+// contents are safely on disk, so a failure part-way through (a full disc, a
+// size limit) never leaves a settings file or a saved report cut short.
 
 #include <QByteArray>
 #include <QString>
 
 class QSaveFile;
 
-namespace pell::report {
+namespace pell {
 
 // Throws PellError with the system's reason when the file cannot be written.
 void writeWholeFile(const QString& path, const QByteArray& contents);
@@ -19,4 +19,4 @@ void writeWholeFile(const QString& path, const QByteArray& contents);
 // the old one. Throws PellError, leaving the old file, on any failure.
 void commitWholeFile(QSaveFile& file);
 
-}  // namespace pell::report
+}  // namespace pell
