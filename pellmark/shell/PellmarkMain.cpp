@@ -83,9 +83,9 @@ void closeOnSignals(TfrmMain& mainWindow)
     action.sa_flags = SA_RESTART;
     sigset_t endRequests;
     sigemptyset(&endRequests);
-    for (const int signal : {SIGTERM, SIGINT, SIGHUP}) {
-        sigaction(signal, &action, nullptr);
-        sigaddset(&endRequests, signal);
+    for (const int endSignal : {SIGTERM, SIGINT, SIGHUP}) {
+        sigaction(endSignal, &action, nullptr);
+        sigaddset(&endRequests, endSignal);
     }
     // A program inherits the signals its starter had blocked; a request to
     // end made while it was starting, and held back that way, is acted on
