@@ -1,24 +1,20 @@
 // Start-up time: from starting the program to its main window on screen.
 //
-// BM_StartPellmarkAgainstMinimal starts, in turn, pellmark (its own start-up
-// code, ended once the frame is shown), a minimal Qt program that shows an
-// empty main window, and the same window with a one-item menu bar. Each is
-// a new process, so loading the libraries counts for all; taking turns, all
-// meet the same state of the machine. It reports the median of each and the
-// ratios of the medians (a desktop's scheduler now and then holds a starting
-// process back for a few milliseconds; the median is not moved by such
-// outliers, the mean is). The menu-bar reference shows what text itself
-// costs: the first text any program draws loads the font configuration,
-// which the empty window pays only as it ends.
+// BM_StartPellmarkAgainstMenuWindow starts, in turn, the real pellmark on an
+// installed club and a minimal Qt program whose main window has a one-item
+// menu bar (startup_probe_minimal_menu), each as a new process, so that both
+// pay for loading their libraries and both meet the same state of the
+// machine. It reports the median of each and the ratio of the medians (a
+// busy machine now and then holds a starting process back; the median is
+// not moved by such outliers, the mean is). The goal is a ratio within 2.
 //
-// The forked variants (a fork of this program, libraries already loaded)
-// isolate what pellmark itself adds: the empty window, the window with a
-// one-item menu, and pellmark.
+// pellmark is started with SIGTERM blocked and sent SIGTERM at once: the
+// request stays pending until the program's main window is up and able to
+// close, and it then closes as through File > Exit. The minimal window ends
+// itself as soon as it is shown.
 
 #include "Aliases.h"
 #include "Folders.h"
-#include "PellmarkMain.h"
-#include "probes/MinimalWindow.h"
 
 #include <QDir>
 #include <QTemporaryDir>
@@ -26,48 +22,53 @@
 
 #include <algorithm>
 #include <chrono>
+#include <csignal>
 #include <vector>
 
 #include <spawn.h>
 #include <sys/wait.h>
-#include <unistd.h>
 
 extern char** environ;
 
 namespace {
 
-char g_name[] = "pellmark";
-char* g_argv[] = {g_name, nullptr};
-
 // An installed club: its aliases and data folder exist, so start-up asks
 // nothing and shows the frame.
-QTemporaryDir& installedClub()
+void makeInstalledClub(const QTemporaryDir& home)
 {
-    static QTemporaryDir home;
-    static const bool ready = [] {
-        qputenv("HOME", home.path().toUtf8());
-        qputenv("XDG_CONFIG_HOME", (home.path() + "/config").toUtf8());
-        qputenv("XDG_RUNTIME_DIR", home.path().toUtf8());
-        qputenv("XDG_DATA_HOME", (home.path() + "/share").toUtf8());
-        qputenv("LC_ALL", "C");
-        QDir().mkpath(home.path() + "/club/Data");
-        folders().data = home.path() + "/club/Data/";
-        usrDefineAlias(kAliasData, home.path() + "/club/Data/");
-        usrDefineAlias(kAliasStructure, home.path() + "/club/Struc/");
-        return true;
-    }();
-    (void)ready;
-    return home;
+    qputenv("HOME", home.path().toUtf8());
+    qputenv("XDG_CONFIG_HOME", (home.path() + "/config").toUtf8());
+    qputenv("XDG_RUNTIME_DIR", home.path().toUtf8());
+    qputenv("XDG_DATA_HOME", (home.path() + "/share").toUtf8());
+    qputenv("LC_ALL", "C");
+    QDir().mkpath(home.path() + "/club/Data");
+    folders().data = home.path() + "/club/Data/";
+    usrDefineAlias(kAliasData, home.path() + "/club/Data/");
+    usrDefineAlias(kAliasStructure, home.path() + "/club/Struc/");
 }
 
 // Starts the program and waits for it to end; false if it could not start
-// or did not end cleanly.
-bool runProgram(const char* path)
+// or did not end cleanly. With askToEnd the program starts with SIGTERM
+// blocked and is sent one straight away.
+bool runProgram(const char* path, bool askToEnd)
 {
+    posix_spawnattr_t attributes;
+    posix_spawnattr_init(&attributes);
+    if (askToEnd) {
+        sigset_t blocked;
+        sigemptyset(&blocked);
+        sigaddset(&blocked, SIGTERM);
+        posix_spawnattr_setsigmask(&attributes, &blocked);
+        posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGMASK);
+    }
     char* argv[] = {const_cast<char*>(path), nullptr};
     pid_t pid = 0;
-    if (posix_spawn(&pid, path, nullptr, nullptr, argv, environ) != 0)
+    const bool started = posix_spawn(&pid, path, nullptr, &attributes, argv, environ) == 0;
+    posix_spawnattr_destroy(&attributes);
+    if (!started)
         return false;
+    if (askToEnd)
+        ::kill(pid, SIGTERM);
     int status = 0;
     ::waitpid(pid, &status, 0);
     return WIFEXITED(status) && WEXITSTATUS(status) == 0;
@@ -80,81 +81,35 @@ double median(std::vector<double> values)
     return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
 }
 
-template <typename Child>
-void timeChild(benchmark::State& state, Child child)
+void BM_StartPellmarkAgainstMenuWindow(benchmark::State& state)
 {
-    installedClub();
-    for (auto _ : state) {
-        const pid_t pid = ::fork();
-        if (pid == 0)
-            ::_exit(child());
-        int status = 0;
-        ::waitpid(pid, &status, 0);
-        if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
-            state.SkipWithError("the child did not start cleanly");
-    }
-}
-
-void BM_StartPellmarkAgainstMinimal(benchmark::State& state)
-{
-    installedClub();
+    const QTemporaryDir home;
+    makeInstalledClub(home);
     using Clock = std::chrono::steady_clock;
-    const auto timeOne = [](const char* path, std::vector<double>& times) {
+    const auto timeOne = [](const char* path, bool askToEnd, std::vector<double>& millis) {
         const auto start = Clock::now();
-        const bool clean = runProgram(path);
-        times.push_back(std::chrono::duration<double, std::milli>(Clock::now() - start).count());
+        const bool clean = runProgram(path, askToEnd);
+        millis.push_back(std::chrono::duration<double, std::milli>(Clock::now() - start).count());
         return clean;
     };
-    std::vector<double> minimal;
-    std::vector<double> withMenu;
-    std::vector<double> pellmark;
+    std::vector<double> menuWindowMillis;
+    std::vector<double> pellmarkMillis;
     for (auto _ : state) {
-        if (!timeOne(MINIMAL_PROBE, minimal) || !timeOne(MINIMAL_MENU_PROBE, withMenu)
-            || !timeOne(PELLMARK_PROBE, pellmark)) {
-            state.SkipWithError("a program did not start cleanly");
+        if (!timeOne(MINIMAL_MENU_PROBE, false, menuWindowMillis) || !timeOne(PELLMARK_PROGRAM, true, pellmarkMillis)) {
+            state.SkipWithError("a program did not start and end cleanly");
             return;
         }
     }
-    const double minimalMedian = median(minimal);
-    const double withMenuMedian = median(withMenu);
-    const double pellmarkMedian = median(pellmark);
-    state.counters["minimal_ms"] = minimalMedian;
-    state.counters["menu_ms"] = withMenuMedian;
+    const double menuWindowMedian = median(menuWindowMillis);
+    const double pellmarkMedian = median(pellmarkMillis);
+    state.counters["menu_window_ms"] = menuWindowMedian;
     state.counters["pellmark_ms"] = pellmarkMedian;
-    state.counters["ratio"] = pellmarkMedian / minimalMedian;
-    state.counters["ratio_to_menu"] = pellmarkMedian / withMenuMedian;
-}
-
-void BM_ForkedMinimalMainWindow(benchmark::State& state)
-{
-    timeChild(state, [] {
-        int argc = 1;
-        return runMinimalWindow(argc, g_argv, false);
-    });
-}
-
-void BM_ForkedMinimalMainWindowWithMenu(benchmark::State& state)
-{
-    timeChild(state, [] {
-        int argc = 1;
-        return runMinimalWindow(argc, g_argv, true);
-    });
-}
-
-void BM_ForkedPellmark(benchmark::State& state)
-{
-    timeChild(state, [] {
-        int argc = 1;
-        return usrRunPellmark(argc, g_argv, true);
-    });
+    state.counters["ratio"] = pellmarkMedian / menuWindowMedian;
 }
 
 }  // namespace
 
-BENCHMARK(BM_StartPellmarkAgainstMinimal)->Unit(benchmark::kMillisecond)->Iterations(60);
-BENCHMARK(BM_ForkedMinimalMainWindow)->Unit(benchmark::kMillisecond)->Iterations(20);
-BENCHMARK(BM_ForkedMinimalMainWindowWithMenu)->Unit(benchmark::kMillisecond)->Iterations(20);
-BENCHMARK(BM_ForkedPellmark)->Unit(benchmark::kMillisecond)->Iterations(20);
+BENCHMARK(BM_StartPellmarkAgainstMenuWindow)->Unit(benchmark::kMillisecond)->Iterations(40);
 
 int main(int argc, char** argv)
 {

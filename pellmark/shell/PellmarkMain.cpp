@@ -1,9 +1,7 @@
-// The program's run from start to end, shared by main() and the start-up
-// benchmark.
+// The program's run from start to end.
 
 #include "ClubDatabase.h"
 #include "ErrorLog.h"
-#include "FontConfigLoader.h"
 #include "InstanceLock.h"
 #include "PellError.h"
 #include "ProgramIcon.h"
@@ -24,6 +22,7 @@
 #include <QTimer>
 
 #include <csignal>
+#include <pthread.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -82,9 +81,16 @@ void closeOnSignals(TfrmMain& mainWindow)
     action.sa_handler = onSignal;
     sigemptyset(&action.sa_mask);
     action.sa_flags = SA_RESTART;
-    sigaction(SIGTERM, &action, nullptr);
-    sigaction(SIGINT, &action, nullptr);
-    sigaction(SIGHUP, &action, nullptr);
+    sigset_t endRequests;
+    sigemptyset(&endRequests);
+    for (const int endSignal : {SIGTERM, SIGINT, SIGHUP}) {
+        sigaction(endSignal, &action, nullptr);
+        sigaddset(&endRequests, endSignal);
+    }
+    // A program inherits the signals its starter had blocked; a request to
+    // end made while it was starting, and held back that way, is acted on
+    // as soon as the main window can close.
+    pthread_sigmask(SIG_UNBLOCK, &endRequests, nullptr);
 }
 
 }  // namespace
@@ -94,9 +100,8 @@ void usrNameApplication()
     QApplication::setApplicationName(pell::kProductTitle);
 }
 
-int usrRunPellmark(int argc, char** argv, bool quitWhenShown)
+int usrRunPellmark(int argc, char** argv)
 {
-    const FontConfigLoader fonts;
     PellApplication app(argc, argv);
     usrNameApplication();
     QApplication::setStyle(new ShellStyle);
@@ -105,7 +110,8 @@ int usrRunPellmark(int argc, char** argv, bool quitWhenShown)
     QtMessenger messenger;
     installMessenger(&messenger);
 
-    auto* splash = new SplashWindow(&fonts);
+    auto* splash = new SplashWindow;
+    splash->setAttribute(Qt::WA_DeleteOnClose);
     g_splash = splash;
     splash->show();
     QApplication::processEvents();
@@ -129,21 +135,16 @@ int usrRunPellmark(int argc, char** argv, bool quitWhenShown)
         return started == MainStartResult::SecondInstance ? 0 : 1;
     }
 
-    QObject::connect(&mainWindow, &TfrmMain::closing, [] { usrProgramShutdown(); });
+    QObject::connect(&mainWindow, &TfrmMain::closing, [] {
+        // A program on its way out does not keep its splash up.
+        if (g_splash)
+            g_splash->close();
+        usrProgramShutdown();
+    });
     closeOnSignals(mainWindow);
-    // The frame is built without measuring text; showing it does. What needs
-    // no text (polishing its widgets, making its window) is done while the
-    // fonts are still loading.
-    mainWindow.ensurePolished();
-    mainWindow.winId();
-    fonts.wait();
     mainWindow.show();
-    if (quitWhenShown) {
-        // Measuring start-up: stop as soon as the frame has been shown.
-        QTimer::singleShot(0, &mainWindow, [] { QCoreApplication::exit(0); });
-    }
     // The splash stays up a moment after start-up so that it can be read.
-    QTimer::singleShot(1500, splash, [splash] { splash->deleteLater(); });
+    QTimer::singleShot(1500, splash, [splash] { splash->close(); });
     const int result = app.exec();
     delete g_splash.data();
     return result;

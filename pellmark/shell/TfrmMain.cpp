@@ -128,16 +128,10 @@ TfrmMain::TfrmMain(QWidget* parent) : QMainWindow(parent)
     buildActions();
     buildMenus();
     buildSpeedBar();
+    statusBar();
 }
 
 TfrmMain::~TfrmMain() = default;
-
-void TfrmMain::setVisible(bool visible)
-{
-    if (visible)
-        statusBar();
-    QMainWindow::setVisible(visible);
-}
 
 QAction* TfrmMain::make(Command command, const QString& caption, const QString& hint)
 {

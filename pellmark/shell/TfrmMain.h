@@ -45,11 +45,6 @@ public:
     explicit TfrmMain(QWidget* parent = nullptr);
     ~TfrmMain() override;
 
-    // The status bar is made just before the frame is first shown: it is the
-    // one part of the frame that measures text as it is made, so the rest can
-    // be built while the fonts are still loading.
-    void setVisible(bool visible) override;
-
     QAction* action(Command command) const { return m_actions.at(command); }
 
     // Gives a command its operation and enables it. Commands that may not

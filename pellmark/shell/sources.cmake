@@ -1,8 +1,6 @@
 list(APPEND PELLMARK_UI_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/ChildWindow.cpp
   ${CMAKE_CURRENT_LIST_DIR}/QtMessenger.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/FontConfigLoader.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/ThreadPlacement.cpp
   ${CMAKE_CURRENT_LIST_DIR}/SplashWindow.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ShellStyle.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ProgramIcon.cpp

@@ -11,6 +11,7 @@
 #include "RecordingMessenger.h"
 #include "ShellCommands.h"
 #include "ShellOpen.h"
+#include "ShellStyle.h"
 #include "Table.h"
 #include "TestEnvironment.h"
 #include "TfrmMain.h"
@@ -28,6 +29,8 @@
 #include <QMdiSubWindow>
 #include <QMenuBar>
 #include <QTest>
+#include <QToolBar>
+#include <QToolButton>
 
 namespace {
 
@@ -77,6 +80,7 @@ private Q_SLOTS:
     void editCommands_data();
     void editCommands();
     void childWindowsShowProgramIcon();
+    void speedBarFitsTheFrame();
 };
 
 void TestMainWindow::frameAndMenus()
@@ -412,6 +416,35 @@ void TestMainWindow::childWindowsShowProgramIcon()
     const QImage shown = windows.first()->windowIcon().pixmap(QSize(32, 32)).toImage();
     QApplication::setWindowIcon(QIcon());
     QCOMPARE(shown.convertToFormat(QImage::Format_ARGB32_Premultiplied), icon);
+}
+
+void TestMainWindow::speedBarFitsTheFrame()
+{
+    TestEnvironment env;
+    // The program's own style, as it sets it at start-up.
+    QApplication::setStyle(new ShellStyle);
+    TfrmMain w;
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    QCOMPARE(w.width(), 800);
+    const auto* bar = w.findChild<QToolBar*>(QStringLiteral("speedBar"));
+    QVERIFY(bar);
+    QVERIFY(bar->width() <= w.width());
+    // Every button is on the bar itself, in full; none has been moved to the
+    // bar's overflow menu, whose button stays hidden.
+    int buttons = 0;
+    for (QAction* a : bar->actions()) {
+        if (a->isSeparator())
+            continue;
+        ++buttons;
+        const QWidget* button = bar->widgetForAction(a);
+        QVERIFY2(button && button->isVisible(), qPrintable(a->text()));
+        QVERIFY2(bar->rect().contains(button->geometry()), qPrintable(a->text()));
+    }
+    QCOMPARE(buttons, 14);
+    const auto* overflow = bar->findChild<QToolButton*>(QStringLiteral("qt_toolbar_ext_button"));
+    QVERIFY(overflow);
+    QVERIFY(!overflow->isVisible());
 }
 
 QTEST_MAIN(TestMainWindow)

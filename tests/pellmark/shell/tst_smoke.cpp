@@ -1,6 +1,7 @@
 // The real pellmark program on a new installation: it starts, creates the
 // club's tables, settings file and log, keeps its club folders out of its own
-// folder, and closes down cleanly when asked to end (as File > Exit does).
+// folder, and closes down cleanly when asked to end (as File > Exit does),
+// also when the request came while it was still starting.
 
 #include "Aliases.h"
 #include "Folders.h"
@@ -14,10 +15,13 @@
 #include <QProcess>
 #include <QTest>
 
+#include <csignal>
+
 class TestSmoke : public QObject {
     Q_OBJECT
 private Q_SLOTS:
     void startsAndShutsDown();
+    void requestToEndWhileStartingIsActedOnOnceUp();
 };
 
 void TestSmoke::startsAndShutsDown()
@@ -76,6 +80,39 @@ void TestSmoke::startsAndShutsDown()
     QCOMPARE(pellmark.exitCode(), 0);
     text = TestEnvironment::readFile(log);
     QVERIFY(text.endsWith(" : Pellmark shutdown\r\n"));
+}
+
+void TestSmoke::requestToEndWhileStartingIsActedOnOnceUp()
+{
+    TestEnvironment env;
+    const QString data = env.root() + QStringLiteral("Club/Data/");
+    QVERIFY(QDir().mkpath(data));
+    QVERIFY(usrDefineAlias(kAliasData, data));
+    QVERIFY(usrDefineAlias(kAliasStructure, env.root() + QStringLiteral("Club/Struc/")));
+
+    QProcess pellmark;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    environment.insert(QStringLiteral("LC_ALL"), QStringLiteral("C"));
+    pellmark.setProcessEnvironment(environment);
+    pellmark.setProcessChannelMode(QProcess::ForwardedChannels);
+    // Started with SIGTERM held back, as a launcher may start it, and asked
+    // to end at once: the request waits until the frame can close.
+    pellmark.setChildProcessModifier([] {
+        sigset_t blocked;
+        sigemptyset(&blocked);
+        sigaddset(&blocked, SIGTERM);
+        sigprocmask(SIG_BLOCK, &blocked, nullptr);
+    });
+    pellmark.start(QStringLiteral(PELLMARK_PATH), {});
+    QVERIFY(pellmark.waitForStarted());
+    pellmark.terminate();
+    QVERIFY(pellmark.waitForFinished(30000));
+    QCOMPARE(pellmark.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(pellmark.exitCode(), 0);
+    const QByteArray log = TestEnvironment::readFile(data + QStringLiteral("Pell32.log"));
+    QVERIFY(log.contains(" : Pellmark startup, ver. 2.7 (21A4)\r\n"));
+    QVERIFY(log.endsWith(" : Pellmark shutdown\r\n"));
 }
 
 QTEST_GUILESS_MAIN(TestSmoke)

@@ -1,45 +1,59 @@
-// The splash window's picture, painted with its words on a worker thread.
+// The splash window shows each of its lines in full, inside the window and
+// clear of one another. The window's picture is printed to a PDF file and
+// read back with pdftotext, which gives each line of text with its box.
 
-#include "FontConfigLoader.h"
 #include "SplashWindow.h"
 
-#include <QApplication>
+#include <QDate>
+#include <QPageLayout>
 #include <QPainter>
+#include <QPdfWriter>
+#include <QProcess>
+#include <QTemporaryDir>
 #include <QTest>
+#include <QXmlStreamReader>
 
 namespace {
 
-const QSize kSplashSize(451, 327);
+struct ShownLine {
+    QString text;
+    QRectF box;  // in the window's pixels
+};
 
-QImage artworkOnly()
+// The splash's picture as the lines of text pdftotext finds on it.
+QList<ShownLine> linesOnSplash(SplashWindow& splash, const QString& pdfPath)
 {
-    QImage image(kSplashSize, QImage::Format_RGB32);
-    QPainter painter(&image);
-    usrPaintSplashArtwork(painter, QRect(QPoint(0, 0), kSplashSize));
-    return image;
-}
-
-// Rows of the picture where the words change the artwork.
-QList<int> rowsWithWords(const QImage& picture)
-{
-    const QImage artwork = artworkOnly();
-    QList<int> rows;
-    for (int y = 0; y < picture.height(); ++y)
-        for (int x = 0; x < picture.width(); ++x)
-            if (picture.pixel(x, y) != artwork.pixel(x, y)) {
-                rows << y;
-                break;
-            }
-    return rows;
-}
-
-bool rowsDiffer(const QImage& a, const QImage& b, int fromRow, int toRow)
-{
-    for (int y = fromRow; y < toRow; ++y)
-        for (int x = 0; x < a.width(); ++x)
-            if (a.pixel(x, y) != b.pixel(x, y))
-                return true;
-    return false;
+    {
+        QPdfWriter pdf(pdfPath);
+        // One page the window's size, at the screen's 96 dots per inch so that
+        // the type comes out the size it has on screen.
+        pdf.setResolution(96);
+        pdf.setPageLayout(QPageLayout(QPageSize(QSizeF(splash.size()) * 72.0 / 96, QPageSize::Point),
+                                      QPageLayout::Portrait, QMarginsF()));
+        QPainter painter(&pdf);
+        splash.render(&painter);
+    }
+    QProcess pdftotext;
+    pdftotext.start(QStringLiteral("pdftotext"), {QStringLiteral("-bbox-layout"), pdfPath, QStringLiteral("-")});
+    if (!pdftotext.waitForFinished() || pdftotext.exitCode() != 0)
+        return {};
+    // Boxes come in points; the page is the window at 96 dots per inch.
+    const qreal pixelsPerPoint = 96.0 / 72;
+    QList<ShownLine> lines;
+    QXmlStreamReader xml(pdftotext.readAllStandardOutput());
+    while (!xml.atEnd()) {
+        if (xml.readNext() != QXmlStreamReader::StartElement)
+            continue;
+        const auto number = [&xml](const char* name) { return xml.attributes().value(QLatin1String(name)).toDouble(); };
+        if (xml.name() == QLatin1String("line")) {
+            const QRectF box(QPointF(number("xMin"), number("yMin")), QPointF(number("xMax"), number("yMax")));
+            lines << ShownLine{QString(), QRectF(box.topLeft() * pixelsPerPoint, box.size() * pixelsPerPoint)};
+        } else if (xml.name() == QLatin1String("word") && !lines.isEmpty()) {
+            QString& text = lines.last().text;
+            text += (text.isEmpty() ? QString() : QStringLiteral(" ")) + xml.readElementText();
+        }
+    }
+    return lines;
 }
 
 }  // namespace
@@ -48,46 +62,28 @@ class TestSplash : public QObject {
     Q_OBJECT
 
 private Q_SLOTS:
-    void wordsSitInTheirBandsAndTheNoticeCarriesTheYear()
+    void showsEachLineInsideTheWindowClearOfTheOthers()
     {
-        const QString family = QApplication::font().family();
-        const QImage thisYear = usrPaintSplash(kSplashSize, 1.0, 96, family, 2026);
-        const QImage nextYear = usrPaintSplash(kSplashSize, 1.0, 96, family, 2027);
-        QCOMPARE(thisYear.size(), kSplashSize);
+        SplashWindow splash;
+        QCOMPARE(splash.size(), QSize(451, 327));
+        QVERIFY(splash.windowFlags() & Qt::FramelessWindowHint);
 
-        const QList<int> rows = rowsWithWords(thisYear);
-        QVERIFY(!rows.isEmpty());
-        // Title from 40, the notice ends 20 pixels above the bottom edge; the
-        // frame's top and bottom edges are left alone.
-        QVERIFY(rows.first() >= 40);
-        QVERIFY(rows.last() < kSplashSize.height() - 20);
-        // Something in the title band and in the version band.
-        QVERIFY(std::any_of(rows.begin(), rows.end(), [](int y) { return y >= 40 && y < 100; }));
-        QVERIFY(std::any_of(rows.begin(), rows.end(), [](int y) { return y >= 190 && y < 214; }));
+        const QTemporaryDir folder;
+        const QList<ShownLine> lines = linesOnSplash(splash, folder.filePath(QStringLiteral("splash.pdf")));
+        QStringList texts;
+        for (const ShownLine& line : lines)
+            texts << line.text;
+        QCOMPARE(texts.size(), 5);
+        QCOMPARE(texts.mid(0, 4), QStringList({"Pellmark", "Investment Club Accounts Manager", "for Microsoft Windows",
+                                               "Version 2.7 (21A4)"}));
+        QVERIFY2(texts[4].endsWith(QString::number(QDate::currentDate().year())), qPrintable(texts[4]));
 
-        // Only the notice line changes with the year.
-        const int noticeTop = kSplashSize.height() - 40;
-        QVERIFY(!rowsDiffer(thisYear, nextYear, 0, noticeTop));
-        QVERIFY(rowsDiffer(thisYear, nextYear, noticeTop, kSplashSize.height()));
-    }
-
-    void windowShowsThePictureWhenTheWorkerHandsItOver()
-    {
-        const FontConfigLoader fonts;
-        // A window closed before its words arrive must drop the hand-over
-        // (its destructor waits for the worker).
-        delete new SplashWindow(&fonts);
-
-        SplashWindow splash(&fonts);
-        splash.show();
-        QTRY_VERIFY(splash.hasPicture());
-        const QImage shown = splash.grab().toImage();
-        // The title is white on the dark artwork.
-        bool whiteInTitle = false;
-        for (int y = 40; y < 100 && !whiteInTitle; ++y)
-            for (int x = 0; x < shown.width() && !whiteInTitle; ++x)
-                whiteInTitle = qGray(shown.pixel(x, y)) > 240;
-        QVERIFY(whiteInTitle);
+        const QRectF window(QPointF(0, 0), QSizeF(splash.size()));
+        for (int i = 0; i < lines.size(); ++i) {
+            QVERIFY2(window.contains(lines[i].box), qPrintable(texts[i]));
+            for (int j = i + 1; j < lines.size(); ++j)
+                QVERIFY2(!lines[i].box.intersects(lines[j].box), qPrintable(texts[i] + " / " + texts[j]));
+        }
     }
 };
 
