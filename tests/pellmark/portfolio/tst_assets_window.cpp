@@ -715,6 +715,7 @@ void TestAssetsWindow::mainWindowCommands()
 {
     TestEnvironment env;
     RecordingMessenger messages;
+    messages.setDefaultAnswer(Messenger::Answer::Yes);  // the treasurer agrees to everything asked
     ClubDatabase& db = env.database();
     addShare(db, 1, QStringLiteral("Acme"));
     addHistory(db, 1, QStringLiteral("P 1000 2500"));
