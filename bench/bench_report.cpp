@@ -34,8 +34,8 @@ constexpr double kMargin = 12.35;
 // Rows under the column headings of one page.
 const int kRowsPerPage = int((297 - 2 * kMargin - kHeaderHeight - kFooterHeight - kRowHeight) / kRowHeight);
 
-const FontSpec kBody{QStringLiteral("Arial"), 10};
-const FontSpec kHeading{QStringLiteral("Arial"), 12, true};
+const FontStyle kBody{QStringLiteral("Arial"), 10};
+const FontStyle kHeading{QStringLiteral("Arial"), 12, true};
 
 struct Row {
     QString name;

@@ -428,6 +428,30 @@ QString usrFormatFloat(QStringView picture, double value)
     return writeFigure(p, r);
 }
 
+QString usrSummaryNumber(double value, int decimals, bool thousands)
+{
+    if (!std::isfinite(value))
+        return nonFiniteText(value);
+    constexpr int kSignificantDigits = 7;
+    const Decimal exact = exactDecimal(std::fabs(value));
+    Decimal shown;
+    if (!exact.isZero()) {
+        // Digits before the point counted from the first that is not 0:
+        // 4 for 1234.5, -2 for 0.00123.
+        const int magnitude = exact.point - int(exact.digits.find_first_not_of('0'));
+        shown = rounded(rounded(exact, kSignificantDigits - magnitude), decimals);
+    }
+    const bool negative = value < 0 && !shown.isZero();
+    if (shown.isZero())
+        shown = rounded(Decimal{"0", 1}, decimals);
+
+    QString picture = thousands ? QStringLiteral("#,##0") : QStringLiteral("0");
+    if (decimals > 0)
+        picture += QLatin1Char('.') + QString(decimals, QLatin1Char('0'));
+    const QString figure = writeFigure(readFigurePicture(picture), shown);
+    return negative ? QLatin1Char('-') + figure : figure;
+}
+
 QString usrFormatDateTime(QStringView picture, const QDateTime& when)
 {
     if (!when.isValid())

@@ -56,6 +56,17 @@ QString usrFormat(QStringView picture, const QVariantList& args);
 // in single or double quotes, are copied as they stand.
 QString usrFormatFloat(QStringView picture, double value);
 
+// A figure of the valuation's summary, which shows no more than seven
+// significant digits: the unit value, units in issue, cash and asset totals.
+// Two roundings, each from exact decimal digits with halves away from zero:
+// first the double's exact binary value to seven significant digits, then
+// that to `decimals` places, written "#,##0.00"-style with thousands grouped
+// when asked ("0.0000"-style otherwise). So 12345678.9 with 2 decimals is
+// "12,345,680.00", 1234567.5 is "1,234,568.00", and 12.344996 is "12.35"
+// (12.34500 after the first rounding). A figure that rounds to zero shows
+// no minus sign.
+QString usrSummaryNumber(double value, int decimals, bool thousands);
+
 // Writes a date and time with a date picture such as "dd/mm/yyyy".
 //
 //   d dd ddd dddd  day: 5, 05, Wed, Wednesday

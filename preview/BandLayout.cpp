@@ -10,7 +10,7 @@ namespace pell::report {
 
 // ---------------------------------------------------------------- Band
 
-TextItem& Band::text(const RectMm& box, const QString& text, const FontSpec& font, Qt::Alignment alignment)
+TextItem& Band::text(const RectMm& box, const QString& text, const FontStyle& font, Qt::Alignment alignment)
 {
     TextItem item;
     item.box = box;
@@ -21,7 +21,7 @@ TextItem& Band::text(const RectMm& box, const QString& text, const FontSpec& fon
     return std::get<TextItem>(items.back());
 }
 
-TextItem& Band::pageCounter(const RectMm& box, const QString& picture, const FontSpec& font,
+TextItem& Band::pageCounter(const RectMm& box, const QString& picture, const FontStyle& font,
                             Qt::Alignment alignment)
 {
     m_counters.emplace_back(items.size(), picture);

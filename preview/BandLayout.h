@@ -33,11 +33,11 @@ public:
     double height = 0;
     std::vector<ReportItem> items;
 
-    TextItem& text(const RectMm& box, const QString& text, const FontSpec& font = {},
+    TextItem& text(const RectMm& box, const QString& text, const FontStyle& font = {},
                    Qt::Alignment alignment = Qt::AlignLeft | Qt::AlignVCenter);
     // A text filled in at the end with the page number and the page count,
     // through a picture such as "Page %d of %d" (see pell::usrFormat).
-    TextItem& pageCounter(const RectMm& box, const QString& picture, const FontSpec& font = {},
+    TextItem& pageCounter(const RectMm& box, const QString& picture, const FontStyle& font = {},
                           Qt::Alignment alignment = Qt::AlignRight | Qt::AlignVCenter);
     LineItem& line(double x1, double y1, double x2, double y2, double widthMm = 0.25);
     BoxItem& box(const RectMm& box, double borderWidthMm = 0.25, Colour fill = kNoColour);

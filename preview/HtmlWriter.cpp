@@ -67,7 +67,7 @@ QString cssFamily(const QString& family)
     return QLatin1Char('\'') + clean + QLatin1Char('\'');
 }
 
-QString fontCss(const FontSpec& font)
+QString fontCss(const FontStyle& font)
 {
     QString families = cssFamily(font.family);
     const QString installed = installedFamily(font.family);

@@ -46,8 +46,8 @@ public:
         if (item.text.isEmpty())
             return;
         // Reports use a handful of fonts over thousands of texts.
-        if (!m_font || !(m_fontSpec == item.font)) {
-            m_fontSpec = item.font;
+        if (!m_font || !(m_fontStyle == item.font)) {
+            m_fontStyle = item.font;
             m_font = paintFont(item.font, m_sy, m_dpi);
             m_painter.setFont(*m_font);
         }
@@ -106,7 +106,7 @@ private:
     double m_sx;
     double m_sy;
     double m_dpi;
-    FontSpec m_fontSpec;
+    FontStyle m_fontStyle;
     std::optional<QFont> m_font;
 };
 

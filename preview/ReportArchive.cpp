@@ -45,7 +45,7 @@ constexpr double kLargestMm = 100000;
 
 enum ItemKind : quint8 { kText = 1, kLine = 2, kBox = 3, kImage = 4 };
 
-enum FontStyle : quint8 { kBold = 1, kItalic = 2, kUnderline = 4 };
+enum FontFlags : quint8 { kBold = 1, kItalic = 2, kUnderline = 4 };
 enum TextFlags : quint8 { kClip = 1, kWordWrap = 2 };
 
 constexpr quint32 kKnownAlignment = Qt::AlignHorizontal_Mask | Qt::AlignVertical_Mask;
@@ -110,19 +110,19 @@ private:
 };
 
 struct FontKey {
-    FontSpec fontSpec;
-    bool operator==(const FontKey& o) const { return fontSpec == o.fontSpec; }
+    FontStyle fontStyle;
+    bool operator==(const FontKey& o) const { return fontStyle == o.fontStyle; }
 };
 
 size_t qHash(const FontKey& k, size_t seed = 0)
 {
-    return qHashMulti(seed, k.fontSpec.family, k.fontSpec.pointSize, k.fontSpec.bold, k.fontSpec.italic, k.fontSpec.underline);
+    return qHashMulti(seed, k.fontStyle.family, k.fontStyle.pointSize, k.fontStyle.bold, k.fontStyle.italic, k.fontStyle.underline);
 }
 
 QByteArray encodeBody(const ReportDocument& document)
 {
     QHash<FontKey, quint32> fontIndex;
-    std::vector<FontSpec> fonts;
+    std::vector<FontStyle> fonts;
     for (const ReportPage& page : document.pages) {
         for (const ReportItem& item : page.items) {
             if (const auto* text = std::get_if<TextItem>(&item)) {
@@ -137,7 +137,7 @@ QByteArray encodeBody(const ReportDocument& document)
     Encoder e;
     e.string(document.title);
     e.u32(quint32(fonts.size()));
-    for (const FontSpec& font : fonts) {
+    for (const FontStyle& font : fonts) {
         e.string(font.family);
         e.f64(font.pointSize);
         e.u8(quint8((font.bold ? kBold : 0) | (font.italic ? kItalic : 0) | (font.underline ? kUnderline : 0)));
@@ -266,7 +266,7 @@ private:
     qsizetype m_pos = 0;
 };
 
-ReportItem decodeItem(Decoder& d, const std::vector<FontSpec>& fonts)
+ReportItem decodeItem(Decoder& d, const std::vector<FontStyle>& fonts)
 {
     switch (d.u8()) {
     case kText: {
@@ -338,8 +338,8 @@ ReportDocument decodeReportArchiveBody(QByteArrayView body)
     ReportDocument document;
     document.title = d.string();
 
-    std::vector<FontSpec> fonts(d.count(kSmallestFont));
-    for (FontSpec& font : fonts) {
+    std::vector<FontStyle> fonts(d.count(kSmallestFont));
+    for (FontStyle& font : fonts) {
         font.family = d.string();
         font.pointSize = d.f64(0.1, 1000);
         const quint8 style = d.u8UpTo(kBold | kItalic | kUnderline);

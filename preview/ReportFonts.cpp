@@ -17,16 +17,16 @@ QString installedFamily(const QString& family)
     return family;
 }
 
-QFont paintFont(const FontSpec& fontSpec, double pxPerMm, double dpi)
+QFont paintFont(const FontStyle& fontStyle, double pxPerMm, double dpi)
 {
-    QFont font(installedFamily(fontSpec.family));
-    // The point size the device needs for the text to be fontSpec.pointSize
+    QFont font(installedFamily(fontStyle.family));
+    // The point size the device needs for the text to be fontStyle.pointSize
     // points tall on the page at this scale.
-    const double pagePixels = fontSpec.pointSize * kMmPerPoint * pxPerMm;
+    const double pagePixels = fontStyle.pointSize * kMmPerPoint * pxPerMm;
     font.setPointSizeF(std::max(0.1, pagePixels * 72.0 / dpi));
-    font.setBold(fontSpec.bold);
-    font.setItalic(fontSpec.italic);
-    font.setUnderline(fontSpec.underline);
+    font.setBold(fontStyle.bold);
+    font.setItalic(fontStyle.italic);
+    font.setUnderline(fontStyle.underline);
     // Hinting would widen text at some sizes and not others; the page must
     // look the same at every zoom and on paper.
     font.setHintingPreference(QFont::PreferNoHinting);

@@ -17,8 +17,8 @@ namespace pell::report {
 // Sans"); other families are returned as they are.
 QString installedFamily(const QString& family);
 
-// The font to paint a FontSpec with on a device whose logical resolution is
+// The font to paint a FontStyle with on a device whose logical resolution is
 // dpi, when one millimetre of the page is pxPerMm device pixels.
-QFont paintFont(const FontSpec& fontSpec, double pxPerMm, double dpi);
+QFont paintFont(const FontStyle& fontStyle, double pxPerMm, double dpi);
 
 }  // namespace pell::report

@@ -45,20 +45,20 @@ struct RectMm {
 // A font as the report asks for it. The family is the one the club's reports
 // have always named ("Arial", "Times New Roman"); ReportFonts.h maps it to
 // the font installed here.
-struct FontSpec {
+struct FontStyle {
     QString family = QStringLiteral("Arial");
     double pointSize = 10;
     bool bold = false;
     bool italic = false;
     bool underline = false;
 
-    bool operator==(const FontSpec&) const = default;
+    bool operator==(const FontStyle&) const = default;
 };
 
 struct TextItem {
     RectMm box;
     QString text;  // may hold line breaks ("\n")
-    FontSpec font;
+    FontStyle font;
     Colour colour = kBlack;
     Qt::Alignment alignment = Qt::AlignLeft | Qt::AlignVCenter;
     bool clip = true;       // nothing is drawn outside the box

@@ -45,15 +45,15 @@ void setEnteredFields(Table& history, const QString& type, const AssetTransValue
 {
     if (type == shh::kPurchase || type == shh::kRightsIssue) {
         history.setValue("SHH_NUM_BOUGHT", values.number);
-        history.setValue("SHH_SHARE_COST", values.price);
-        history.setValue("SHH_TOT_COST", values.total);
+        history.setValue("SHH_SHARE_COST", values.sharePricePence);
+        history.setValue("SHH_TOT_COST", values.amountPounds);
     } else if (type == shh::kSale) {
         history.setValue("SHH_NUM_SOLD", values.number);
-        history.setValue("SHH_SALE_SHARE_PRICE", values.price);
-        history.setValue("SHH_SALE_AMOUNT", values.total);
+        history.setValue("SHH_SALE_SHARE_PRICE", values.sharePricePence);
+        history.setValue("SHH_SALE_AMOUNT", values.amountPounds);
     } else if (type == shh::kDividend) {
-        history.setValue("SHH_DIVIDEND_AMOUNT", values.total);
-        history.setValue("SHH_DIV_TAX_CREDIT", values.price);
+        history.setValue("SHH_DIVIDEND_AMOUNT", values.amountPounds);
+        history.setValue("SHH_DIV_TAX_CREDIT", values.taxCreditPounds);
     } else if (type == shh::kSplitConsolidation || type == shh::kBonusIssue) {
         history.setValue("SHH_NUM_BOUGHT", values.number);
     }
@@ -61,8 +61,9 @@ void setEnteredFields(Table& history, const QString& type, const AssetTransValue
 
 AssetTransValues rounded(AssetTransValues values)
 {
-    values.price = round2(values.price);
-    values.total = round2(values.total);
+    values.sharePricePence = round2(values.sharePricePence);
+    values.amountPounds = round2(values.amountPounds);
+    values.taxCreditPounds = round2(values.taxCreditPounds);
     return values;
 }
 
@@ -84,7 +85,7 @@ bool recordRow(ClubDatabase& database, const AssetTransValues& values, const QSt
 
 void postToDealing(ClubDatabase& database, ActionCode kind, const AssetTransValues& values)
 {
-    usrAccountingLedgerEntry(database, kind, kind, values.shareName, values.date, QDate(), QString(), values.total, 0,
+    usrAccountingLedgerEntry(database, kind, kind, values.shareName, values.date, QDate(), QString(), values.amountPounds, 0,
                              false, false);
 }
 
@@ -201,12 +202,12 @@ AssetTransValues usrValuesForEdit(ClubDatabase& database, const ShareTransaction
     values.date = row.date;
     if (row.type == shh::kPurchase || row.type == shh::kRightsIssue) {
         values.number = row.numBought;
-        values.price = row.shareCost;
-        values.total = row.totCost;
+        values.sharePricePence = row.shareCost;
+        values.amountPounds = row.totCost;
     } else if (row.type == shh::kSale) {
         values.number = row.numSold;
-        values.price = row.salePrice;
-        values.total = row.saleAmount;
+        values.sharePricePence = row.salePrice;
+        values.amountPounds = row.saleAmount;
         // The dialog shows no holding for a sale being changed; the check
         // against selling more than is held takes the holding without this
         // sale, so that the sale may grow only by what is still held.
@@ -214,8 +215,8 @@ AssetTransValues usrValuesForEdit(ClubDatabase& database, const ShareTransaction
         if (shares.findKey({row.shareId}))
             values.holding = shares.asInt("SHR_TOT_NUM_HELD") + row.numSold;
     } else if (row.type == shh::kDividend) {
-        values.total = row.dividend;
-        values.price = row.taxCredit;
+        values.amountPounds = row.dividend;
+        values.taxCreditPounds = row.taxCredit;
     } else {
         values.number = row.numBought;
     }
@@ -262,7 +263,7 @@ bool usrEditTransaction(ClubDatabase& database, const ShareTransaction& old, con
     if (side && side->movesCash && values.ledger) {
         // Same kind and title; the entry moves to the new date and amount.
         if (!usrAccountingLedgerEntry(database, side->kind, side->kind, old.shareName, values.date, old.date,
-                                      old.shareName, values.total, side->amount, true, false))
+                                      old.shareName, values.amountPounds, side->amount, true, false))
             usrShowInfo(usrLedgerEntryNotFoundText());
     }
     return true;

@@ -33,8 +33,9 @@ struct AssetTransValues {
     qint64 transactionId = -1;  // the row being changed; -1 for a new one
     qint64 holding = 0;         // shares held, for a sale's check
     qint64 number = 0;          // bought, sold, or the change in holding
-    double price = 0;           // pence; a dividend's tax credit
-    double total = 0;           // gross cost, net return or dividend, pounds
+    double sharePricePence = 0;  // purchase or sale price per share
+    double amountPounds = 0;     // gross cost, net return or dividend
+    double taxCreditPounds = 0;  // a dividend's tax credit
     QDate date;
     double rebase = 0;          // the share's 1982 value, pence
     double ratioMultiplier = 1;
@@ -53,18 +54,18 @@ std::optional<int> usrCreateAsset(ClubDatabase& database, const QString& name);
 
 // A purchase: the "P" row, then the share's last purchase date, the rebase
 // value for a purchase before the 1982 rebasing, the "EP" entry when ticked,
-// and the status. Price and gross cost are rounded to 2 places first.
+// and the status. Every figure is rounded to 2 places first, as in a sale,
+// a dividend and a change.
 void usrRecordPurchase(ClubDatabase& database, const AssetTransValues& values);
 
 // A sale: the "S" row, the "IS" entry when ticked, and the status.
 void usrRecordSale(ClubDatabase& database, const AssetTransValues& values);
 
-// A dividend (total) with its tax credit (price): the "D" row and the "ID"
-// entry when ticked.
+// A dividend (amountPounds) with its tax credit: the "D" row and the "ID"
+// entry, for the dividend without the credit, when ticked.
 void usrRecordDividend(ClubDatabase& database, const AssetTransValues& values);
 
-// The dialog's values for changing a row: its figures as stored (a
-// dividend's amount as the total and its tax credit as the price), the
+// The dialog's values for changing a row: its figures as stored, the
 // share's rebase value for a purchase, the ratio for a reorganisation. A
 // sale's holding is what is held without it, for the dialog's check.
 AssetTransValues usrValuesForEdit(ClubDatabase& database, const ShareTransaction& row);

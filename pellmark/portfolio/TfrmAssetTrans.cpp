@@ -138,14 +138,14 @@ QWidget* TfrmAssetTrans::buildPurchasePage()
     QGridLayout* grid = pageGrid(p.widget);
     p.share = shareBox(p.widget);
     p.number = figureBox(p.widget, "edtNumber");
-    p.price = figureBox(p.widget, "edtPrice");
-    p.total = figureBox(p.widget, "edtTotal");
+    p.sharePrice = figureBox(p.widget, "edtPrice");
+    p.amount = figureBox(p.widget, "edtTotal");
     p.date = makeDateBox(p.widget);
     m_rebase = figureBox(p.widget, "edtRebase");
     addRow(grid, QStringLiteral("Share"), p.share);
     addRow(grid, QStringLiteral("Number Bought"), p.number);
-    addRow(grid, QStringLiteral("Purchase Price (p)"), p.price);
-    addRow(grid, QStringLiteral("Gross Cost"), p.total);
+    addRow(grid, QStringLiteral("Purchase Price (p)"), p.sharePrice);
+    addRow(grid, QStringLiteral("Gross Cost"), p.amount);
     addRow(grid, QStringLiteral("Purchase Date"), p.date);
     addRow(grid, QStringLiteral("Rebase Value (p)"), m_rebase);
     m_rebaseLabel = qobject_cast<QLabel*>(grid->itemAtPosition(grid->rowCount() - 1, 0)->widget());
@@ -166,14 +166,14 @@ QWidget* TfrmAssetTrans::buildSalePage()
     m_sellAll = new QPushButton(QStringLiteral("Sell All"), p.widget);
     m_sellAll->setObjectName(QStringLiteral("btnSellAll"));
     m_sellAll->setAutoDefault(false);
-    p.price = figureBox(p.widget, "edtPrice");
-    p.total = figureBox(p.widget, "edtTotal");
+    p.sharePrice = figureBox(p.widget, "edtPrice");
+    p.amount = figureBox(p.widget, "edtTotal");
     p.date = makeDateBox(p.widget);
     addRow(grid, QStringLiteral("Share"), p.share);
     addRow(grid, QStringLiteral("Number Sold"), p.number);
     addRow(grid, QStringLiteral("Holding"), m_holding, m_sellAll);
-    addRow(grid, QStringLiteral("Sale Price (p)"), p.price);
-    addRow(grid, QStringLiteral("Net Return"), p.total);
+    addRow(grid, QStringLiteral("Sale Price (p)"), p.sharePrice);
+    addRow(grid, QStringLiteral("Net Return"), p.amount);
     addRow(grid, QStringLiteral("Sale Date"), p.date);
     connect(m_sellAll, &QPushButton::clicked, this, [this] { m_pages[1].number->setText(m_holding->text()); });
     return p.widget;
@@ -185,12 +185,12 @@ QWidget* TfrmAssetTrans::buildDividendPage()
     p.widget = new QWidget(this);
     QGridLayout* grid = pageGrid(p.widget);
     p.share = shareBox(p.widget);
-    p.total = figureBox(p.widget, "edtTotal");
-    p.price = figureBox(p.widget, "edtPrice");
+    p.amount = figureBox(p.widget, "edtTotal");
+    p.taxCredit = figureBox(p.widget, "edtTaxCredit");
     p.date = makeDateBox(p.widget);
     addRow(grid, QStringLiteral("Share"), p.share);
-    addRow(grid, QStringLiteral("Dividend"), p.total);
-    addRow(grid, QStringLiteral("Tax Credit"), p.price);
+    addRow(grid, QStringLiteral("Dividend"), p.amount);
+    addRow(grid, QStringLiteral("Tax Credit"), p.taxCredit);
     addRow(grid, QStringLiteral("Dividend Date"), p.date);
     return p.widget;
 }
@@ -205,14 +205,19 @@ QLineEdit* TfrmAssetTrans::numberBox() const
     return page().number;
 }
 
-QLineEdit* TfrmAssetTrans::priceBox() const
+QLineEdit* TfrmAssetTrans::sharePriceBox() const
 {
-    return page().price;
+    return page().sharePrice;
 }
 
-QLineEdit* TfrmAssetTrans::totalBox() const
+QLineEdit* TfrmAssetTrans::amountBox() const
 {
-    return page().total;
+    return page().amount;
+}
+
+QLineEdit* TfrmAssetTrans::taxCreditBox() const
+{
+    return page().taxCredit;
 }
 
 QDateEdit* TfrmAssetTrans::dateBox() const
@@ -244,8 +249,11 @@ bool TfrmAssetTrans::usrPrepare(AssetTransMode mode, const AssetTransValues& val
     };
     if (p.number)
         p.number->setText(editing ? QString::number(values.number) : QStringLiteral("0"));
-    p.price->setText(figure(values.price));
-    p.total->setText(figure(values.total));
+    if (p.sharePrice)
+        p.sharePrice->setText(figure(values.sharePricePence));
+    p.amount->setText(figure(values.amountPounds));
+    if (p.taxCredit)
+        p.taxCredit->setText(figure(values.taxCreditPounds));
     p.date->setDate(editing && values.date.isValid() ? values.date : QDate::currentDate());
     m_rebase->setText(pell::usrFormatFloat(u"#0.0000", values.rebase));
     showRebaseFor(m_pages[0].date->date());
@@ -256,7 +264,7 @@ bool TfrmAssetTrans::usrPrepare(AssetTransMode mode, const AssetTransValues& val
     m_sellAll->setEnabled(!editing);
 
     m_ledger->setChecked(true);
-    QLineEdit* first = p.number ? p.number : p.total;
+    QLineEdit* first = p.number ? p.number : p.amount;
     first->setFocus();
     first->selectAll();
     return true;
@@ -266,11 +274,10 @@ bool TfrmAssetTrans::usrValidate()
 {
     const Page& p = page();
     AssetTransValues checked = m_values;
-    double price = 0;
-    double total = 0;
     QDate date;
     if (m_mode == AssetTransMode::Dividend) {
-        if (!usrCheckEditMoney(p.total, total) || !usrCheckEditMoney(p.price, price) || !usrCheckEditDate(p.date, date))
+        if (!usrCheckEditMoney(p.amount, checked.amountPounds) || !usrCheckEditMoney(p.taxCredit, checked.taxCreditPounds)
+            || !usrCheckEditDate(p.date, date))
             return false;
     } else {
         qint64 number = 0;
@@ -281,7 +288,8 @@ bool TfrmAssetTrans::usrValidate()
             p.number->setFocus();
             return false;
         }
-        if (!usrCheckEditMoney(p.price, price) || !usrCheckEditMoney(p.total, total) || !usrCheckEditDate(p.date, date))
+        if (!usrCheckEditMoney(p.sharePrice, checked.sharePricePence) || !usrCheckEditMoney(p.amount, checked.amountPounds)
+            || !usrCheckEditDate(p.date, date))
             return false;
         if (m_mode == AssetTransMode::Purchase && usrNeedsRebase(date)) {
             double rebase = 0;
@@ -291,8 +299,6 @@ bool TfrmAssetTrans::usrValidate()
         }
         checked.number = number;
     }
-    checked.price = price;
-    checked.total = total;
     checked.date = date;
     checked.ledger = m_ledger->isChecked();
     m_values = checked;

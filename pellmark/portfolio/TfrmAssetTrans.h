@@ -31,7 +31,7 @@ public:
     explicit TfrmAssetTrans(QWidget* parent = nullptr);
 
     // Shows the dialog modally in the mode. On OK writes back the number,
-    // price, total, date, rebase value, ratio and ledger flag and returns
+    // share price, amount, tax credit, date, rebase value, ratio and ledger flag and returns
     // true; Cancel returns false and leaves values as they were.
     bool usrAssetTrans(AssetTransMode mode, AssetTransValues& values, bool editing);
 
@@ -43,8 +43,9 @@ public:
 
     // The boxes of the page shown (tests and the window's look).
     QLineEdit* numberBox() const;
-    QLineEdit* priceBox() const;
-    QLineEdit* totalBox() const;
+    QLineEdit* sharePriceBox() const;  // none on the dividend page
+    QLineEdit* amountBox() const;
+    QLineEdit* taxCreditBox() const;   // the dividend page only
     QDateEdit* dateBox() const;
     QLineEdit* rebaseBox() const { return m_rebase; }
     QLabel* rebaseLabel() const { return m_rebaseLabel; }
@@ -57,9 +58,10 @@ private:
     struct Page {
         QWidget* widget = nullptr;
         QLineEdit* share = nullptr;
-        QLineEdit* number = nullptr;  // none on the dividend page
-        QLineEdit* price = nullptr;   // the tax credit on the dividend page
-        QLineEdit* total = nullptr;
+        QLineEdit* number = nullptr;      // none on the dividend page
+        QLineEdit* sharePrice = nullptr;  // pence; none on the dividend page
+        QLineEdit* amount = nullptr;      // pounds: gross cost, net return or dividend
+        QLineEdit* taxCredit = nullptr;   // pounds; the dividend page only
         QDateEdit* date = nullptr;
     };
 

@@ -397,7 +397,7 @@ void TfrmAssets::usrRefresh()
     });
 }
 
-void TfrmAssets::usrRecalc(int shareId)
+void TfrmAssets::reselectShareByHolding(int shareId)
 {
     const std::optional<ShareRecord> share = usrReadShare(m_database, shareId);
     m_currentOnly = share && share->held > 0;

@@ -113,7 +113,7 @@ private:
     void showStatus();
     // After a change: the status is already worked out; choose "Current" or
     // "All Assets" by the share's holding, read everything, select it.
-    void usrRecalc(int shareId);
+    void reselectShareByHolding(int shareId);
     void storePendingNotes();
     void updateButtons();
     void historyTabChanged(int index);

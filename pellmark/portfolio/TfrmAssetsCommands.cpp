@@ -71,7 +71,7 @@ void TfrmAssets::usrAssetNew()
         // The new share's first purchase straight away; cancelling it leaves
         // the share with no history.
         usrAssetAddTo();
-        usrRecalc(selectedShareId());
+        reselectShareByHolding(selectedShareId());
     });
 }
 
@@ -103,7 +103,7 @@ void TfrmAssets::usrAssetAddTo()
         if (selectedShareId() != id)
             throw PellError(QStringLiteral("Editing wrong share %1").arg(id));
         usrRecordPurchase(m_database, values);
-        usrRecalc(id);
+        reselectShareByHolding(id);
     });
 }
 
@@ -123,7 +123,7 @@ void TfrmAssets::usrAssetSell()
 {
     recordForSelectedShare(AssetTransMode::Sale, [this](const AssetTransValues& values) {
         usrRecordSale(m_database, values);
-        usrRecalc(values.shareId);
+        reselectShareByHolding(values.shareId);
     });
 }
 
@@ -156,7 +156,7 @@ void TfrmAssets::usrEditHistory()
             return;
         if (usrEditTransaction(m_database, *old, values))
             m_lastTransaction = uniqueId;
-        usrRecalc(old->shareId);
+        reselectShareByHolding(old->shareId);
     });
 }
 
@@ -172,7 +172,7 @@ void TfrmAssets::usrDeleteHistory()
             return;
         }
         usrDeleteTransaction(m_database, *row);
-        usrRecalc(row->shareId);
+        reselectShareByHolding(row->shareId);
     });
 }
 

@@ -20,10 +20,10 @@ using namespace pell::report;
 
 namespace {
 
-const FontSpec kBody{QStringLiteral("Arial"), 9};
-const FontSpec kHeading{QStringLiteral("Arial"), 9, true};
-const FontSpec kTitle{QStringLiteral("Arial"), 14, true};
-const FontSpec kMargin{QStringLiteral("Arial"), 8};
+const FontStyle kBody{QStringLiteral("Arial"), 9};
+const FontStyle kHeading{QStringLiteral("Arial"), 9, true};
+const FontStyle kTitle{QStringLiteral("Arial"), 14, true};
+const FontStyle kMargin{QStringLiteral("Arial"), 8};
 
 constexpr Colour kRowRule = 0xffc0c0c0u;
 constexpr double kRowPad = 0.8;  // above and below the text of a row, mm
@@ -47,7 +47,7 @@ struct Column {
 // and the screen, the PDF, the web page and the rich text break alike.
 class LineBreaker {
 public:
-    explicit LineBreaker(const FontSpec& font) : m_device(1, 1, QImage::Format_RGB32)
+    explicit LineBreaker(const FontStyle& font) : m_device(1, 1, QImage::Format_RGB32)
     {
         m_device.setDotsPerMeterX(kDotsPerMetre);
         m_device.setDotsPerMeterY(kDotsPerMetre);

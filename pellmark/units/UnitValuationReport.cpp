@@ -16,10 +16,10 @@ namespace {
 
 // ------------------------------------------------------------ fonts and figures
 
-const FontSpec kBody{QStringLiteral("Arial"), 10};
-const FontSpec kBold{QStringLiteral("Arial"), 10, true};
-const FontSpec kItalic{QStringLiteral("Arial"), 10, false, true};
-const FontSpec kTitle{QStringLiteral("Arial"), 12, true};
+const FontStyle kBody{QStringLiteral("Arial"), 10};
+const FontStyle kBold{QStringLiteral("Arial"), 10, true};
+const FontStyle kItalic{QStringLiteral("Arial"), 10, false, true};
+const FontStyle kTitle{QStringLiteral("Arial"), 12, true};
 
 constexpr Qt::Alignment kLeft = Qt::AlignLeft | Qt::AlignVCenter;
 constexpr Qt::Alignment kRight = Qt::AlignRight | Qt::AlignVCenter;
@@ -87,7 +87,7 @@ const Columns& memberColumns()
 double rightOf(const Columns& columns) { return columns.back().x + columns.back().width; }
 
 // One row of texts; an empty text places nothing.
-Band row(const Columns& columns, const QStringList& texts, const FontSpec& font = kBody, double height = kRowHeight)
+Band row(const Columns& columns, const QStringList& texts, const FontStyle& font = kBody, double height = kRowHeight)
 {
     Band band(height);
     for (size_t i = 0; i < columns.size() && int(i) < texts.size(); ++i) {
@@ -176,7 +176,7 @@ Band summaryBlock(const UnitValuationData& d, const UnitValuationOptions& o)
         double labelWidth;
         double valueWidth;
         bool totalled;  // a rule before the last row
-        const FontSpec* labelFont;
+        const FontStyle* labelFont;
         Cell cells[4];
     };
     const QString cashLabel = o.useLedgerCash ? QStringLiteral("Ledger Balance") : QStringLiteral("Total Cash");

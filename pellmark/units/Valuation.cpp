@@ -14,7 +14,6 @@
 #include "TableOps.h"
 #include "ledgers/LedgerSummary.h"
 
-#include <cmath>
 
 namespace {
 
@@ -53,22 +52,6 @@ double enteredCash(Table& wizGlo)
 }
 
 }  // namespace
-
-QString usrSummaryNumber(double value, int decimals, bool thousands)
-{
-    // Seven significant digits, as the summary panels have always shown.
-    double shown = value;
-    if (value != 0 && std::isfinite(value)) {
-        const int magnitude = static_cast<int>(std::floor(std::log10(std::fabs(value)))) + 1;
-        const int places = 7 - magnitude;
-        const double scale = std::pow(10.0, places);
-        shown = std::round(value * scale) / scale;
-    }
-    QString picture = thousands ? QStringLiteral("#,##0") : QStringLiteral("0");
-    if (decimals > 0)
-        picture += QLatin1Char('.') + QString(decimals, QLatin1Char('0'));
-    return pell::usrFormatFloat(picture, shown);
-}
 
 ValuationSession::ValuationSession(ClubDatabase& database) : m_database(database)
 {
@@ -314,12 +297,12 @@ bool ValuationSession::usrCalcRevalue()
 ValuationSummaryTexts ValuationSession::usrCalcSummary() const
 {
     const ValuationFigures& f = m_figures;
-    return {usrSummaryNumber(f.unitsInIssue, 2, true),
-            usrSummaryNumber(f.unitValue, 4, false),
+    return {pell::usrSummaryNumber(f.unitsInIssue, 2, true),
+            pell::usrSummaryNumber(f.unitValue, 4, false),
             usrShortDate(m_valuationDate),
-            usrSummaryNumber(f.cash, 2, true),
-            usrSummaryNumber(f.portfolioValue, 2, true),
-            usrSummaryNumber(f.portfolioValue + f.cash, 2, true)};
+            pell::usrSummaryNumber(f.cash, 2, true),
+            pell::usrSummaryNumber(f.portfolioValue, 2, true),
+            pell::usrSummaryNumber(f.portfolioValue + f.cash, 2, true)};
 }
 
 bool ValuationSession::usrCommitValues()

@@ -154,6 +154,3 @@ private:
     QString m_memberHistory;
 };
 
-// A figure of the summary: rounded to 7 significant digits, then written
-// with the picture's decimals (thousands grouped when asked).
-QString usrSummaryNumber(double value, int decimals, bool thousands);

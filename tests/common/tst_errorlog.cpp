@@ -110,6 +110,7 @@ void TestErrorLog::clearing()
 {
     TestEnvironment env;
     RecordingMessenger messages;
+    messages.setDefaultAnswer(Messenger::Answer::Yes);  // the treasurer agrees to everything asked
     usrWriteToLog(QStringLiteral("first"));
     messages.answer({Messenger::Answer::No});
     usrClearErrorLog();

@@ -22,6 +22,8 @@ private Q_SLOTS:
     void fixedRoundsTheExactValueHalfAway();
     void formatFloat_data();
     void formatFloat();
+    void summaryNumber_data();
+    void summaryNumber();
     void formatDateTime_data();
     void formatDateTime();
     void dateOnlyIsAtMidnight();
@@ -189,6 +191,39 @@ void TestFormat::formatFloat()
     QFETCH(double, value);
     QFETCH(QString, expected);
     QCOMPARE(usrFormatFloat(picture, value), expected);
+}
+
+void TestFormat::summaryNumber_data()
+{
+    QTest::addColumn<double>("value");
+    QTest::addColumn<int>("decimals");
+    QTest::addColumn<bool>("thousands");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("units in issue") << 1234.5 << 2 << true << "1,234.50";
+    QTest::newRow("unit value") << 123.45678 << 4 << false << "123.4568";
+    QTest::newRow("eighth digit dropped") << 12345678.9 << 2 << true << "12,345,680.00";
+    QTest::newRow("nine digits") << 987654321.0 << 2 << true << "987,654,300.00";
+    QTest::newRow("half goes up") << 1234567.5 << 2 << true << "1,234,568.00";
+    QTest::newRow("half goes up from even") << 1234566.5 << 2 << true << "1,234,567.00";
+    QTest::newRow("negative half goes down") << -1234567.5 << 2 << true << "-1,234,568.00";
+    // 123.45665 is held as 123.456649999...: below the half.
+    QTest::newRow("binary value below the half") << 123.45665 << 4 << false << "123.4566";
+    // Seven digits give 12.34500, whose half then goes up.
+    QTest::newRow("rounded twice") << 12.344996 << 2 << true << "12.35";
+    QTest::newRow("below one") << 0.12345675 << 4 << false << "0.1235";
+    QTest::newRow("tiny") << 0.0012345678 << 4 << false << "0.0012";
+    QTest::newRow("smallest double") << 4.9e-324 << 2 << true << "0.00";
+    QTest::newRow("zero") << 0.0 << 2 << true << "0.00";
+    QTest::newRow("negative rounding to zero") << -0.001 << 2 << true << "0.00";
+    QTest::newRow("no decimals") << 2.5 << 0 << true << "3";
+}
+
+void TestFormat::summaryNumber()
+{
+    QFETCH(double, value);
+    QFETCH(int, decimals);
+    QFETCH(bool, thousands);
+    QTEST(pell::usrSummaryNumber(value, decimals, thousands), "expected");
 }
 
 void TestFormat::formatDateTime_data()

@@ -351,6 +351,7 @@ void TestTableWrites::questionsWaitWithoutReadLocks()
     TestEnvironment env;
     addMembers(env.database(), {"Adams", "Baker", "Carter"});
     RecordingMessenger messages;
+    messages.setDefaultAnswer(Messenger::Answer::Yes);  // the treasurer agrees to everything asked
     QList<bool> couldWrite;
     messages.whileShown([&](const RecordingMessenger::Entry&) { couldWrite << env.otherProgramCanWrite("Members"); });
 

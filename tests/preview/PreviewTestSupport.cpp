@@ -12,10 +12,10 @@ namespace pell::report::test {
 
 namespace {
 
-const FontSpec kBody{QStringLiteral("Arial"), 10};
-const FontSpec kBold{QStringLiteral("Arial"), 10, true};
+const FontStyle kBody{QStringLiteral("Arial"), 10};
+const FontStyle kBold{QStringLiteral("Arial"), 10, true};
 
-Band columns(const QStringList& texts, double height, const FontSpec& font)
+Band columns(const QStringList& texts, double height, const FontStyle& font)
 {
     // Name, then right-aligned figures.
     Band band(height);
@@ -38,11 +38,11 @@ BandReport holdingsReport(const std::vector<MemberRow>& rows)
     report.title = QStringLiteral("Member Holdings");
     report.pageHeader = [](const PageInfo&) {
         Band band(12);
-        band.text({0, 0, 60, 6}, QStringLiteral("01/02/2024"), FontSpec{QStringLiteral("Arial"), 10, false, true});
-        band.text({60, 0, 65, 6}, QStringLiteral("Member Holdings"), FontSpec{QStringLiteral("Arial"), 12, true},
+        band.text({0, 0, 60, 6}, QStringLiteral("01/02/2024"), FontStyle{QStringLiteral("Arial"), 10, false, true});
+        band.text({60, 0, 65, 6}, QStringLiteral("Member Holdings"), FontStyle{QStringLiteral("Arial"), 12, true},
                   Qt::AlignCenter);
         band.pageCounter({125, 0, 60, 6}, QStringLiteral("Page %d of %d"),
-                         FontSpec{QStringLiteral("Arial"), 10, false, true});
+                         FontStyle{QStringLiteral("Arial"), 10, false, true});
         band.line(0, 10, 185, 10);
         return band;
     };

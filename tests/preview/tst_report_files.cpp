@@ -184,7 +184,8 @@ void TestReportFiles::archiveSavedOntoItselfStaysWhole_data()
 void TestReportFiles::archiveSavedOntoItselfStaysWhole()
 {
     QFETCH(QString, chosen);
-    RecordingMessenger messages;  // agrees to overwrite
+    RecordingMessenger messages;
+    messages.answer({Messenger::Answer::Yes});  // agrees to overwrite
     test::ScriptedDesktop desktop;
     const QByteArray original = encodeReportArchive(test::everyKindOfItem());
     writeFile(path(QStringLiteral("reports/june.raf")), original);
@@ -220,6 +221,7 @@ void TestReportFiles::saveFailures()
     QFETCH(QString, chosen);
     QFETCH(QString, message);
     RecordingMessenger messages;
+    messages.setDefaultAnswer(Messenger::Answer::Yes);  // the treasurer agrees to everything asked
     test::ScriptedDesktop desktop;
     QDir().mkpath(path(QStringLiteral("taken.raf")));
     PreviewSession session;
@@ -254,7 +256,8 @@ void TestReportFiles::failedWriteKeepsTheOldFile()
 {
     QFETCH(int, type);
     QFETCH(QString, written);
-    RecordingMessenger messages;  // agrees to overwrite
+    RecordingMessenger messages;
+    messages.answer({Messenger::Answer::Yes});  // agrees to overwrite
     test::ScriptedDesktop desktop;
     const QByteArray older = "the report saved last month";
     writeFile(path(written), older);

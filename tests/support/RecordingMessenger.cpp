@@ -1,5 +1,18 @@
 #include "RecordingMessenger.h"
 
+#include <QTest>
+
+namespace {
+
+// The text window's pages that end with a question (the ledger summaries);
+// the others only show their lines.
+bool textAsks(int kind)
+{
+    return kind == 28 || kind == 29;
+}
+
+}  // namespace
+
 RecordingMessenger::RecordingMessenger()
 {
     installMessenger(this);
@@ -10,9 +23,15 @@ RecordingMessenger::~RecordingMessenger()
     installMessenger(nullptr);
 }
 
-Messenger::Answer RecordingMessenger::next()
+Messenger::Answer RecordingMessenger::next(const QString& question)
 {
-    return m_answers.isEmpty() ? m_default : m_answers.takeFirst();
+    if (!m_answers.isEmpty())
+        return m_answers.takeFirst();
+    if (m_default)
+        return *m_default;
+    const QByteArray failure = "Question with no scripted answer: " + question.toUtf8();
+    QTest::qFail(failure.constData(), __FILE__, __LINE__);
+    return Answer::No;
 }
 
 void RecordingMessenger::record(const QString& kind, const QString& text)
@@ -25,13 +44,13 @@ void RecordingMessenger::record(const QString& kind, const QString& text)
 bool RecordingMessenger::confirm(const QString& text)
 {
     record(QStringLiteral("confirm"), text);
-    return next() == Answer::Yes;
+    return next(text) == Answer::Yes;
 }
 
 Messenger::Answer RecordingMessenger::confirmOrCancel(const QString& text)
 {
     record(QStringLiteral("confirmOrCancel"), text);
-    return next();
+    return next(text);
 }
 
 QStringList RecordingMessenger::texts() const
@@ -55,5 +74,5 @@ bool RecordingMessenger::showText(int kind, const QStringList& lines, const QStr
 {
     m_lastTextKind = kind;
     m_entries.append({QStringLiteral("text"), caption + QLatin1Char('\n') + lines.join(QLatin1Char('\n'))});
-    return next() == Answer::Yes;
+    return textAsks(kind) && next(caption) == Answer::Yes;
 }

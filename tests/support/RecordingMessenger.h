@@ -1,12 +1,16 @@
 #pragma once
 // A Messenger for tests: records every message with its kind and answers
-// questions from a script (Yes when the script runs out, unless told).
+// questions from a script. A question the script does not answer fails the
+// test, naming the question, so that a test never passes on an answer
+// nobody chose; a test that deliberately answers every question alike says
+// so with setDefaultAnswer.
 
 #include "Messenger.h"
 
 #include <QStringList>
 #include <QList>
 #include <functional>
+#include <optional>
 
 class RecordingMessenger final : public Messenger {
 public:
@@ -29,6 +33,8 @@ public:
 
     // Answers for the coming questions, in order.
     void answer(std::initializer_list<Answer> answers) { m_answers.append(answers); }
+    // The answer to every question once the script has run out, instead of
+    // a failed test.
     void setDefaultAnswer(Answer a) { m_default = a; }
     // Runs while each message or question is up, as the treasurer or the
     // other program might act before it is answered (plugging a stick in,
@@ -41,11 +47,13 @@ public:
     void clear() { m_entries.clear(); }
 
 private:
-    Answer next();
+    // The next scripted answer; without one, the default, or a failed test
+    // naming the question (and No, the answer that changes nothing).
+    Answer next(const QString& question);
     void record(const QString& kind, const QString& text);
     std::function<void(const Entry&)> m_whileShown;
     QList<Entry> m_entries;
     QList<Answer> m_answers;
-    Answer m_default = Answer::Yes;
+    std::optional<Answer> m_default;
     int m_lastTextKind = 0;
 };

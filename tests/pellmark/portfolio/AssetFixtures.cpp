@@ -101,16 +101,24 @@ void failWrites(ClubDatabase& database, const QString& table, const QString& ope
                          .arg(operation, def->name));
 }
 
-AssetTransValues entered(int shareId, const QString& name, qint64 number, double price, double total,
-                         const QDate& date, bool ledger)
+AssetTransValues entered(int shareId, const QString& name, qint64 number, double sharePricePence,
+                         double amountPounds, const QDate& date, bool ledger)
 {
     AssetTransValues v;
     v.shareId = shareId;
     v.shareName = name;
     v.number = number;
-    v.price = price;
-    v.total = total;
+    v.sharePricePence = sharePricePence;
+    v.amountPounds = amountPounds;
     v.date = date;
     v.ledger = ledger;
+    return v;
+}
+
+AssetTransValues enteredDividend(int shareId, const QString& name, double dividendPounds, double taxCreditPounds,
+                                 const QDate& date, bool ledger)
+{
+    AssetTransValues v = entered(shareId, name, 0, 0, dividendPounds, date, ledger);
+    v.taxCreditPounds = taxCreditPounds;
     return v;
 }

@@ -36,6 +36,11 @@ QList<qint64> addHistory(ClubDatabase& database, int shareId, const QString& tex
 // "DELETE") on the table fail, as a full disk or a damaged file would.
 void failWrites(ClubDatabase& database, const QString& table, const QString& operation);
 
-// What the treasurer types into the share transaction dialog for a share.
-AssetTransValues entered(int shareId, const QString& name, qint64 number, double price, double total,
-                         const QDate& date, bool ledger = true);
+// What the treasurer types into the share transaction dialog for a share:
+// a purchase or sale of a number of shares at a price (pence) for a gross
+// cost or net return (pounds)...
+AssetTransValues entered(int shareId, const QString& name, qint64 number, double sharePricePence,
+                         double amountPounds, const QDate& date, bool ledger = true);
+// ...or a dividend (pounds) with its tax credit (pounds).
+AssetTransValues enteredDividend(int shareId, const QString& name, double dividendPounds, double taxCreditPounds,
+                                 const QDate& date, bool ledger = true);

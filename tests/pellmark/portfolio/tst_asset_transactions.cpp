@@ -166,7 +166,7 @@ void TestAssetTransactions::recordings_data()
     QTest::addColumn<QStringList>("dealing");
     QTest::addColumn<qint64>("held");
     const auto mode = [](AssetTransMode m) { return int(m); };
-    // Price and total are rounded to pence before they are stored or posted.
+    // Every figure is rounded to 2 places before it is stored or posted.
     QTest::newRow("purchase posted") << mode(AssetTransMode::Purchase) << true << "P bought 1500 at 250.12 cost 3752.67"
                                      << QStringList{"EP Acme 2024-03-01 3752.67 HKP_EXP_PURCHASE=3752.67"} << 2500LL;
     QTest::newRow("purchase not posted") << mode(AssetTransMode::Purchase) << false
@@ -196,7 +196,9 @@ void TestAssetTransactions::recordings()
 
     const qint64 number = AssetTransMode(mode) == AssetTransMode::Sale ? 600 : 1500;
     const AssetTransValues values =
-        entered(1, QStringLiteral("Acme"), number, 250.1249, 3752.666, QDate(2024, 3, 1), ledger);
+        AssetTransMode(mode) == AssetTransMode::Dividend
+            ? enteredDividend(1, QStringLiteral("Acme"), 3752.666, 250.1249, QDate(2024, 3, 1), ledger)
+            : entered(1, QStringLiteral("Acme"), number, 250.1249, 3752.666, QDate(2024, 3, 1), ledger);
     switch (AssetTransMode(mode)) {
     case AssetTransMode::Purchase:
         usrRecordPurchase(db, values);
@@ -312,11 +314,13 @@ void TestAssetTransactions::holdingsTheTablesCannotKeep()
 void TestAssetTransactions::valuesForEdit_data()
 {
     QTest::addColumn<QString>("row");
-    QTest::addColumn<QString>("expected");  // number price total holding rebase ratio
-    QTest::newRow("purchase") << "1981-02-02 P 100 80 79.5" << "100 79.5 80 0 62.25 1/1";
-    QTest::newRow("sale") << "S 40 30 75.25" << "40 75.25 30 1000 0 1/1";
-    QTest::newRow("dividend") << "D 12.5 1.25" << "0 1.25 12.5 0 0 1/1";
-    QTest::newRow("split") << "C 1000" << "1000 0 0 0 0 2/1";
+    // number, share price (p), amount (pounds), tax credit (pounds), holding,
+    // rebase (p), ratio
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("purchase") << "1981-02-02 P 100 80 79.5" << "100 79.5 80 0 0 62.25 1/1";
+    QTest::newRow("sale") << "S 40 30 75.25" << "40 75.25 30 0 1000 0 1/1";
+    QTest::newRow("dividend") << "D 12.5 1.25" << "0 0 12.5 1.25 0 0 1/1";
+    QTest::newRow("split") << "C 1000" << "1000 0 0 0 0 0 2/1";
 }
 
 void TestAssetTransactions::valuesForEdit()
@@ -335,10 +339,11 @@ void TestAssetTransactions::valuesForEdit()
     const AssetTransValues v = usrValuesForEdit(db, *usrFindShareTransaction(db, id));
     QCOMPARE(v.transactionId, id);
     QCOMPARE(v.shareName, QStringLiteral("Acme"));
-    QTEST(QStringLiteral("%1 %2 %3 %4 %5 %6/%7")
+    QTEST(QStringLiteral("%1 %2 %3 %4 %5 %6 %7/%8")
               .arg(v.number)
-              .arg(v.price)
-              .arg(v.total)
+              .arg(v.sharePricePence)
+              .arg(v.amountPounds)
+              .arg(v.taxCreditPounds)
               .arg(v.holding)
               .arg(v.rebase)
               .arg(v.ratioMultiplier)
@@ -377,7 +382,7 @@ void TestAssetTransactions::editMovesTheDealingEntry()
     const ShareTransaction old = *usrFindShareTransaction(db, id);
     AssetTransValues values = usrValuesForEdit(db, old);
     values.number = 1040;
-    values.total = 2600.499;
+    values.amountPounds = 2600.499;
     values.date = QDate(2024, 2, 20);
     values.ledger = ledger;
     QVERIFY(usrEditTransaction(db, old, values));
@@ -479,6 +484,7 @@ void TestAssetTransactions::deleteTransactionIsAllOrNothing()
 {
     TestEnvironment env;
     RecordingMessenger messages;
+    messages.setDefaultAnswer(Messenger::Answer::Yes);  // the treasurer agrees to everything asked
     ClubDatabase& db = env.database();
     addShare(db, 1, QStringLiteral("Acme"));
     const qint64 id = addHistory(db, 1, QStringLiteral("2024-01-10 P 1000 2500")).first();
@@ -545,6 +551,7 @@ void TestAssetTransactions::deleteAssetIsAllOrNothing()
 {
     TestEnvironment env;
     RecordingMessenger messages;
+    messages.setDefaultAnswer(Messenger::Answer::Yes);  // the treasurer agrees to everything asked
     ClubDatabase& db = env.database();
     addShare(db, 1, QStringLiteral("Acme"));
     addHistory(db, 1, QStringLiteral("P 1000 2500; S 1000 3000"));

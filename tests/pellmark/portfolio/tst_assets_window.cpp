@@ -444,7 +444,7 @@ void TestAssetsWindow::editAndDeleteTheSelectedEntry()
 
     QCOMPARE(dialog.modes, QList<AssetTransMode>{AssetTransMode::Sale});
     QCOMPARE(dialog.shown.first().number, 100);
-    QCOMPARE(dialog.shown.first().total, 310.0);
+    QCOMPARE(dialog.shown.first().amountPounds, 310.0);
     QCOMPARE(w.statusBox("Holding")->text(), QStringLiteral("600"));
     // Still on the row that was changed.
     QCOMPARE(grid->currentIndex().row(), 2);
@@ -513,8 +513,8 @@ void TestAssetsWindow::realDialogRecordsAPurchase()
             return;
         caption = dialog->windowTitle();
         dialog->numberBox()->setText(QStringLiteral("100"));
-        dialog->priceBox()->setText(QStringLiteral("310.5"));
-        dialog->totalBox()->setText(QStringLiteral("312.456"));
+        dialog->sharePriceBox()->setText(QStringLiteral("310.5"));
+        dialog->amountBox()->setText(QStringLiteral("312.456"));
         dialog->dateBox()->setDate(QDate(2024, 4, 2));
         dialog->okButton()->click();
     });
@@ -532,7 +532,7 @@ void TestAssetsWindow::dialogPages_data()
     QTest::addColumn<int>("mode");
     QTest::addColumn<bool>("editing");
     QTest::addColumn<QString>("caption");
-    QTest::addColumn<QStringList>("boxes");  // number, price, total, holding
+    QTest::addColumn<QStringList>("boxes");  // number, share price, amount, tax credit, holding
     QTest::addColumn<bool>("holdingEnabled");  // a sale's "Holding" and "Sell All"
     QTest::newRow("new purchase") << int(AssetTransMode::Purchase) << false << "Purchase Investment"
                                   << QStringList{"0", "0", "0"} << true;
@@ -544,9 +544,8 @@ void TestAssetsWindow::dialogPages_data()
                                         << QStringList{"1200", "250.13", "3001.50", ""} << false;
     QTest::newRow("new dividend") << int(AssetTransMode::Dividend) << false << "Enter Dividend"
                                   << QStringList{"0", "0"} << true;
-    // A dividend shows its amount as the total and its tax credit as the price.
     QTest::newRow("dividend being changed") << int(AssetTransMode::Dividend) << true << "Edit Dividend Details"
-                                            << QStringList{"250.13", "3001.50"} << true;
+                                            << QStringList{"3001.50", "1.25"} << true;
 }
 
 void TestAssetsWindow::dialogPages()
@@ -559,15 +558,20 @@ void TestAssetsWindow::dialogPages()
     values.shareName = QStringLiteral("Acme");
     values.holding = 900;
     values.number = 1200;
-    values.price = 250.125;
-    values.total = 3001.5;
+    values.sharePricePence = 250.125;
+    values.amountPounds = 3001.5;
+    values.taxCreditPounds = 1.25;
     values.date = QDate(2003, 7, 1);
     QVERIFY(dialog.usrPrepare(AssetTransMode(mode), values, editing));
     QTEST(dialog.windowTitle(), "caption");
     QStringList boxes;
     if (dialog.numberBox())
         boxes << dialog.numberBox()->text();
-    boxes << dialog.priceBox()->text() << dialog.totalBox()->text();
+    if (dialog.sharePriceBox())
+        boxes << dialog.sharePriceBox()->text();
+    boxes << dialog.amountBox()->text();
+    if (dialog.taxCreditBox())
+        boxes << dialog.taxCreditBox()->text();
     if (AssetTransMode(mode) == AssetTransMode::Sale)
         boxes << dialog.holdingBox()->text();
     QTEST(boxes, "boxes");
@@ -588,32 +592,35 @@ void TestAssetsWindow::dialogPages()
 void TestAssetsWindow::dialogChecks_data()
 {
     QTest::addColumn<int>("mode");
-    QTest::addColumn<QStringList>("typed");  // number, price, total (dividend: dividend, credit)
+    // number, share price, amount (a dividend: dividend, tax credit)
+    QTest::addColumn<QStringList>("typed");
     QTest::addColumn<QDate>("date");
     QTest::addColumn<QString>("rebase");
     QTest::addColumn<QString>("message");  // empty when accepted
-    QTest::addColumn<int>("focus");        // 0 number, 1 price, 2 total, 3 rebase
+    QTest::addColumn<int>("focus");        // the failing box, by its place in typed; 3 rebase
+    QTest::addColumn<QString>("figures");  // accepted: share price (p), amount, tax credit (pounds)
     const QDate day(2010, 5, 5);
     const int purchase = int(AssetTransMode::Purchase);
     const int sale = int(AssetTransMode::Sale);
     const int dividend = int(AssetTransMode::Dividend);
-    QTest::newRow("purchase") << purchase << QStringList{"100", "25.5", "26"} << day << "x" << "" << -1;
+    QTest::newRow("purchase") << purchase << QStringList{"100", "25.5", "26"} << day << "x" << "" << -1
+                              << "25.5 26 0";
     QTest::newRow("shares are whole") << purchase << QStringList{"10.5", "25.5", "26"} << day << "x"
-                                      << "\"10.5\" is not a valid number." << 0;
+                                      << "\"10.5\" is not a valid number." << 0 << "";
     QTest::newRow("price") << purchase << QStringList{"100", "25p", "26"} << day << "x"
-                           << "\"25p\" is not a valid number." << 1;
+                           << "\"25p\" is not a valid number." << 1 << "";
     QTest::newRow("gross cost") << purchase << QStringList{"100", "25", ""} << day << "x"
-                                << "\"\" is not a valid number." << 2;
+                                << "\"\" is not a valid number." << 2 << "";
     QTest::newRow("rebase before 1982") << purchase << QStringList{"100", "25", "26"} << QDate(1982, 4, 5) << "x"
-                                        << "\"x\" is not a valid number." << 3;
-    QTest::newRow("sell all") << sale << QStringList{"900", "25", "26"} << day << "" << "" << -1;
+                                        << "\"x\" is not a valid number." << 3 << "";
+    QTest::newRow("sell all") << sale << QStringList{"900", "25", "26"} << day << "" << "" << -1 << "25 26 0";
     QTest::newRow("sell more than held") << sale << QStringList{"901", "x", "x"} << day << ""
-                                         << "Cannot sell more shares than are held." << 0;
+                                         << "Cannot sell more shares than are held." << 0 << "";
     QTest::newRow("sale net return") << sale << QStringList{"10", "25", "1e"} << day << ""
-                                     << "\"1e\" is not a valid number." << 2;
-    QTest::newRow("dividend") << dividend << QStringList{"12.5", "1.25"} << day << "" << "" << -1;
+                                     << "\"1e\" is not a valid number." << 2 << "";
+    QTest::newRow("dividend") << dividend << QStringList{"12.5", "1.25"} << day << "" << "" << -1 << "0 12.5 1.25";
     QTest::newRow("tax credit") << dividend << QStringList{"12.5", "one"} << day << ""
-                                << "\"one\" is not a valid number." << 1;
+                                << "\"one\" is not a valid number." << 1 << "";
 }
 
 void TestAssetsWindow::dialogChecks()
@@ -632,14 +639,12 @@ void TestAssetsWindow::dialogChecks()
     QVERIFY(dialog.usrPrepare(AssetTransMode(mode), values, false));
     dialog.show();
     QVERIFY(QTest::qWaitForWindowExposed(&dialog));
-    if (AssetTransMode(mode) == AssetTransMode::Dividend) {
-        dialog.totalBox()->setText(typed[0]);
-        dialog.priceBox()->setText(typed[1]);
-    } else {
-        dialog.numberBox()->setText(typed[0]);
-        dialog.priceBox()->setText(typed[1]);
-        dialog.totalBox()->setText(typed[2]);
-    }
+    const bool isDividend = AssetTransMode(mode) == AssetTransMode::Dividend;
+    const QList<QLineEdit*> boxes =
+        isDividend ? QList<QLineEdit*>{dialog.amountBox(), dialog.taxCreditBox()}
+                   : QList<QLineEdit*>{dialog.numberBox(), dialog.sharePriceBox(), dialog.amountBox(), dialog.rebaseBox()};
+    for (int i = 0; i < typed.size(); ++i)
+        boxes[i]->setText(typed[i]);
     dialog.dateBox()->setDate(date);
     dialog.rebaseBox()->setText(rebase);
 
@@ -648,11 +653,13 @@ void TestAssetsWindow::dialogChecks()
     QCOMPARE(accepted, message.isEmpty());
     QCOMPARE(messages.texts(QStringLiteral("information")), message.isEmpty() ? QStringList{} : QStringList{message});
     if (accepted) {
-        QCOMPARE(dialog.result().date, date);
-        QVERIFY(dialog.result().ledger);
+        const AssetTransValues& result = dialog.result();
+        QCOMPARE(result.date, date);
+        QVERIFY(result.ledger);
+        QTEST(QStringLiteral("%1 %2 %3").arg(result.sharePricePence).arg(result.amountPounds).arg(result.taxCreditPounds),
+              "figures");
         return;
     }
-    QLineEdit* const boxes[] = {dialog.numberBox(), dialog.priceBox(), dialog.totalBox(), dialog.rebaseBox()};
     QCOMPARE(QApplication::focusWidget(), boxes[focus]);
 }
 
@@ -708,6 +715,7 @@ void TestAssetsWindow::mainWindowCommands()
 {
     TestEnvironment env;
     RecordingMessenger messages;
+    messages.setDefaultAnswer(Messenger::Answer::Yes);  // the treasurer agrees to everything asked
     ClubDatabase& db = env.database();
     addShare(db, 1, QStringLiteral("Acme"));
     addHistory(db, 1, QStringLiteral("P 1000 2500"));

@@ -217,6 +217,7 @@ void TestMainWindow::clearDataAsksFirst()
 {
     TestEnvironment env;
     RecordingMessenger messages;
+    messages.setDefaultAnswer(Messenger::Answer::Yes);  // the treasurer agrees to everything asked
     TfrmMain w;
     usrWireShellCommands(w);
     {

@@ -103,6 +103,7 @@ void TestMembers::firstMemberOfAnEmptyClub()
 {
     TestEnvironment env;
     RecordingMessenger messenger;
+    messenger.setDefaultAnswer(Messenger::Answer::Yes);  // the treasurer agrees to everything asked
     MembersRegister reg(env.database());
     const QDate today = QDate::currentDate();
 
@@ -132,6 +133,7 @@ void TestMembers::reusedIdStartsWithoutFormerTaxDetails()
 {
     TestEnvironment env;
     RecordingMessenger messenger;
+    messenger.setDefaultAnswer(Messenger::Answer::Yes);  // the treasurer agrees to everything asked
     addMember(env.database(), 1, {{"MEM_L_NAME", "Adams"}});
     addMember(env.database(), 2, {{"MEM_L_NAME", "Brown"}});
     IniFile ini = clubIniFile();
@@ -229,6 +231,7 @@ void TestMembers::newMemberNotEntered()
     QFETCH(QString, expectedLog);
     TestEnvironment env;
     RecordingMessenger messenger;
+    messenger.setDefaultAnswer(Messenger::Answer::Yes);  // the treasurer agrees to everything asked
     MembersRegister reg(env.database());
     if (trouble == QLatin1String("decline"))
         messenger.answer({Answer::No});
@@ -407,6 +410,7 @@ void TestMembers::emptySurnameIsNotStored()
     QFETCH(QString, expectedLog);
     TestEnvironment env;
     RecordingMessenger messenger;
+    messenger.setDefaultAnswer(Messenger::Answer::Yes);  // the treasurer agrees to everything asked
     addMember(env.database(), 1, {{"MEM_L_NAME", "Adams"}});
     addMember(env.database(), 2, {{"MEM_L_NAME", "Brown"}});
     MembersRegister reg(env.database());

@@ -201,6 +201,7 @@ void TestMembersWindow::newMemberThroughTheDialog()
 {
     TestEnvironment env;
     RecordingMessenger messenger;
+    messenger.setDefaultAnswer(Messenger::Answer::Yes);  // the treasurer agrees to everything asked
     addMember(1, QStringLiteral("Smith"), QStringLiteral("John"));
     MembersWindow w;
 

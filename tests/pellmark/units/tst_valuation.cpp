@@ -107,7 +107,6 @@ private Q_SLOTS:
     void assetHistory();
     void departedMemberKeepsFigures();
     void failedSaveChangesNothing();
-    void summaryTexts();
 };
 
 void TestValuation::figures_data()
@@ -268,16 +267,18 @@ void TestValuation::assetHistory()
     QVERIFY(session.open());
     QVERIFY(session.usrCalcRevalue());
     QVERIFY(session.usrCommitValues());
-    QCOMPARE(session.assetHistory(), QStringLiteral("0/%1;3/250.00;7/87.50;").arg(session.figures().unitValue, 0, 'f', 4));
+    // 100 at 250p and 200 at 87.5p: 425.00 over 1,000 units, 42.5p a unit.
+    const QString assetLine = QStringLiteral("0/42.5000;3/250.00;7/87.50;");
+    QCOMPARE(session.assetHistory(), assetLine);
     const IniFile ini(folders().data + "Pell32.ini");
     const QStringList assetKeys = ini.readSection(QStringLiteral("ASSET_VALUES"));
     QCOMPARE(assetKeys.size(), 1);
-    QCOMPARE(ini.readString(QStringLiteral("ASSET_VALUES"), assetKeys.first()), session.assetHistory());
+    QCOMPARE(ini.readString(QStringLiteral("ASSET_VALUES"), assetKeys.first()), assetLine);
     QVERIFY(QRegularExpression(QStringLiteral("^\\d{4}-\\d\\d-\\d\\d-\\d\\d:\\d\\d:\\d\\d$")).match(assetKeys.first()).hasMatch());
     const QStringList memberKeys = ini.readSection(QStringLiteral("MEMBER_INFO"));
     QCOMPARE(memberKeys.size(), 1);
     QCOMPARE(ini.readString(QStringLiteral("MEMBER_INFO"), memberKeys.first()),
-             QStringLiteral("1/0.00/0.00/1000.00/%1;").arg(session.figures().unitValue * 10, 0, 'f', 2));
+             QStringLiteral("1/0.00/0.00/1000.00/425.00;"));
 }
 
 void TestValuation::departedMemberKeepsFigures()
@@ -331,14 +332,6 @@ void TestValuation::failedSaveChangesNothing()
     QVERIFY(!ini.contains("MEMBER_INFO"));
     QVERIFY(TestEnvironment::readFile(folders().data + "Pell32.log")
                 .contains("TfrmWizard.usrCommitMembers Failed to locate member id 2"));
-}
-
-void TestValuation::summaryTexts()
-{
-    QCOMPARE(usrSummaryNumber(1234.5, 2, true), QStringLiteral("1,234.50"));
-    QCOMPARE(usrSummaryNumber(12345678.9, 2, true), QStringLiteral("12,345,680.00"));
-    QCOMPARE(usrSummaryNumber(123.45678, 4, false), QStringLiteral("123.4568"));
-    QCOMPARE(usrSummaryNumber(0, 2, true), QStringLiteral("0.00"));
 }
 
 QTEST_GUILESS_MAIN(TestValuation)

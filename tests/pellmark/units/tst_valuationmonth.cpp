@@ -91,10 +91,11 @@ void TestValuationMonth::aMonthEndToEnd()
     // The month's dealings, each with its dealing ledger entry.
     const int acme = usrCreateAsset(db, QStringLiteral("Acme")).value_or(0);
     const int brill = usrCreateAsset(db, QStringLiteral("Brill")).value_or(0);
-    QVERIFY(acme > 0 && brill > 0);
+    QCOMPARE(acme, 1);
+    QCOMPARE(brill, 2);
     usrRecordPurchase(db, entered(acme, QStringLiteral("Acme"), 1000, 250, 2512.50, QDate(2024, 4, 3)));
     usrRecordPurchase(db, entered(brill, QStringLiteral("Brill"), 500, 400, 2010.00, QDate(2024, 4, 3)));
-    usrRecordDividend(db, entered(acme, QStringLiteral("Acme"), 0, 0, 45.00, QDate(2024, 4, 20)));
+    usrRecordDividend(db, enteredDividend(acme, QStringLiteral("Acme"), 45.00, 0, QDate(2024, 4, 20)));
     usrRecordSale(db, entered(brill, QStringLiteral("Brill"), 200, 450, 895.00, QDate(2024, 4, 25)));
     QVERIFY(messages.entries().isEmpty());
 
@@ -139,7 +140,7 @@ void TestValuationMonth::aMonthEndToEnd()
     const QStringList assetKeys = ini.readSection(QStringLiteral("ASSET_VALUES"));
     QCOMPARE(assetKeys.size(), 1);
     QCOMPARE(ini.readString(QStringLiteral("ASSET_VALUES"), assetKeys.first()),
-             QStringLiteral("0/117.1667;%1/262.50;%2/410.00;").arg(acme).arg(brill));
+             QStringLiteral("0/117.1667;1/262.50;2/410.00;"));
     const QStringList memberKeys = ini.readSection(QStringLiteral("MEMBER_INFO"));
     QCOMPARE(memberKeys.size(), 1);
     QCOMPARE(ini.readString(QStringLiteral("MEMBER_INFO"), memberKeys.first()),
