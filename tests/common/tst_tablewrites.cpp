@@ -351,7 +351,7 @@ void TestTableWrites::questionsWaitWithoutReadLocks()
     TestEnvironment env;
     addMembers(env.database(), {"Adams", "Baker", "Carter"});
     RecordingMessenger messages;
-    messages.setDefaultAnswer(Messenger::Answer::Yes);  // the treasurer agrees to everything asked
+    messages.answer({Messenger::Answer::Yes, Messenger::Answer::Yes});  // "Go on ?" and "Save ?"
     QList<bool> couldWrite;
     messages.whileShown([&](const RecordingMessenger::Entry&) { couldWrite << env.otherProgramCanWrite("Members"); });
 

@@ -221,7 +221,7 @@ void TestReportFiles::saveFailures()
     QFETCH(QString, chosen);
     QFETCH(QString, message);
     RecordingMessenger messages;
-    messages.setDefaultAnswer(Messenger::Answer::Yes);  // the treasurer agrees to everything asked
+    messages.answer({Messenger::Answer::Yes});  // the overwrite question, in the rows that reach it
     test::ScriptedDesktop desktop;
     QDir().mkpath(path(QStringLiteral("taken.raf")));
     PreviewSession session;

@@ -384,7 +384,7 @@ void TestLedgers::deleteAsksWithoutHoldingTheLedger()
 {
     TestEnvironment env;
     RecordingMessenger messages;
-    messages.setDefaultAnswer(Messenger::Answer::Yes);  // the treasurer agrees to everything asked
+    messages.answer({Messenger::Answer::Yes, Messenger::Answer::Yes});  // "Delete corresponding Dealing Ledger entry ?", once per delete
     ClubDatabase& db = env.database();
     const QDate day(2024, 3, 1);
     post(db, ActionCode::DealingSale, QStringLiteral("Acme"), day, 75.5);

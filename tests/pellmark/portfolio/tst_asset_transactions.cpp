@@ -484,7 +484,7 @@ void TestAssetTransactions::deleteTransactionIsAllOrNothing()
 {
     TestEnvironment env;
     RecordingMessenger messages;
-    messages.setDefaultAnswer(Messenger::Answer::Yes);  // the treasurer agrees to everything asked
+    messages.answer({Messenger::Answer::Yes, Messenger::Answer::Yes});  // "Delete selected transaction ?" and its ledger entry
     ClubDatabase& db = env.database();
     addShare(db, 1, QStringLiteral("Acme"));
     const qint64 id = addHistory(db, 1, QStringLiteral("2024-01-10 P 1000 2500")).first();
@@ -551,7 +551,7 @@ void TestAssetTransactions::deleteAssetIsAllOrNothing()
 {
     TestEnvironment env;
     RecordingMessenger messages;
-    messages.setDefaultAnswer(Messenger::Answer::Yes);  // the treasurer agrees to everything asked
+    messages.answer({Messenger::Answer::Yes});  // "Delete share ... and all associated transactions ??"
     ClubDatabase& db = env.database();
     addShare(db, 1, QStringLiteral("Acme"));
     addHistory(db, 1, QStringLiteral("P 1000 2500; S 1000 3000"));

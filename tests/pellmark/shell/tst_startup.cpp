@@ -308,7 +308,7 @@ void TestStartup::clubMountedWhileStartupErrorShown()
 {
     TestEnvironment env;
     RecordingMessenger messages;
-    messages.setDefaultAnswer(Messenger::Answer::Yes);  // the treasurer agrees to everything asked
+    messages.answer({Messenger::Answer::Yes});  // whether to start a new club in the missing folder
     // The alias points at a stick that is not mounted: its mount point is
     // not even a folder, so the data folder cannot be made.
     const QString stick = env.root() + QStringLiteral("stick");
@@ -402,7 +402,7 @@ void TestStartup::unusableDataFolderWarnsOnce()
 {
     TestEnvironment env;
     RecordingMessenger messages;
-    messages.setDefaultAnswer(Messenger::Answer::Yes);  // the treasurer agrees to everything asked
+    messages.answer({Messenger::Answer::Yes});  // whether to start a new club in the missing folder
     const QString blocked = env.root() + QStringLiteral("blocked");
     writeFile(blocked, "a file, not a folder");
     QVERIFY(usrDefineAlias(kAliasData, blocked + QStringLiteral("/Data/")));

@@ -103,7 +103,7 @@ void TestMembers::firstMemberOfAnEmptyClub()
 {
     TestEnvironment env;
     RecordingMessenger messenger;
-    messenger.setDefaultAnswer(Messenger::Answer::Yes);  // the treasurer agrees to everything asked
+    messenger.answer({Messenger::Answer::Yes});  // "Enter new member : ..."
     MembersRegister reg(env.database());
     const QDate today = QDate::currentDate();
 
@@ -133,7 +133,7 @@ void TestMembers::reusedIdStartsWithoutFormerTaxDetails()
 {
     TestEnvironment env;
     RecordingMessenger messenger;
-    messenger.setDefaultAnswer(Messenger::Answer::Yes);  // the treasurer agrees to everything asked
+    messenger.answer({Messenger::Answer::Yes, Messenger::Answer::Yes});  // "Delete Member ..." then "Enter new member : ..."
     addMember(env.database(), 1, {{"MEM_L_NAME", "Adams"}});
     addMember(env.database(), 2, {{"MEM_L_NAME", "Brown"}});
     IniFile ini = clubIniFile();
@@ -410,7 +410,7 @@ void TestMembers::emptySurnameIsNotStored()
     QFETCH(QString, expectedLog);
     TestEnvironment env;
     RecordingMessenger messenger;
-    messenger.setDefaultAnswer(Messenger::Answer::Yes);  // the treasurer agrees to everything asked
+    messenger.answer({Messenger::Answer::Yes});  // "Save outstanding edits ?" where the row saves first
     addMember(env.database(), 1, {{"MEM_L_NAME", "Adams"}});
     addMember(env.database(), 2, {{"MEM_L_NAME", "Brown"}});
     MembersRegister reg(env.database());

@@ -201,7 +201,7 @@ void TestMembersWindow::newMemberThroughTheDialog()
 {
     TestEnvironment env;
     RecordingMessenger messenger;
-    messenger.setDefaultAnswer(Messenger::Answer::Yes);  // the treasurer agrees to everything asked
+    messenger.answer({Messenger::Answer::Yes, Messenger::Answer::Yes});  // the duplicate name, then "Enter new member : ..."
     addMember(1, QStringLiteral("Smith"), QStringLiteral("John"));
     MembersWindow w;
 
