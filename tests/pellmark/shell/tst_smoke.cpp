@@ -17,6 +17,20 @@
 
 #include <csignal>
 
+namespace {
+
+// The real program without a display, in the C locale, its output passed on.
+void runOffscreen(QProcess& pellmark)
+{
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    environment.insert(QStringLiteral("LC_ALL"), QStringLiteral("C"));
+    pellmark.setProcessEnvironment(environment);
+    pellmark.setProcessChannelMode(QProcess::ForwardedChannels);
+}
+
+}  // namespace
+
 class TestSmoke : public QObject {
     Q_OBJECT
 private Q_SLOTS:
@@ -42,11 +56,7 @@ void TestSmoke::startsAndShutsDown()
     QVERIFY(regWriteBool(true, reg::kNewInst));
 
     QProcess pellmark;
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-    environment.insert(QStringLiteral("LC_ALL"), QStringLiteral("C"));
-    pellmark.setProcessEnvironment(environment);
-    pellmark.setProcessChannelMode(QProcess::ForwardedChannels);
+    runOffscreen(pellmark);
     pellmark.start(program + QStringLiteral("pellmark"), {});
     QVERIFY(pellmark.waitForStarted());
 
@@ -91,11 +101,7 @@ void TestSmoke::requestToEndWhileStartingIsActedOnOnceUp()
     QVERIFY(usrDefineAlias(kAliasStructure, env.root() + QStringLiteral("Club/Struc/")));
 
     QProcess pellmark;
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-    environment.insert(QStringLiteral("LC_ALL"), QStringLiteral("C"));
-    pellmark.setProcessEnvironment(environment);
-    pellmark.setProcessChannelMode(QProcess::ForwardedChannels);
+    runOffscreen(pellmark);
     // Started with SIGTERM held back, as a launcher may start it, and asked
     // to end at once: the request waits until the frame can close.
     pellmark.setChildProcessModifier([] {
