@@ -9,7 +9,7 @@
 
 #include "BandLayout.h"
 #include "Format.h"
-#include "PrintOutput.h"
+#include "PdfOutput.h"
 #include "ReportArchive.h"
 #include "ReportFonts.h"
 

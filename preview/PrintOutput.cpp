@@ -1,81 +1,19 @@
 #include "PrintOutput.h"
 
-#include "WholeFile.h"
 #include "PageRenderer.h"
 #include "PellError.h"
 
 #include <QPageLayout>
 #include <QPainter>
-#include <QPdfWriter>
 #include <QPrinter>
-#include <QSaveFile>
 
 namespace pell::report {
 
 namespace {
 
 const QString kPrintFailed = QStringLiteral("The printer did not accept the whole job");
-const QString kPdfFailed = QStringLiteral("The PDF file could not be completed");
-
-QPageLayout layoutOf(const ReportPage& page)
-{
-    const QPageSize size(QSizeF(page.paperWidthMm, page.paperHeightMm), QPageSize::Millimeter);
-    return QPageLayout(size,
-                       page.orientation == Orientation::Landscape ? QPageLayout::Landscape : QPageLayout::Portrait,
-                       QMarginsF(0, 0, 0, 0), QPageLayout::Millimeter);
-}
-
-bool sameSheet(const ReportPage& a, const ReportPage& b)
-{
-    return a.paperWidthMm == b.paperWidthMm && a.paperHeightMm == b.paperHeightMm &&
-           a.orientation == b.orientation;
-}
 
 }  // namespace
-
-bool writeReportPdf(const ReportDocument& document, QIODevice& device, const ReportProgress& progress)
-{
-    QPdfWriter writer(&device);
-    writer.setTitle(document.title);
-    writer.setCreator(QStringLiteral("Pellmark"));
-    if (!document.pages.empty())
-        writer.setPageLayout(layoutOf(document.pages.front()));
-
-    QPainter painter;
-    if (!painter.begin(&writer))
-        throw PellError(QStringLiteral("Cannot start the PDF file"));
-    const int total = document.pageCount();
-    for (int i = 0; i < total; ++i) {
-        if (progress && !progress(i, total)) {
-            painter.end();
-            return false;
-        }
-        const ReportPage& page = document.pages[size_t(i)];
-        if (i > 0) {
-            if (!sameSheet(page, document.pages[size_t(i) - 1]))
-                writer.setPageLayout(layoutOf(page));
-            if (!writer.newPage()) {
-                painter.end();
-                throw PellError(kPdfFailed);
-            }
-        }
-        paintPage(painter, page, QRectF(0, 0, writer.width(), writer.height()));
-    }
-    if (!painter.end())
-        throw PellError(kPdfFailed);
-    return true;
-}
-
-bool writeReportPdf(const ReportDocument& document, const QString& path, const ReportProgress& progress)
-{
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        throw PellError(file.errorString());
-    if (!writeReportPdf(document, file, progress))
-        return false;  // QSaveFile drops what was written
-    commitWholeFile(file);
-    return true;
-}
 
 std::vector<int> pagesToPrint(const QPrinter& printer, int pageCount, int currentPage)
 {
@@ -112,7 +50,7 @@ bool printReport(const ReportDocument& document, QPrinter& printer, int currentP
             sequence.insert(sequence.end(), size_t(copies), page);
     }
 
-    printer.setPageLayout(layoutOf(document.pages[size_t(sequence.front())]));
+    printer.setPageLayout(pageLayoutOf(document.pages[size_t(sequence.front())]));
     QPainter painter;
     if (!painter.begin(&printer))
         throw PellError(QStringLiteral("Cannot start printing"));
@@ -126,7 +64,7 @@ bool printReport(const ReportDocument& document, QPrinter& printer, int currentP
         const ReportPage& page = document.pages[size_t(sequence[size_t(i)])];
         if (i > 0) {
             if (!sameSheet(page, document.pages[size_t(sequence[size_t(i) - 1])]))
-                printer.setPageLayout(layoutOf(page));
+                printer.setPageLayout(pageLayoutOf(page));
             if (!printer.newPage() || printer.printerState() == QPrinter::Error) {
                 // Nothing more can reach the printer: end the job rather than
                 // paint the remaining pages into it.

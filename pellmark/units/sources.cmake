@@ -26,8 +26,8 @@ list(APPEND PELLMARK_LOGIC_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/Valuation.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Valuation.h
 )
-# The member reports (laid out on the report engine, so built with the windows).
-list(APPEND PELLMARK_UI_SOURCES
+# The member reports.
+list(APPEND PELLMARK_REPORT_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/MemberReports.cpp
   ${CMAKE_CURRENT_LIST_DIR}/MemberReports.h
 )
@@ -36,9 +36,11 @@ list(APPEND PELLMARK_LOGIC_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/UnitValuationData.cpp
   ${CMAKE_CURRENT_LIST_DIR}/UnitValuationData.h
 )
-list(APPEND PELLMARK_UI_SOURCES
+list(APPEND PELLMARK_REPORT_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/UnitValuationReport.cpp
   ${CMAKE_CURRENT_LIST_DIR}/UnitValuationReport.h
+)
+list(APPEND PELLMARK_UI_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/TfrmRepMain.cpp
   ${CMAKE_CURRENT_LIST_DIR}/TfrmRepMain.h
   ${CMAKE_CURRENT_LIST_DIR}/ValuationPricesModel.cpp

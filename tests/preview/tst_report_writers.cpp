@@ -5,6 +5,7 @@
 #include "HtmlWriter.h"
 #include "PellError.h"
 #include "PreviewTestSupport.h"
+#include "PdfOutput.h"
 #include "PrintOutput.h"
 #include "RtfWriter.h"
 

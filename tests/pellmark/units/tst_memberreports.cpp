@@ -10,7 +10,7 @@
 #include "Format.h"
 #include "HtmlWriter.h"
 #include "PreviewWindow.h"
-#include "PrintOutput.h"
+#include "PdfOutput.h"
 #include "RecordingMessenger.h"
 #include "RtfWriter.h"
 #include "Table.h"

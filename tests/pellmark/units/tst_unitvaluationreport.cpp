@@ -4,7 +4,7 @@
 
 #include "ClubDatabase.h"
 #include "LocaleFormats.h"
-#include "PrintOutput.h"
+#include "PdfOutput.h"
 #include "RecordingMessenger.h"
 #include "TestEnvironment.h"
 #include "UnitValuationData.h"

@@ -124,4 +124,18 @@ void paintPage(QPainter& painter, const ReportPage& page, const QRectF& target)
     painter.restore();
 }
 
+QPageLayout pageLayoutOf(const ReportPage& page)
+{
+    const QPageSize size(QSizeF(page.paperWidthMm, page.paperHeightMm), QPageSize::Millimeter);
+    return QPageLayout(size,
+                       page.orientation == Orientation::Landscape ? QPageLayout::Landscape : QPageLayout::Portrait,
+                       QMarginsF(0, 0, 0, 0), QPageLayout::Millimeter);
+}
+
+bool sameSheet(const ReportPage& a, const ReportPage& b)
+{
+    return a.paperWidthMm == b.paperWidthMm && a.paperHeightMm == b.paperHeightMm &&
+           a.orientation == b.orientation;
+}
+
 }  // namespace pell::report

@@ -117,9 +117,22 @@ struct ReportPage {
     bool operator==(const ReportPage&) const = default;
 };
 
+// The rows and columns of a tabular report, kept beside its pages so that it
+// can also be saved as a CSV file: the figures as the report prints them,
+// without its page layout. Empty for a report that is not a table, and for
+// pages read back from an archive (which keeps only the pages).
+struct ReportTable {
+    QStringList headings;
+    std::vector<QStringList> rows;
+
+    bool isEmpty() const { return headings.isEmpty() && rows.empty(); }
+    bool operator==(const ReportTable&) const = default;
+};
+
 struct ReportDocument {
     QString title;  // the report's name: print job, PDF and HTML titles
     std::vector<ReportPage> pages;
+    ReportTable table;
 
     int pageCount() const { return int(pages.size()); }
     bool operator==(const ReportDocument&) const = default;
