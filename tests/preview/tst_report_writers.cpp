@@ -352,30 +352,37 @@ void TestReportWriters::rtfTextBoxesHoldTheirLine()
 }
 
 // The word processor's own reading: the RTF converted to PDF by LibreOffice
-// must show each total on one line, whole, in every alignment. Skipped where
-// LibreOffice is not installed (it is not needed to build or run the suite).
+// must show each total on one line, whole, in every alignment, and the
+// sample report's names and figures. Skipped where LibreOffice is not
+// installed (it is not needed to build or run the suite).
 void TestReportWriters::rtfLinesStayWholeInAWordProcessor()
 {
     const QString office = QStandardPaths::findExecutable(QStringLiteral("soffice"));
     if (office.isEmpty())
         QSKIP("LibreOffice (soffice) is not installed");
-    ReportDocument document = unitTotalIn(44, Qt::AlignRight);
+    ReportDocument totals = unitTotalIn(44, Qt::AlignRight);
     for (const Qt::Alignment alignment : {Qt::AlignLeft, Qt::AlignHCenter}) {
         TextItem text = std::get<TextItem>(unitTotalIn(44, alignment).pages[0].items[0]);
-        text.box.y += document.pages[0].items.size() * 15.0;
-        document.pages[0].items.push_back(text);
+        text.box.y += totals.pages[0].items.size() * 15.0;
+        totals.pages[0].items.push_back(text);
     }
-    const QString rtfPath = m_dir.filePath(QStringLiteral("totals.rtf"));
-    writeReportRtf(document, rtfPath);
+    const QString totalsRtf = m_dir.filePath(QStringLiteral("office-totals.rtf"));
+    const QString holdingsRtf = m_dir.filePath(QStringLiteral("office-holdings.rtf"));
+    writeReportRtf(totals, totalsRtf);
+    writeReportRtf(m_report, holdingsRtf);
 
     QProcess convert;
     // Its own profile folder: never the user's, and no clash with a running copy.
-    convert.start(office, {QStringLiteral("-env:UserInstallation=") + QUrl::fromLocalFile(m_dir.filePath(QStringLiteral("office"))).toString(),
+    convert.start(office, {QStringLiteral("-env:UserInstallation=") +
+                               QUrl::fromLocalFile(m_dir.filePath(QStringLiteral("office"))).toString(),
                            QStringLiteral("--headless"), QStringLiteral("--convert-to"), QStringLiteral("pdf"),
-                           QStringLiteral("--outdir"), m_dir.path(), rtfPath});
+                           QStringLiteral("--outdir"), m_dir.path(), totalsRtf, holdingsRtf});
     QVERIFY(convert.waitForFinished(300000));
-    const QString text = pdfText(m_dir.filePath(QStringLiteral("totals.pdf")));
-    QCOMPARE(text.count(kUnitTotal), 3);
+    QCOMPARE(pdfText(m_dir.filePath(QStringLiteral("office-totals.pdf"))).count(kUnitTotal), 3);
+    const QString holdings = pdfText(m_dir.filePath(QStringLiteral("office-holdings.pdf")));
+    for (const QString& expected : kNamesAndFigures)
+        QVERIFY2(holdings.contains(expected), qPrintable(expected));
+    QVERIFY(holdings.contains(QStringLiteral("Brown & Sons <Ltd> {A}")));
 }
 
 void TestReportWriters::csvFields_data()
