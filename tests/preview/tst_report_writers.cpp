@@ -65,22 +65,25 @@ ReportDocument unitTotalIn(double boxWidthMm, Qt::Alignment alignment, bool word
     return document;
 }
 
-// The shape of the document's one text: its left and right edges in twips
-// and whether it is told not to wrap.
+// The shape of the document's one text: its edges in twips and whether it
+// is told not to wrap.
 struct WrittenTextBox {
     int left = -1;
+    int top = -1;
     int right = -1;
+    int bottom = -1;
     bool noWrap = false;
 };
 
 WrittenTextBox writtenTextBox(const QByteArray& rtf)
 {
     const QRegularExpressionMatch m =
-        QRegularExpression(QStringLiteral("\\\\shpleft(-?\\d+)\\\\shptop-?\\d+\\\\shpright(-?\\d+)"))
+        QRegularExpression(QStringLiteral("\\\\shpleft(-?\\d+)\\\\shptop(-?\\d+)\\\\shpright(-?\\d+)\\\\shpbottom(-?\\d+)"))
             .match(QString::fromLatin1(rtf));
     if (!m.hasMatch())
         return {};
-    return {m.captured(1).toInt(), m.captured(2).toInt(), rtf.contains("{\\sp{\\sn WrapText}{\\sv 2}}")};
+    return {m.captured(1).toInt(), m.captured(2).toInt(), m.captured(3).toInt(), m.captured(4).toInt(),
+            rtf.contains("{\\sp{\\sn WrapText}{\\sv 2}}")};
 }
 
 // The names and figures every output of the sample report must carry.
@@ -348,6 +351,8 @@ void TestReportWriters::rtfTextBoxesHoldTheirLine()
         QVERIFY(qAbs(box.left + box.right - (2268 + 4762)) <= 1);  // the same centre, 62 mm
     if (!wordWrap)
         QVERIFY2(box.right - box.left >= 2665, "narrower than 47 mm");
+    // A 10 pt line is about 4 mm; the 5 mm box keeps room below it.
+    QVERIFY2(box.bottom - box.top >= 283, "lower than 5 mm");
     QCOMPARE(box.noWrap, noWrap);
 }
 
