@@ -453,8 +453,8 @@ void TfrmRBPreview::usrSaveAs()
 {
     if (m_busy || !previewServices().chooseSaveFile)
         return;
-    const auto choice = previewServices().chooseSaveFile(this, m_session.reportsFolder, m_profile.saveTypes,
-                                                         m_profile.defaultSaveType);
+    const auto choice = previewServices().chooseSaveFile(
+        this, m_session.reportsFolder, offeredSaveTypes(m_profile.saveTypes, m_document), m_profile.defaultSaveType);
     if (!choice)
         return;
     m_cancelRequested = false;

@@ -1,7 +1,8 @@
 #pragma once
 // The report preview window, shared by the main program, the tax utility and
 // the tax form printer: pages a report, zooms it, prints it, saves it as an
-// archive, PDF, web page or rich text, and opens reports saved earlier.
+// archive, PDF, web page or rich text (and a tabular report as CSV), and
+// opens reports saved earlier.
 //
 // The window is modal. It takes its remembered size, place and zoom from the
 // program's PreviewSession and leaves the new ones there when it closes

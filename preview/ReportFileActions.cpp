@@ -1,5 +1,6 @@
 #include "ReportFileActions.h"
 
+#include "CsvWriter.h"
 #include "HtmlWriter.h"
 #include "InputFile.h"
 #include "Messenger.h"
@@ -44,7 +45,27 @@ void copyArchive(const QString& from, const QString& to)
     writeWholeFile(to, readRegularFile(from, kLargestArchiveBytes, QStringLiteral("Report archive file is too large")));
 }
 
+bool isSaveType(int type)
+{
+    switch (type) {
+    case kArchiveFile:
+    case kPdfFile:
+    case kHtmlFile:
+    case kRtfFile:
+    case kCsvFile: return true;
+    default: return false;
+    }
+}
+
 }  // namespace
+
+QList<DialogFileType> offeredSaveTypes(const QList<DialogFileType>& programTypes, const ReportDocument& document)
+{
+    QList<DialogFileType> types = programTypes;
+    if (!document.table.isEmpty())
+        types.append({kCsvFile, QStringLiteral("CSV Format (*.csv)"), QStringLiteral("*.csv")});
+    return types;
+}
 
 QString overwriteQuestion(const QString& path)
 {
@@ -56,7 +77,7 @@ bool saveReportAs(const ReportDocument& document, const FileChoice& choice, Prev
                   const QString& routine, const ReportProgress& progress)
 {
     try {
-        if (choice.type < kArchiveFile || choice.type > kRtfFile)
+        if (!isSaveType(choice.type))
             throw PellError(QStringLiteral("File type not supported"));
         const QString path = replaceExtension(choice.path, reportTypeExtension(choice.type).toLower());
         if (QFileInfo::exists(path) && !messenger().confirm(overwriteQuestion(path)))
@@ -80,6 +101,9 @@ bool saveReportAs(const ReportDocument& document, const FileChoice& choice, Prev
             return true;
         case kRtfFile:
             writeReportRtf(document, path);
+            return true;
+        case kCsvFile:
+            writeReportCsv(document, path);
             return true;
         }
     } catch (const PellError& e) {

@@ -12,7 +12,14 @@
 
 namespace pell::report {
 
-// Saves the report under the chosen name and type (1 to 4), after the dialog:
+// The Save As dialog's type list for a report: the program's own types, and
+// after them "CSV Format (*.csv)" when the report is a table. A report read
+// back from an archive has no table (the archive keeps only the pages), so
+// it is not offered there.
+QList<DialogFileType> offeredSaveTypes(const QList<DialogFileType>& programTypes, const ReportDocument& document);
+
+// Saves the report under the chosen name and type (1 to 4, or 7 for the CSV
+// copy of a tabular report), after the dialog:
 // the extension becomes the type's, an existing file is overwritten only when
 // the user agrees, and the file's folder becomes the reports folder. The
 // archive type copies the session's current archive file when there is one,

@@ -12,6 +12,7 @@ QString reportTypeExtension(int type)
     case kHtmlFile: return QStringLiteral(".HTM");
     case kRtfFile: return QStringLiteral(".RTF");
     case kLegacyFile: return QStringLiteral(".QRP");
+    case kCsvFile: return QStringLiteral(".CSV");
     default: return {};
     }
 }
@@ -36,7 +37,7 @@ int reportTypeOfFile(const QString& path)
     QString extension = path.mid(start);
     if (extension.compare(QLatin1String(".html"), Qt::CaseInsensitive) == 0)
         extension = QStringLiteral(".htm");
-    for (int type = kArchiveFile; type <= kLegacyFile; ++type) {
+    for (const int type : {kArchiveFile, kPdfFile, kHtmlFile, kRtfFile, kLegacyFile, kCsvFile}) {
         if (extension.compare(reportTypeExtension(type), Qt::CaseInsensitive) == 0)
             return type;
     }

@@ -1,7 +1,10 @@
 #pragma once
 // The report file types, numbered as the Save As and Open dialogs list them:
 // 1 archive ".RAF", 2 PDF ".PDF", 3 web page ".HTM", 4 rich text ".RTF",
-// 5 the older product's saved reports ".QRP", 6 all formats.
+// 5 the older product's saved reports ".QRP", 6 all formats. The club's
+// files and settings have always used these numbers, so a type added later
+// takes the next free one: 7 the rows and columns of a tabular report as
+// ".CSV".
 
 #include <QString>
 
@@ -15,9 +18,10 @@ enum ReportFileType : int {
     kRtfFile = 4,
     kLegacyFile = 5,
     kAllFormats = 6,
+    kCsvFile = 7,
 };
 
-// ".RAF", ".PDF", ".HTM", ".RTF" or ".QRP"; empty for any other number.
+// ".RAF", ".PDF", ".HTM", ".RTF", ".QRP" or ".CSV"; empty for any other number.
 QString reportTypeExtension(int type);
 
 // The type a file's extension names, compared without regard to case, with

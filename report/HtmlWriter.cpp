@@ -163,24 +163,63 @@ private:
     QString& m_out;
 };
 
+// On screen the pages stand apart on the browser's background, outlined.
+// On paper each page of the report is one sheet: the page's own size with no
+// margin (its items are placed from the paper's corner, margins included),
+// nothing of the screen's spacing, and a break after every page but the
+// last, which would otherwise push out an empty sheet. Browsers leave out
+// backgrounds when printing unless told: shaded boxes are part of the report.
 const char* const kStyleSheet =
     "body{margin:0;padding:8mm 0}\n"
-    ".page{position:relative;overflow:hidden;margin:0 auto 8mm auto;page-break-after:always}\n"
+    ".page{position:relative;overflow:hidden;margin:0 auto 8mm auto;break-after:page;page-break-after:always}\n"
+    ".page:last-child{break-after:auto;page-break-after:auto}\n"
     "@media screen{.page{outline:1px solid #b0b0b0}}\n"
+    "@media print{body{padding:0}.page{margin:0;outline:none;"
+    "-webkit-print-color-adjust:exact;print-color-adjust:exact}}\n"
     ".t{position:absolute;display:flex;white-space:pre;overflow:hidden;line-height:1.15;margin:0}\n"
     ".r,.b,.i{position:absolute;box-sizing:border-box;margin:0}\n";
+
+QString pageSizeName(int index)
+{
+    return QStringLiteral("s%1").arg(index);
+}
+
+// One @page rule per paper size in the report, each named so that a page
+// div can ask for its own; the first page's size is also the default, for
+// browsers that print every sheet alike.
+QString pageRules(const ReportDocument& document, QStringList& sizeOfPage)
+{
+    QStringList sizes;
+    QString rules;
+    for (const ReportPage& page : document.pages) {
+        const QString size = mm(page.widthMm()) + QLatin1Char(' ') + mm(page.heightMm());
+        qsizetype index = sizes.indexOf(size);
+        if (index < 0) {
+            index = sizes.size();
+            sizes << size;
+            rules += QStringLiteral("@page %1{size:%2;margin:0}\n").arg(pageSizeName(int(index)), size);
+        }
+        sizeOfPage << pageSizeName(int(index));
+    }
+    if (!sizes.isEmpty())
+        rules.prepend(QStringLiteral("@page{size:%1;margin:0}\n").arg(sizes.front()));
+    return rules;
+}
 
 }  // namespace
 
 QByteArray reportToHtml(const ReportDocument& document)
 {
+    QStringList sizeOfPage;
+    const QString pageCss = pageRules(document, sizeOfPage);
     QString out;
     out += QLatin1String("<!DOCTYPE html>\n<html>\n<head>\n<meta charset=\"utf-8\">\n<title>") %
-           escaped(document.title) % QLatin1String("</title>\n<style>\n") % QLatin1String(kStyleSheet) %
+           escaped(document.title) % QLatin1String("</title>\n<style>\n") % pageCss % QLatin1String(kStyleSheet) %
            QLatin1String("</style>\n</head>\n<body>\n");
-    for (const ReportPage& page : document.pages) {
-        out += QStringLiteral("<div class=\"page\" style=\"width:%1;height:%2\">\n")
-                   .arg(mm(page.widthMm()), mm(page.heightMm()));
+    for (size_t i = 0; i < document.pages.size(); ++i) {
+        const ReportPage& page = document.pages[i];
+        out += QStringLiteral("<div class=\"page\" style=\"width:%1;height:%2;page:%3\">\n")
+                   .arg(mm(page.widthMm()), mm(page.heightMm()), sizeOfPage[qsizetype(i)]);
         PageWriter writer(out);
         for (const ReportItem& item : page.items)
             std::visit(writer, item);

@@ -4,6 +4,7 @@
 #include "ReportFonts.h"
 
 #include <QBuffer>
+#include <QFontMetricsF>
 #include <QImage>
 #include <QPainter>
 
@@ -46,6 +47,46 @@ QByteArray rtfText(const QString& text)
     }
     return out;
 }
+
+// A text's line height as the writer assumes it: single spacing, which the
+// fonts of the reports set at about 1.15 times the point size.
+double lineHeightMm(const FontStyle& font)
+{
+    return font.pointSize * kMmPerPoint * 1.15;
+}
+
+// Room a word processor may need beyond the text's width and height as
+// measured here: it lays the text out again in its own units, with its own
+// rounding, kerning and insets. A transparent box that is a little too big
+// changes nothing on the page; one a hair too small breaks the line.
+constexpr double kRoomFactor = 1.05;
+constexpr double kRoomMm = 1.0;
+
+// Measures text in the installed stand-in fonts at a fine resolution on a
+// device of fixed size, so that the result does not depend on the screen.
+class TextMeasure {
+public:
+    TextMeasure() : m_device(1, 1, QImage::Format_RGB32)
+    {
+        m_device.setDotsPerMeterX(int(std::lround(kDpi / 0.0254)));
+        m_device.setDotsPerMeterY(int(std::lround(kDpi / 0.0254)));
+    }
+
+    // The width of the text's widest line.
+    double widthMm(const TextItem& item) const
+    {
+        const double pxPerMm = kDpi / 25.4;
+        const QFontMetricsF metrics(paintFont(item.font, pxPerMm, kDpi), &m_device);
+        double widest = 0;
+        for (const QString& line : item.text.split(QLatin1Char('\n')))
+            widest = std::max(widest, metrics.horizontalAdvance(line));
+        return widest / pxPerMm;
+    }
+
+private:
+    static constexpr double kDpi = 1200;
+    QImage m_device;
+};
 
 int bgr(Colour c)
 {
@@ -160,6 +201,29 @@ private:
                "\\nowrap\\dxfrtext0\\dfrmtxtx0\\dfrmtxty0\\sl0\\sb0\\sa0";
     }
 
+    // The box a text is written in. A word processor lays the text out again
+    // and breaks a line that does not fit its box, hiding what falls below:
+    // a figure in a box a hair too narrow lost its last digit. A text the
+    // report keeps on its lines (no word wrap) gets a box with room for its
+    // widest line, grown away from the side it is aligned to so that the
+    // text stays where it was, and room below for its lines. Text boxes are
+    // transparent and unlined, so the larger box changes nothing else.
+    RectMm textBoxBounds(const TextItem& item, double top, int lines) const
+    {
+        RectMm bounds{item.box.x, top, item.box.width, std::max(item.box.bottom() - top, 0.0)};
+        bounds.height = std::max(bounds.height, lineHeightMm(item.font) * lines * kRoomFactor + kRoomMm);
+        if (item.wordWrap)
+            return bounds;
+        const double needed = m_measure.widthMm(item) * kRoomFactor + kRoomMm;
+        if (needed <= bounds.width)
+            return bounds;
+        const double extra = needed - bounds.width;
+        const Qt::Alignment h = item.alignment & Qt::AlignHorizontal_Mask;
+        bounds.x -= h & Qt::AlignRight ? extra : h & Qt::AlignHCenter ? extra / 2 : 0;
+        bounds.width = needed;
+        return bounds;
+    }
+
     void textBox(QByteArray& out, const TextItem& item, int z)
     {
         if (item.text.isEmpty())
@@ -168,13 +232,15 @@ private:
         const Qt::Alignment v = item.alignment & Qt::AlignVertical_Mask;
         // Not every reader honours a text box's vertical anchor: move the
         // box down by the room the text's lines leave instead.
-        const double lineMm = item.font.pointSize * kMmPerPoint * 1.15;
-        const double spare = std::max(item.box.height - lineMm * (item.text.count(QLatin1Char('\n')) + 1), 0.0);
+        const int lines = int(item.text.count(QLatin1Char('\n'))) + 1;
+        const double spare = std::max(item.box.height - lineHeightMm(item.font) * lines, 0.0);
         const double top = item.box.y + (v & Qt::AlignBottom ? spare : v & Qt::AlignVCenter ? spare / 2 : 0);
-        out += shapeStart(item.box.x, top, item.box.right(), item.box.bottom(), z, false);
+        const RectMm bounds = textBoxBounds(item, top, lines);
+        out += shapeStart(bounds.x, bounds.y, bounds.right(), bounds.bottom(), z, false);
         out += property("shapeType", 202) + property("fFilled", 0) + property("fLine", 0) +
                property("dxTextLeft", 0) + property("dxTextRight", 0) + property("dyTextTop", 0) +
                property("dyTextBottom", 0);
+        // Readers that honour it keep the text on its lines whatever the box.
         if (!item.wordWrap)
             out += property("WrapText", 2);
         out += "{\\shptxt \\pard\\plain\\sl0\\sb0\\sa0";
@@ -259,6 +325,7 @@ private:
     }
 
     const ReportDocument& m_doc;
+    TextMeasure m_measure;
     QStringList m_fonts;
     QList<Colour> m_colours;
 };

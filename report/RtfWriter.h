@@ -4,6 +4,11 @@
 // shapes, pictures as JPEG in positioned frames, one section per page so
 // that each page keeps its own paper size. Characters beyond ASCII are
 // written as \u escapes, so the file is plain 7-bit text.
+//
+// A text the report keeps on its lines gets a box with room for them in a
+// word processor, which lays the text out again with its own metrics. The
+// texts are measured in the installed fonts, so, as for painting a page, a
+// QGuiApplication must exist.
 
 #include "ReportModel.h"
 

@@ -40,6 +40,15 @@ ReportDocument pages(int count, const QString& title = QStringLiteral("Sample"))
     return doc;
 }
 
+// Two pages of a members' list that is also a table.
+ReportDocument tabularPages()
+{
+    ReportDocument doc = pages(2, QStringLiteral("Holdings"));
+    doc.table.headings = {QStringLiteral("Member"), QStringLiteral("Value")};
+    doc.table.rows = {{QStringLiteral("Ashdown, Pat"), QStringLiteral("5,265.25")}};
+    return doc;
+}
+
 // A window on screen, showing a five-page report.
 struct OpenWindow {
     explicit OpenWindow(PreviewSession& session, const PreviewProfile& profile = PreviewProfile::mainProgram())
@@ -87,6 +96,7 @@ private Q_SLOTS:
     void printStartsFromTheProgramPrinter();
     void saveAsTypesPerProgram_data();
     void saveAsTypesPerProgram();
+    void tableSavedAsCsvUntilAnArchiveIsOpened();
     void openReplacesThePages();
 };
 
@@ -428,21 +438,27 @@ void TestPreviewWindow::printStartsFromTheProgramPrinter()
 void TestPreviewWindow::saveAsTypesPerProgram_data()
 {
     QTest::addColumn<PreviewProfile>("profile");
+    QTest::addColumn<bool>("tabular");  // the report is also a table
     QTest::addColumn<QStringList>("texts");
     QTest::addColumn<int>("preselected");
-    QTest::newRow("main program") << PreviewProfile::mainProgram()
-                                  << QStringList{"Internal Format (*.raf)", "Adobe PDF Format (*.pdf)",
-                                                 "Web Format (*.html)", "Rich Text Format (*.rtf)"}
-                                  << 4;
-    QTest::newRow("tax utility") << PreviewProfile::taxUtility()
-                                 << QStringList{"Internal Format (*.raf)", "Adobe PDF Formant (*.pdf)"} << 1;
-    QTest::newRow("tax form printer") << PreviewProfile::taxFormPrinter(2)
-                                      << QStringList{"Internal Format (*.raf)", "Adobe PDF Formant (*.pdf)"} << 1;
+    const QStringList mainTypes{"Internal Format (*.raf)", "Adobe PDF Format (*.pdf)", "Web Format (*.html)",
+                                "Rich Text Format (*.rtf)"};
+    const QStringList taxTypes{"Internal Format (*.raf)", "Adobe PDF Formant (*.pdf)"};
+    QTest::newRow("main program") << PreviewProfile::mainProgram() << false << mainTypes << 4;
+    QTest::newRow("tax utility") << PreviewProfile::taxUtility() << false << taxTypes << 1;
+    QTest::newRow("tax form printer") << PreviewProfile::taxFormPrinter(2) << false << taxTypes << 1;
+    // A table adds CSV after the program's types; the numbers before it and
+    // the preselected type stay.
+    QTest::newRow("main program, tabular report")
+        << PreviewProfile::mainProgram() << true << mainTypes + QStringList{"CSV Format (*.csv)"} << 4;
+    QTest::newRow("tax utility, tabular report")
+        << PreviewProfile::taxUtility() << true << taxTypes + QStringList{"CSV Format (*.csv)"} << 1;
 }
 
 void TestPreviewWindow::saveAsTypesPerProgram()
 {
     QFETCH(PreviewProfile, profile);
+    QFETCH(bool, tabular);
     QFETCH(QStringList, texts);
     QFETCH(int, preselected);
     QTemporaryDir dir;
@@ -453,6 +469,8 @@ void TestPreviewWindow::saveAsTypesPerProgram()
     PreviewSession session;
     session.reportsFolder = dir.path() + QLatin1Char('/');
     OpenWindow w(session, profile);
+    if (tabular)
+        w.window.setReport(tabularPages());
 
     w.child<QPushButton>("btnSave")->click();
     QStringList shown;
@@ -463,6 +481,38 @@ void TestPreviewWindow::saveAsTypesPerProgram()
     QCOMPARE(desktop.dialogFolder, dir.path() + QLatin1Char('/'));
     QVERIFY(test::readAll(dir.filePath(QStringLiteral("out/june.pdf"))).startsWith("%PDF"));
     QCOMPARE(session.reportsFolder, dir.filePath(QStringLiteral("out/")));
+}
+
+void TestPreviewWindow::tableSavedAsCsvUntilAnArchiveIsOpened()
+{
+    QTemporaryDir dir;
+    RecordingMessenger messages;
+    test::ScriptedDesktop desktop;
+    PreviewSession session;
+    OpenWindow w(session);
+    w.window.setReport(tabularPages());
+
+    desktop.saveChoice = FileChoice{dir.filePath(QStringLiteral("holdings")), 7};
+    w.child<QPushButton>("btnSave")->click();
+    QCOMPARE(desktop.saveDialogTypes.size(), 5);
+    QCOMPARE(test::readAll(dir.filePath(QStringLiteral("holdings.csv"))),
+             QByteArray("\xEF\xBB\xBFMember,Value\r\n\"Ashdown, Pat\",\"5,265.25\"\r\n"));
+    QCOMPARE(w.window.findChild<QStatusBar*>()->currentMessage(), QStringLiteral("Saved"));
+
+    // The same report read back from its archive is pages only: no CSV.
+    desktop.saveChoice = FileChoice{dir.filePath(QStringLiteral("holdings")), 1};
+    w.child<QPushButton>("btnSave")->click();
+    desktop.openChoice = FileChoice{dir.filePath(QStringLiteral("holdings.raf")), 6};
+    w.child<QPushButton>("btnOpen")->click();
+    QCOMPARE(w.window.report().title, QStringLiteral("Holdings"));
+    desktop.saveChoice.reset();
+    w.child<QPushButton>("btnSave")->click();
+    QStringList shown;
+    for (const DialogFileType& type : desktop.saveDialogTypes)
+        shown << type.text;
+    QCOMPARE(shown, (QStringList{"Internal Format (*.raf)", "Adobe PDF Format (*.pdf)", "Web Format (*.html)",
+                                 "Rich Text Format (*.rtf)"}));
+    QCOMPARE(messages.entries().size(), 0);
 }
 
 void TestPreviewWindow::openReplacesThePages()

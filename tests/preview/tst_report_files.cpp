@@ -2,6 +2,7 @@
 // type chosen in the real file dialog, the overwrite question, the reports
 // folder, the byte copy of an opened archive (never onto itself), a failed
 // write that leaves the old file, what goes to the shell and what is refused.
+// The CSV copy of a tabular report follows the same rules as the other types.
 
 #include "FileDialogFilters.h"
 #include "PreviewTestSupport.h"
@@ -38,6 +39,7 @@ void writeFile(const QString& path, const QByteArray& bytes)
     file.write(bytes);
 }
 
+// A one-page report that is also a table of one row.
 ReportDocument namedReport(const QString& name)
 {
     ReportDocument doc;
@@ -47,7 +49,20 @@ ReportDocument namedReport(const QString& name)
     text.text = name;
     page.items.push_back(text);
     doc.pages.push_back(page);
+    doc.table.headings = {QStringLiteral("Report")};
+    doc.table.rows = {{name}};
     return doc;
+}
+
+// The Save As types of a program, as offered for a tabular report or not.
+QList<DialogFileType> saveTypesOf(const QString& profile)
+{
+    const PreviewProfile p = profile.startsWith(QLatin1String("tax")) ? PreviewProfile::taxUtility()
+                                                                      : PreviewProfile::mainProgram();
+    ReportDocument document;
+    if (profile.endsWith(QLatin1String("table")))
+        document = namedReport(QStringLiteral("June"));
+    return offeredSaveTypes(p.saveTypes, document);
 }
 
 }  // namespace
@@ -114,6 +129,12 @@ void TestReportFiles::saveAs_data()
         << QByteArray("PELLRAF");
     QTest::newRow("archive, extension in capitals")
         << 1 << "June.RAF" << QStringList() << true << "June.raf" << "" << QByteArray("PELLRAF");
+    QTest::newRow("CSV, .txt chosen") << 7 << "june.txt" << QStringList() << true << "june.csv" << ""
+                                      << QByteArray("\xEF\xBB\xBFReport\r\nJune\r\n");
+    QTest::newRow("CSV, extension in capitals")
+        << 7 << "June.CSV" << QStringList() << true << "June.csv" << "" << QByteArray("\xEF\xBB\xBFReport");
+    QTest::newRow("the .csv exists, overwrite declined")
+        << 7 << "june" << QStringList{"june.csv"} << false << "" << overwrite.arg("june.csv") << QByteArray();
 }
 
 void TestReportFiles::saveAs()
@@ -213,6 +234,12 @@ void TestReportFiles::saveFailures_data()
         << 4 << "missing/june" << "Error saving report to .RTF file type (index 4). ";
     QTest::newRow("archive name taken by a folder")
         << 1 << "taken" << "Error saving report to .RAF file type (index 1). ";
+    QTest::newRow("CSV into a missing folder")
+        << 7 << "missing/june" << "Error saving report to .CSV file type (index 7). ";
+    QTest::newRow("CSV of a report that is no table")
+        << -7 << "june" << "Error saving report to .CSV file type (index 7). This report has no rows and columns to save";
+    QTest::newRow("a type the Save As list never offers")
+        << 5 << "june" << "Error saving report to .QRP file type (index 5). File type not supported";
 }
 
 void TestReportFiles::saveFailures()
@@ -225,8 +252,13 @@ void TestReportFiles::saveFailures()
     test::ScriptedDesktop desktop;
     QDir().mkpath(path(QStringLiteral("taken.raf")));
     PreviewSession session;
+    ReportDocument report = namedReport(QStringLiteral("June"));
+    if (type < 0) {  // the report without its table
+        type = -type;
+        report.table = {};
+    }
 
-    QVERIFY(!saveReportAs(namedReport(QStringLiteral("June")), {path(chosen), type}, session, kRoutine));
+    QVERIFY(!saveReportAs(report, {path(chosen), type}, session, kRoutine));
     const QStringList errors = messages.texts("error");
     QCOMPARE(errors.size(), 1);
     if (message.endsWith(QLatin1Char(' '))) {
@@ -237,6 +269,7 @@ void TestReportFiles::saveFailures()
         QCOMPARE(errors.front(), message);
     }
     QCOMPARE(desktop.logLines, QStringList{kRoutine + QLatin1Char(' ') + errors.front()});
+    QCOMPARE(QDir(m_dir->path()).entryList(QDir::Files), QStringList());
 }
 
 void TestReportFiles::failedWriteKeepsTheOldFile_data()
@@ -247,6 +280,7 @@ void TestReportFiles::failedWriteKeepsTheOldFile_data()
     QTest::newRow("PDF") << 2 << "june.pdf";
     QTest::newRow("web page") << 3 << "june.htm";
     QTest::newRow("rich text") << 4 << "june.rtf";
+    QTest::newRow("CSV") << 7 << "june.csv";
 }
 
 // A write that runs out of room part-way (the file size limit stands in for
@@ -262,8 +296,11 @@ void TestReportFiles::failedWriteKeepsTheOldFile()
     const QByteArray older = "the report saved last month";
     writeFile(path(written), older);
     ReportDocument longReport;
-    for (int i = 0; i < 200; ++i)
+    for (int i = 0; i < 200; ++i) {
         longReport.pages.push_back(namedReport(QStringLiteral("June page %1").arg(i)).pages.front());
+        longReport.table.rows.push_back({QStringLiteral("June page %1").arg(i), QStringLiteral("Ashdown, Pat"),
+                                         QStringLiteral("1,550,285.85")});
+    }
     PreviewSession session;
 
     constexpr rlim_t kRoomBytes = 4096;  // far less than 200 pages need in any format
@@ -290,7 +327,7 @@ void TestReportFiles::failedWriteKeepsTheOldFile()
 
 void TestReportFiles::typeOfTheDialogFilter_data()
 {
-    QTest::addColumn<QString>("profile");   // "main" or "tax": whose Save As list
+    QTest::addColumn<QString>("profile");   // "main" or "tax": whose Save As list; "... table" for a tabular report
     QTest::addColumn<QString>("selected");  // what the dialog reported
     QTest::addColumn<QString>("file");      // the name typed
     QTest::addColumn<int>("type");
@@ -311,6 +348,13 @@ void TestReportFiles::typeOfTheDialogFilter_data()
     QTest::newRow("unknown filter, .HTML typed") << "main" << "PDF (*.pdf)" << "june.HTML" << 3;
     QTest::newRow("unknown filter, no extension") << "main" << "PDF (*.pdf)" << "june" << 0;
     QTest::newRow("unknown filter, type not offered") << "tax" << "" << "june.rtf" << 0;
+    // The CSV type, after the program's own ones, only for a table.
+    QTest::newRow("Qt dialog, CSV") << "main table" << "CSV Format (*.csv)" << "june" << 7;
+    QTest::newRow("Qt dialog, tax CSV") << "tax table" << "CSV Format (*.csv)" << "june" << 7;
+    QTest::newRow("whole filter, CSV") << "main table" << "CSV Format (*.csv) (*.csv)" << "june" << 7;
+    QTest::newRow("Qt dialog, rich text beside CSV") << "main table" << "Rich Text Format (*.rtf)" << "june" << 4;
+    QTest::newRow("no filter, .csv typed") << "main table" << "" << "june.csv" << 7;
+    QTest::newRow(".csv typed, no table") << "main" << "" << "june.csv" << 0;
 }
 
 void TestReportFiles::typeOfTheDialogFilter()
@@ -319,8 +363,7 @@ void TestReportFiles::typeOfTheDialogFilter()
     QFETCH(QString, selected);
     QFETCH(QString, file);
     QFETCH(int, type);
-    const PreviewProfile p = profile == QLatin1String("tax") ? PreviewProfile::taxUtility() : PreviewProfile::mainProgram();
-    QCOMPARE(chosenDialogType(selected, QStringLiteral("/reports/") + file, p.saveTypes), type);
+    QCOMPARE(chosenDialogType(selected, QStringLiteral("/reports/") + file, saveTypesOf(profile)), type);
 }
 
 void TestReportFiles::realSaveDialogWritesTheChosenType_data()
@@ -335,6 +378,8 @@ void TestReportFiles::realSaveDialogWritesTheChosenType_data()
     QTest::newRow("web page") << "main" << 2 << "june.htm" << QByteArray("<!DOCTYPE html>");
     QTest::newRow("rich text, as preselected") << "main" << 3 << "june.rtf" << QByteArray("{\\rtf1");
     QTest::newRow("tax utility's PDF") << "tax" << 1 << "june.pdf" << QByteArray("%PDF");
+    QTest::newRow("CSV, after rich text") << "main table" << 4 << "june.csv" << QByteArray("\xEF\xBB\xBFReport\r\n");
+    QTest::newRow("tax utility's CSV") << "tax table" << 2 << "june.csv" << QByteArray("\xEF\xBB\xBFReport\r\n");
 }
 
 // The real dialog (Qt's own, as on a desktop without a native one): the
@@ -347,7 +392,9 @@ void TestReportFiles::realSaveDialogWritesTheChosenType()
     QFETCH(QByteArray, starts);
     RecordingMessenger messages;
     resetPreviewServices();
-    const PreviewProfile p = profile == QLatin1String("tax") ? PreviewProfile::taxUtility() : PreviewProfile::mainProgram();
+    const PreviewProfile p = profile.startsWith(QLatin1String("tax")) ? PreviewProfile::taxUtility()
+                                                                      : PreviewProfile::mainProgram();
+    const QList<DialogFileType> types = saveTypesOf(profile);
 
     QString listed;
     QTimer driver;
@@ -375,9 +422,9 @@ void TestReportFiles::realSaveDialogWritesTheChosenType()
     });
     driver.start();
     const std::optional<FileChoice> choice =
-        previewServices().chooseSaveFile(nullptr, m_dir->path(), p.saveTypes, p.defaultSaveType);
+        previewServices().chooseSaveFile(nullptr, m_dir->path(), types, p.defaultSaveType);
     QVERIFY(choice);
-    QCOMPARE(listed, p.saveTypes[row].text);  // the type's text, patterns hidden
+    QCOMPARE(listed, types[row].text);  // the type's text, patterns hidden
 
     PreviewSession session;
     QVERIFY(saveReportAs(namedReport(QStringLiteral("June")), *choice, session, kRoutine));
@@ -404,6 +451,7 @@ void TestReportFiles::open_data()
     QTest::newRow("the chosen type wins over the extension") << "june.raf" << 2 << true << "shell";
     QTest::newRow("no extension") << "june" << 6 << true << "File type not supported";
     QTest::newRow("another extension") << "june.txt" << 6 << true << "File type not supported";
+    QTest::newRow("a CSV copy is no report to show") << "june.csv" << 6 << true << "File type not supported";
     QTest::newRow("damaged archive") << "!june.raf" << 6 << true << "Report archive file is damaged";
     QTest::newRow("no program for the file") << "june.pdf" << 6 << false << "No program is set up to open this file";
 }
