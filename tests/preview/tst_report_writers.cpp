@@ -404,6 +404,16 @@ void TestReportWriters::csvFields_data()
     QTest::newRow("pound sign in UTF-8") << "£12.50" << QByteArray("\xC2\xA3" "12.50");
     QTest::newRow("blanks kept") << " Ashdown " << QByteArray(" Ashdown ");
     QTest::newRow("empty") << "" << QByteArray();
+    // A typed text a spreadsheet would run as a formula arrives as text;
+    // signed figures stay figures.
+    QTest::newRow("formula") << "=HYPERLINK(\"x\")" << QByteArray("\"'=HYPERLINK(\"\"x\"\")\"");
+    QTest::newRow("at sign") << "@SUM(A1)" << QByteArray("'@SUM(A1)");
+    QTest::newRow("plus text") << "+Smith" << QByteArray("'+Smith");
+    QTest::newRow("minus text") << "-cmd" << QByteArray("'-cmd");
+    QTest::newRow("tab first") << "\t=1" << QByteArray("'\t=1");
+    QTest::newRow("negative figure") << "-1,234.56" << QByteArray("\"-1,234.56\"");
+    QTest::newRow("negative per cent") << "-12.50%" << QByteArray("-12.50%");
+    QTest::newRow("signed pounds") << "-\u00A33.00" << QByteArray("-\xC2\xA3" "3.00");
 }
 
 void TestReportWriters::csvFields()
