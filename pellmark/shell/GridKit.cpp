@@ -58,14 +58,6 @@ void usrSetUpGrid(QTableView* grid, const QString& objectName, QAbstractItemMode
     QHeaderView* header = grid->horizontalHeader();
     header->setHighlightSections(false);
     header->setDefaultAlignment(Qt::AlignCenter);
-    // Two-line headings keep both lines in view.
-    if (model) {
-        for (int c = 0; c < model->columnCount(); ++c)
-            if (model->headerData(c, Qt::Horizontal, Qt::DisplayRole).toString().contains(QLatin1Char('\n'))) {
-                header->setMinimumHeight(2 * grid->fontMetrics().height() + 8);
-                break;
-            }
-    }
 }
 
 int usrCellWidth(const QTableView* grid, const QString& text)
@@ -104,9 +96,12 @@ void ColumnFitter::fit()
     QHeaderView* header = m_grid->horizontalHeader();
     int total = 0;
     bool stretched = false;
+    int headingLines = 1;
     for (int c = 0; c < m_grid->model()->columnCount(); ++c) {
         if (m_grid->isColumnHidden(c))
             continue;
+        const QString heading = m_grid->model()->headerData(c, Qt::Horizontal, Qt::DisplayRole).toString();
+        headingLines = std::max(headingLines, int(heading.count(QLatin1Char('\n'))) + 1);
         const int width = neededWidth(c);
         total += width;
         if (header->sectionResizeMode(c) == QHeaderView::Stretch)
@@ -114,6 +109,8 @@ void ColumnFitter::fit()
         else
             m_grid->setColumnWidth(c, width);
     }
+    // Headings of several lines keep every line in view.
+    header->setMinimumHeight(headingLines > 1 ? headingLines * header->fontMetrics().height() + 8 : 0);
     // A grid that scrolls sideways shows every column whole; one whose column
     // stretches to the grid's width must not be made narrower than its texts.
     const int chrome = 2 * m_grid->frameWidth() + m_grid->verticalScrollBar()->sizeHint().width();

@@ -37,6 +37,7 @@ private Q_SLOTS:
     void columnsFitTheirTexts_data();
     void columnsFitTheirTexts();
     void columnsFollowTheRows();
+    void headingHeightFollowsTheShownColumns();
     void gridTakesItsColumnsWidth();
     void stretchedColumnKeepsRoom();
     void readOnlyCellsOfAnEditableGridAreGrey();
@@ -88,6 +89,19 @@ void TestGridKit::columnsFollowTheRows()
     QVERIFY(grid->isColumnHidden(0));
     grid->showColumn(0);
     QCOMPARE(grid->columnWidth(0), 333);
+}
+
+void TestGridKit::headingHeightFollowsTheShownColumns()
+{
+    // A list showing only a one-line heading keeps a one-line header, though
+    // a hidden column's heading has two lines.
+    QWidget window;
+    QStandardItemModel* model = twoColumns(&window, QStringLiteral("Acme"), QStringLiteral("1.00"));
+    model->setHorizontalHeaderLabels({QStringLiteral("Investment\nName"), QStringLiteral("Value")});
+    QTableView* grid = usrMakeGrid(&window, QStringLiteral("names"), model);
+    grid->hideColumn(0);
+    usrFitColumns(grid);
+    QCOMPARE(grid->horizontalHeader()->minimumHeight(), 0);
 }
 
 void TestGridKit::gridTakesItsColumnsWidth()
