@@ -6,7 +6,6 @@
 
 #include "AssetFixtures.h"
 #include "ClubDatabase.h"
-#include "ErrorLog.h"
 #include "LocaleFormats.h"
 #include "RecordingMessenger.h"
 #include "SideData.h"
