@@ -1,6 +1,7 @@
 #include "portfolio/AssetModels.h"
 
 #include "Format.h"
+#include "shell/GridKit.h"
 
 namespace {
 
@@ -53,39 +54,20 @@ QString money(double value)
 
 }  // namespace
 
-QString usrGridHeading(const char* heading)
-{
-    return QString::fromLatin1(heading).replace(QLatin1Char('~'), QLatin1Char('\n'));
-}
-
 // ---------------------------------------------------------------------------
 
-void ShareListModel::setRecords(std::vector<ShareRecord> records)
+ShareListModel::ShareListModel(const AssetsRegister& assets, QObject* parent)
+    : QAbstractTableModel(parent), m_assets(assets)
 {
-    beginResetModel();
-    m_records = std::move(records);
-    endResetModel();
-}
-
-int ShareListModel::rowOfId(int shareId) const
-{
-    for (size_t i = 0; i < m_records.size(); ++i)
-        if (m_records[i].id == shareId)
-            return static_cast<int>(i);
-    return -1;
-}
-
-int ShareListModel::rowOfName(const QString& name) const
-{
-    for (size_t i = 0; i < m_records.size(); ++i)
-        if (m_records[i].name == name)
-            return static_cast<int>(i);
-    return -1;
+    connect(&assets, &AssetsRegister::sharesReset, this, [this] {
+        beginResetModel();
+        endResetModel();
+    });
 }
 
 int ShareListModel::rowCount(const QModelIndex& parent) const
 {
-    return parent.isValid() ? 0 : static_cast<int>(m_records.size());
+    return parent.isValid() ? 0 : static_cast<int>(m_assets.shares().size());
 }
 
 int ShareListModel::columnCount(const QModelIndex& parent) const
@@ -148,43 +130,27 @@ QVariant InvestmentNamesModel::headerData(int section, Qt::Orientation orientati
 
 // ---------------------------------------------------------------------------
 
-ShareHistoryModel::ShareHistoryModel(HistoryTab tab, QObject* parent) : QAbstractTableModel(parent), m_tab(tab) {}
-
-bool ShareHistoryModel::shows(const QString& type) const
+ShareHistoryModel::ShareHistoryModel(const AssetsRegister& assets, HistoryTab tab, QObject* parent)
+    : QAbstractTableModel(parent), m_assets(assets), m_tab(tab)
 {
-    switch (m_tab) {
-    case HistoryTab::Transactions:
-        return type == shh::kPurchase || type == shh::kSale || type == shh::kDividend;
-    case HistoryTab::ReOrganisations:
-        return usrIsReorganisation(type);
-    case HistoryTab::AllEntries:
-        break;
-    }
-    return true;
-}
-
-void ShareHistoryModel::setRows(const std::vector<ShareTransaction>& rows, const std::map<qint64, ShareRatio>& ratios)
-{
-    beginResetModel();
-    m_rows.clear();
-    for (const ShareTransaction& row : rows)
-        if (shows(row.type))
-            m_rows.push_back(row);
-    m_ratios = ratios;
-    endResetModel();
+    connect(&assets, &AssetsRegister::historyReset, this, [this] {
+        beginResetModel();
+        endResetModel();
+    });
 }
 
 int ShareHistoryModel::rowOfId(qint64 uniqueId) const
 {
-    for (size_t i = 0; i < m_rows.size(); ++i)
-        if (m_rows[i].uniqueId == uniqueId)
+    const std::vector<ShareTransaction>& shown = rows();
+    for (size_t i = 0; i < shown.size(); ++i)
+        if (shown[i].uniqueId == uniqueId)
             return static_cast<int>(i);
     return -1;
 }
 
 int ShareHistoryModel::rowCount(const QModelIndex& parent) const
 {
-    return parent.isValid() ? 0 : static_cast<int>(m_rows.size());
+    return parent.isValid() ? 0 : static_cast<int>(rows().size());
 }
 
 int ShareHistoryModel::columnCount(const QModelIndex& parent) const
@@ -196,10 +162,7 @@ QString ShareHistoryModel::text(const ShareTransaction& row, Figure figure) cons
 {
     // A row shows only the figures its type keeps; the others stay blank.
     const bool bought = row.type == shh::kPurchase || row.type == shh::kRightsIssue;
-    const ShareRatio ratio = [&] {
-        const auto found = m_ratios.find(row.uniqueId);
-        return found != m_ratios.end() ? found->second : ShareRatio{};
-    }();
+    const ShareRatio ratio = m_assets.ratioOf(row.uniqueId);
     switch (figure) {
     case Figure::Date:
         return pell::usrFormatDate(u"d.mm.yy", row.date);

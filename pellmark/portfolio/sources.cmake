@@ -9,6 +9,8 @@ list(APPEND PELLMARK_LOGIC_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/ShareStatus.h
   ${CMAKE_CURRENT_LIST_DIR}/AssetTransactions.cpp
   ${CMAKE_CURRENT_LIST_DIR}/AssetTransactions.h
+  ${CMAKE_CURRENT_LIST_DIR}/AssetsRegister.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/AssetsRegister.h
 )
 list(APPEND PELLMARK_UI_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/AssetModels.cpp
@@ -16,8 +18,7 @@ list(APPEND PELLMARK_UI_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/TfrmAssetTrans.cpp
   ${CMAKE_CURRENT_LIST_DIR}/TfrmAssetTrans.h
   ${CMAKE_CURRENT_LIST_DIR}/TfrmAssets.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/TfrmAssetsCommands.cpp
   ${CMAKE_CURRENT_LIST_DIR}/TfrmAssets.h
-  ${CMAKE_CURRENT_LIST_DIR}/AssetsWindow.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/AssetsWindow.h
+  ${CMAKE_CURRENT_LIST_DIR}/RegisterAssets.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/RegisterAssets.h
 )

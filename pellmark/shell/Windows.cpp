@@ -3,7 +3,7 @@
 #include "DialogCommands.h"
 #include "ProgramReports.h"
 #include "TfrmMain.h"
-#include "portfolio/AssetsWindow.h"
+#include "portfolio/RegisterAssets.h"
 #include "units/RegisterMembers.h"
 #include "units/RegisterValuation.h"
 

@@ -4,6 +4,7 @@
 #include "DateBox.h"
 #include "ErrorLog.h"
 #include "FigureEdit.h"
+#include "GridKit.h"
 #include "MemberReports.h"
 #include "MembersLogic.h"
 #include "MembersModel.h"
@@ -16,7 +17,6 @@
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QFormLayout>
-#include <QFrame>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLineEdit>
@@ -24,7 +24,6 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QScrollBar>
 #include <QTabWidget>
 #include <QTableView>
 #include <QTimer>
@@ -94,18 +93,7 @@ TfrmMembers::~TfrmMembers() = default;
 
 QTableView* TfrmMembers::makeGrid(MembersModel* model, const QString& name)
 {
-    auto* view = new QTableView(this);
-    view->setObjectName(name);
-    view->setModel(model);
-    view->setSelectionBehavior(QAbstractItemView::SelectRows);
-    view->setSelectionMode(QAbstractItemView::SingleSelection);
-    view->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    view->setTabKeyNavigation(false);
-    view->setWordWrap(false);
-    view->verticalHeader()->hide();
-    view->verticalHeader()->setDefaultSectionSize(view->fontMetrics().height() + 6);
-    view->horizontalHeader()->setHighlightSections(false);
-    view->horizontalHeader()->setDefaultAlignment(Qt::AlignCenter);
+    QTableView* view = usrMakeGrid(this, name, model);
     connect(view->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
             [this](const QModelIndex& current) {
                 if (!m_showing && current.isValid())
@@ -120,11 +108,10 @@ QWidget* TfrmMembers::buildSingleMemberPage()
 
     m_nameList = makeGrid(new MembersModel(*m_register, MembersModel::Layout::NameList, this),
                           QStringLiteral("nameList"));
-    m_nameList->setColumnWidth(0, charsWide(m_nameList, 15));
-    m_nameList->setColumnWidth(1, charsWide(m_nameList, 12));
+    // Surnames 15 characters wide, first names 12, wider when a name needs
+    // it; the list is as wide as its two columns.
     m_nameList->horizontalHeader()->setStretchLastSection(true);
-    m_nameList->setFixedWidth(m_nameList->columnWidth(0) + m_nameList->columnWidth(1)
-                              + m_nameList->verticalScrollBar()->sizeHint().width() + 2 * m_nameList->frameWidth());
+    usrFitColumns(m_nameList, ColumnMinimums(0, {{0, charsWide(m_nameList, 15)}, {1, charsWide(m_nameList, 12)}}), true);
 
     auto line = [this](const QString& name, int maxLength, int width) {
         auto* edit = new QLineEdit(this);
@@ -249,10 +236,7 @@ QWidget* TfrmMembers::buildSingleMemberPage()
 QWidget* TfrmMembers::buildMemberListPage()
 {
     m_grid = makeGrid(new MembersModel(*m_register, MembersModel::Layout::Holdings, this), QStringLiteral("memberGrid"));
-    m_grid->setColumnWidth(0, charsWide(m_grid, 15));
-    m_grid->setColumnWidth(1, charsWide(m_grid, 12));
-    for (int column = 2; column < m_grid->model()->columnCount(); ++column)
-        m_grid->setColumnWidth(column, charsWide(m_grid, 12));
+    usrFitColumns(m_grid, ColumnMinimums(charsWide(m_grid, 12), {{0, charsWide(m_grid, 15)}}));
     return m_grid;
 }
 
@@ -262,18 +246,12 @@ QWidget* TfrmMembers::buildBottomBar()
     auto* row = new QHBoxLayout(bar);
     row->setContentsMargins(0, 4, 0, 0);
 
-    auto* choice = new QFrame(bar);
-    choice->setFrameShape(QFrame::StyledPanel);
-    auto* choiceRow = new QHBoxLayout(choice);
-    choiceRow->setContentsMargins(8, 2, 8, 2);
-    m_currentOnly = new QRadioButton(QStringLiteral("Current "), choice);
-    m_currentOnly->setObjectName(QStringLiteral("currentMembers"));
-    m_allMembers = new QRadioButton(QStringLiteral("All Members"), choice);
-    m_allMembers->setObjectName(QStringLiteral("allMembers"));
-    choiceRow->addWidget(m_currentOnly);
-    choiceRow->addWidget(m_allMembers);
-    connect(m_currentOnly, &QRadioButton::clicked, this, [this] { usrMemberFilter(MemberFilter::Current); });
-    connect(m_allMembers, &QRadioButton::clicked, this, [this] { usrMemberFilter(MemberFilter::All); });
+    m_choice = new FilterChoiceBar(QStringLiteral("Current "), QStringLiteral("All Members"), bar);
+    m_choice->currentButton()->setObjectName(QStringLiteral("currentMembers"));
+    m_choice->allButton()->setObjectName(QStringLiteral("allMembers"));
+    connect(m_choice, &FilterChoiceBar::chosen, this, [this](bool currentOnly) {
+        usrMemberFilter(currentOnly ? MemberFilter::Current : MemberFilter::All);
+    });
 
     m_newMember = makeButton(QStringLiteral("New Member"), QStringLiteral("newMember"), bar);
     m_delete = makeButton(QStringLiteral("Delete Mem."), QStringLiteral("deleteMember"), bar);
@@ -289,7 +267,7 @@ QWidget* TfrmMembers::buildBottomBar()
             close();
     });
 
-    row->addWidget(choice);
+    row->addWidget(m_choice);
     row->addStretch();
     for (QPushButton* button : {m_newMember, m_delete, m_report, m_close})
         row->addWidget(button);
@@ -392,8 +370,7 @@ void TfrmMembers::showState()
             view->scrollTo(view->model()->index(row, 0));
         }
     }
-    m_currentOnly->setChecked(m_register->filter() == MemberFilter::Current);
-    m_allMembers->setChecked(m_register->filter() == MemberFilter::All);
+    m_choice->setCurrentOnly(m_register->filter() == MemberFilter::Current);
     m_showing = false;
 }
 

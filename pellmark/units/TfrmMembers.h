@@ -15,6 +15,7 @@
 class ClubDatabase;
 class DateBox;
 class FigureEdit;
+class FilterChoiceBar;
 class MembersModel;
 class MembersRegister;
 class QAbstractButton;
@@ -22,7 +23,6 @@ class QCheckBox;
 class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
-class QRadioButton;
 class QTabWidget;
 class QTableView;
 class TfrmNewMember;
@@ -88,8 +88,7 @@ private:
     QPushButton* m_edit = nullptr;
     QPushButton* m_save = nullptr;
     QPushButton* m_cancel = nullptr;
-    QRadioButton* m_currentOnly = nullptr;
-    QRadioButton* m_allMembers = nullptr;
+    FilterChoiceBar* m_choice = nullptr;
     QPushButton* m_newMember = nullptr;
     QPushButton* m_delete = nullptr;
     QPushButton* m_report = nullptr;

@@ -5,6 +5,7 @@
 #include "FigureEdit.h"
 #include "Format.h"
 #include "LocaleFormats.h"
+#include "GridKit.h"
 #include "Messenger.h"
 #include "PellError.h"
 #include "TfrmRepMain.h"
@@ -176,19 +177,14 @@ QWidget* TfrmWizard::buildPricesPage()
 {
     m_pricesModel = new ValuationPricesModel(m_session, this);
     m_prices = new PricesGrid(this);
-    m_prices->setObjectName(QStringLiteral("prices"));
-    m_prices->setModel(m_pricesModel);
+    usrSetUpGrid(m_prices, QStringLiteral("prices"), m_pricesModel, GridStyle::editableCells());
     m_prices->setItemDelegateForColumn(ValuationPricesModel::PriceColumn, new PriceDelegate(m_prices));
-    m_prices->setSelectionMode(QAbstractItemView::SingleSelection);
-    m_prices->setEditTriggers(QAbstractItemView::AllEditTriggers);
-    m_prices->setWordWrap(false);
-    m_prices->verticalHeader()->hide();
-    m_prices->verticalHeader()->setDefaultSectionSize(m_prices->fontMetrics().height() + 6);
-    m_prices->horizontalHeader()->setHighlightSections(false);
+    // The names take the width the prices leave them, never less than the
+    // longest name.
     m_prices->horizontalHeader()->setSectionResizeMode(ValuationPricesModel::NameColumn, QHeaderView::Stretch);
     m_prices->horizontalHeader()->setSectionResizeMode(ValuationPricesModel::PriceColumn, QHeaderView::Fixed);
-    m_prices->setColumnWidth(ValuationPricesModel::PriceColumn,
-                             m_prices->fontMetrics().horizontalAdvance(QStringLiteral("Current Price (p)    ")) + 16);
+    usrFitColumns(m_prices, ColumnMinimums(0, {{ValuationPricesModel::PriceColumn,
+                                          usrCellWidth(m_prices, QStringLiteral("Current Price (p)    "))}}));
 
     auto* reset = button(QStringLiteral("Reset To Zero"), QStringLiteral("resetPrices"), this);
     connect(reset, &QPushButton::clicked, this, [this] {
@@ -575,29 +571,9 @@ bool TfrmWizard::runReport(bool toScreen, bool archive)
 
 // ------------------------------------------------------------------ closing
 
-bool TfrmWizard::mayClose()
-{
-    if (m_session.mayClose() || !m_session.opened())
-        return true;
-    // Before the revaluation (or after one that failed) there is nothing to
-    // save: the treasurer only confirms giving up.
-    if (currentPage() != ConfirmPage || !m_session.revalued())
-        return usrConfirm(QStringLiteral("Cancel valuation?"));
-    switch (messenger().confirmOrCancel(QStringLiteral("Valuation not saved.  Save now ?"))) {
-    case Messenger::Answer::Yes:
-        // A save that fails keeps the wizard open with the figures in it.
-        return usrCommitValues();
-    case Messenger::Answer::No:
-        return true;
-    case Messenger::Answer::Cancel:
-        break;
-    }
-    return false;
-}
-
 void TfrmWizard::reject()
 {
     commitPendingEdits();
-    if (mayClose())
+    if (m_session.usrMayClose(currentPage() == ConfirmPage))
         QDialog::reject();
 }

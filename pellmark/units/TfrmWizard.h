@@ -66,7 +66,6 @@ private:
     void showSummary();
     void commitPendingEdits();
     void cashEdited();
-    bool mayClose();
     // Runs the report; false when it failed (already shown and logged).
     bool runReport(bool toScreen, bool archive);
 

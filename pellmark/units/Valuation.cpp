@@ -408,3 +408,20 @@ bool ValuationSession::usrCommitValues()
                   + pell::usrFormatFloat(u"#,##0.0000", m_figures.unitValue));
     return true;
 }
+
+bool ValuationSession::usrMayClose(bool onConfirmPage)
+{
+    if (m_mayClose || !m_opened)
+        return true;
+    if (!onConfirmPage || !m_revalued)
+        return usrConfirm(QStringLiteral("Cancel valuation?"));
+    switch (messenger().confirmOrCancel(QStringLiteral("Valuation not saved.  Save now ?"))) {
+    case Messenger::Answer::Yes:
+        return usrCommitValues();
+    case Messenger::Answer::No:
+        return true;
+    case Messenger::Answer::Cancel:
+        break;
+    }
+    return false;
+}

@@ -121,6 +121,14 @@ public:
     bool saved() const { return m_saved; }
     bool mayClose() const { return m_mayClose; }
 
+    // Closing the wizard: true when it may close. Once saved (or when the
+    // session never opened) nothing is asked. Before the revaluation, or
+    // after one that failed, the treasurer only confirms giving up ("Cancel
+    // valuation?"); on the confirm page with revalued figures unsaved he is
+    // asked "Valuation not saved.  Save now ?": Yes saves (a save that fails
+    // keeps the wizard open with the figures in it), No closes, Cancel stays.
+    bool usrMayClose(bool onConfirmPage);
+
     // Produces the archived unit valuation report after a save; set by the
     // window. Returns false (having reported why) when it could not.
     std::function<bool()> archiveReport;

@@ -5,6 +5,7 @@
 #include "Schema.h"
 #include "Sqlite.h"
 #include "Table.h"
+#include "portfolio/ShareStatus.h"
 
 std::vector<ShareTransaction> parseHistory(const QString& text, int shareId)
 {
@@ -121,4 +122,34 @@ AssetTransValues enteredDividend(int shareId, const QString& name, double divide
     AssetTransValues v = entered(shareId, name, 0, 0, dividendPounds, date, ledger);
     v.taxCreditPounds = taxCreditPounds;
     return v;
+}
+
+void threeShares(ClubDatabase& db)
+{
+    addShare(db, 1, QStringLiteral("Acme"), 300, QStringLiteral("Bought on a tip"));
+    addShare(db, 2, QStringLiteral("Brill"), 50);
+    addShare(db, 3, QStringLiteral("Crane"), 120);
+    addHistory(db, 1, QStringLiteral("2024-01-10 P 1000 2500 250; 2024-02-01 D 45.5 5.06; 2024-03-01 S 100 310 311"));
+    addHistory(db, 2, QStringLiteral("2023-01-10 P 10 20; 2023-06-01 S 10 30"));
+    addHistory(db, 3, QStringLiteral("2024-01-05 P 2000 2400"));
+    for (int id : {1, 2, 3})
+        usrUpdateShareStatus(db, id);
+}
+
+AssetsRegister::TransactionDialog ScriptedDialog::function()
+{
+    return [this](AssetTransMode mode, AssetTransValues& values, bool) {
+        modes << mode;
+        shown << values;
+        if (whileOpen)
+            whileOpen();
+        if (!answer)
+            return false;
+        const AssetTransValues given = values;
+        values = *answer;
+        values.shareId = given.shareId;
+        values.shareName = given.shareName;
+        values.transactionId = given.transactionId;
+        return true;
+    };
 }

@@ -16,10 +16,14 @@
 // one day apart from 1 January 2024, in the order written.
 
 #include "portfolio/AssetTransactions.h"
+#include "portfolio/AssetsRegister.h"
 #include "portfolio/ShareTransaction.h"
 
 #include <QDate>
+#include <QList>
 #include <QString>
+#include <functional>
+#include <optional>
 #include <vector>
 
 class ClubDatabase;
@@ -44,3 +48,20 @@ AssetTransValues entered(int shareId, const QString& name, qint64 number, double
 // ...or a dividend (pounds) with its tax credit (pounds).
 AssetTransValues enteredDividend(int shareId, const QString& name, double dividendPounds, double taxCreditPounds,
                                  const QDate& date, bool ledger = true);
+
+// A club of three shares, their status worked out: Acme (id 1, price 300p,
+// notes "Bought on a tip") bought 1,000, a dividend, 100 sold, so 900 held;
+// Brill (2) sold out; Crane (3, 120p) 2,000 held.
+void threeShares(ClubDatabase& database);
+
+// The share transaction dialog as the treasurer answers it: records how it
+// was asked and answers with the figures (keeping the share and row it was
+// given), or cancels when there is no answer.
+struct ScriptedDialog {
+    QList<AssetTransMode> modes;
+    QList<AssetTransValues> shown;
+    std::optional<AssetTransValues> answer;  // nothing: Cancel
+    std::function<void()> whileOpen;
+
+    AssetsRegister::TransactionDialog function();
+};

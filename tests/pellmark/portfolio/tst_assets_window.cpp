@@ -1,20 +1,22 @@
-// The asset window and the share transaction dialog: what the grids show,
-// the "Current"/"All Assets" choice, the commands with the treasurer's
-// answers scripted, the dialog's checks and the rebase box, and the menu
-// commands the window hands the main window.
+// The asset window and the share transaction dialog: what the grids show of
+// the register's rows, that the window's buttons, tabs, choice and notes box
+// reach the register (whose commands tst_assets_register tests without a
+// window), that nothing in the grids is clipped, the dialog's checks and the
+// rebase box, and the menu commands the window hands the main window.
 
 #include "AssetFixtures.h"
 #include "ClubDatabase.h"
-#include "ErrorLog.h"
 #include "LocaleFormats.h"
 #include "RecordingMessenger.h"
 #include "SideData.h"
 #include "Table.h"
 #include "TestEnvironment.h"
-#include "portfolio/AssetsWindow.h"
+#include "portfolio/AssetModels.h"
+#include "portfolio/RegisterAssets.h"
 #include "portfolio/ShareStatus.h"
 #include "portfolio/TfrmAssetTrans.h"
 #include "portfolio/TfrmAssets.h"
+#include "shell/GridKit.h"
 #include "shell/ActionCodes.h"
 #include "shell/TfrmMain.h"
 
@@ -63,48 +65,12 @@ QStringList shareNames(TfrmAssets& w)
     return names;
 }
 
-// A club of three shares: Acme held, Brill sold out, Crane held.
-void threeShares(ClubDatabase& db)
+// Clicks a share in the single-share page's list, as the treasurer does.
+void chooseShare(TfrmAssets& w, const QString& name)
 {
-    addShare(db, 1, QStringLiteral("Acme"), 300, QStringLiteral("Bought on a tip"));
-    addShare(db, 2, QStringLiteral("Brill"), 50);
-    addShare(db, 3, QStringLiteral("Crane"), 120);
-    addHistory(db, 1, QStringLiteral("2024-01-10 P 1000 2500 250; 2024-02-01 D 45.5 5.06; 2024-03-01 S 100 310 311"));
-    addHistory(db, 2, QStringLiteral("2023-01-10 P 10 20; 2023-06-01 S 10 30"));
-    addHistory(db, 3, QStringLiteral("2024-01-05 P 2000 2400"));
-    for (int id : {1, 2, 3})
-        usrUpdateShareStatus(db, id);
-}
-
-// A dialog that records how it was asked and answers with the figures.
-struct ScriptedDialog {
-    QList<AssetTransMode> modes;
-    QList<AssetTransValues> shown;
-    std::optional<AssetTransValues> answer;  // nothing: Cancel
-    std::function<void()> whileOpen;
-
-    TfrmAssets::TransactionDialog function()
-    {
-        return [this](AssetTransMode mode, AssetTransValues& values, bool) {
-            modes << mode;
-            shown << values;
-            if (whileOpen)
-                whileOpen();
-            if (!answer)
-                return false;
-            const AssetTransValues given = values;
-            values = *answer;
-            values.shareId = given.shareId;
-            values.shareName = given.shareName;
-            values.transactionId = given.transactionId;
-            return true;
-        };
-    }
-};
-
-QString logText()
-{
-    return QString::fromUtf8(TestEnvironment::readFile(usrErrorLogPath()));
+    const int row = int(shareNames(w).indexOf(name));
+    QVERIFY2(row >= 0, qPrintable(name));
+    w.shareList()->setCurrentIndex(w.shareList()->model()->index(row, 0));
 }
 
 }  // namespace
@@ -120,17 +86,11 @@ private Q_SLOTS:
     void listPage();
     void currentOrAllAssets();
     void commandsNeedTheSingleSharePage();
-    void menuActions_data();
-    void menuActions();
-    void newAsset_data();
-    void newAsset();
-    void sellingOutKeepsTheShareSelected();
-    void emptyTabs();
-    void purchaseForAShareNoLongerSelected();
-    void editAndDeleteTheSelectedEntry();
-    void tabsKeepTheSelectedTransaction();
+    void buttonsRunTheRegistersCommands();
+    void historyTabsShowTheSelectedTransaction();
     void notesAreStored();
     void realDialogRecordsAPurchase();
+    void columnsFitTheirTexts();
 
     void dialogPages_data();
     void dialogPages();
@@ -153,11 +113,11 @@ void TestAssetsWindow::opensOnTheSingleSharePage()
     QCOMPARE(w.pages()->currentIndex(), 0);
     QCOMPARE(w.pages()->tabText(0), QStringLiteral("&1. Single Investment"));
     QCOMPARE(w.pages()->tabText(1), QStringLiteral("&2. Investment List"));
-    QCOMPARE(w.historyTab(), HistoryTab::Transactions);
+    QCOMPARE(w.assets().historyTab(), HistoryTab::Transactions);
     QVERIFY(w.currentChoice()->isChecked());
     QCOMPARE(headings(w.shareList()->model()).first(), QStringLiteral("Investment"));
     QCOMPARE(shareNames(w), QStringList({"Acme", "Crane"}));
-    QCOMPARE(w.selectedShareId(), 1);
+    QCOMPARE(w.assets().selectedShareId(), 1);
     QCOMPARE(w.statusBox("Name")->text(), QStringLiteral("Acme"));
     QCOMPARE(w.statusBox("Holding")->text(), QStringLiteral("900"));
     QCOMPARE(w.statusBox("Price Now p.")->text(), QStringLiteral("300.00"));
@@ -248,7 +208,7 @@ void TestAssetsWindow::listPage()
     // Choosing a share on the list page chooses it on the single-share page.
     w.pages()->setCurrentIndex(1);
     w.investmentList()->setCurrentIndex(list->index(1, 0));
-    QCOMPARE(w.selectedShareId(), 3);
+    QCOMPARE(w.assets().selectedShareId(), 3);
     QCOMPARE(w.statusBox("Name")->text(), QStringLiteral("Crane"));
 }
 
@@ -257,16 +217,16 @@ void TestAssetsWindow::currentOrAllAssets()
     TestEnvironment env;
     threeShares(env.database());
     TfrmAssets w(env.database());
-    w.selectShare(3);
+    chooseShare(w, QStringLiteral("Crane"));
     w.allChoice()->click();
-    QVERIFY(!w.showsCurrentOnly());
+    QVERIFY(!w.assets().showsCurrentOnly());
     QCOMPARE(shareNames(w), QStringList({"Acme", "Brill", "Crane"}));
     QCOMPARE(w.investmentList()->model()->rowCount(), 3);
-    QCOMPARE(w.selectedShareId(), 3);
+    QCOMPARE(w.assets().selectedShareId(), 3);
     w.currentChoice()->click();
     QCOMPARE(shareNames(w), QStringList({"Acme", "Crane"}));
     QCOMPARE(w.investmentList()->model()->rowCount(), 2);
-    QCOMPARE(w.selectedShareId(), 3);
+    QCOMPARE(w.assets().selectedShareId(), 3);
 }
 
 void TestAssetsWindow::commandsNeedTheSingleSharePage()
@@ -282,184 +242,45 @@ void TestAssetsWindow::commandsNeedTheSingleSharePage()
     QVERIFY(w.button("Close")->isEnabled());
 }
 
-void TestAssetsWindow::menuActions_data()
-{
-    QTest::addColumn<int>("code");
-    QTest::addColumn<QList<AssetTransMode>>("asked");
-    QTest::addColumn<QStringList>("messages");
-    QTest::newRow("purchase") << int(ActionCode::AddToInvestment) << QList<AssetTransMode>{AssetTransMode::Purchase}
-                              << QStringList{};
-    QTest::newRow("sale") << int(ActionCode::SellInvestment) << QList<AssetTransMode>{AssetTransMode::Sale}
-                          << QStringList{};
-    QTest::newRow("dividend") << int(ActionCode::EnterDividend) << QList<AssetTransMode>{AssetTransMode::Dividend}
-                              << QStringList{};
-    QTest::newRow("delete asset") << int(ActionCode::DeleteInvestment) << QList<AssetTransMode>{}
-                                  << QStringList{"Can only delete shares when the holding is zero."};
-    QTest::newRow("not an asset command") << int(ActionCode::NewMember) << QList<AssetTransMode>{} << QStringList{};
-}
-
-void TestAssetsWindow::menuActions()
-{
-    QFETCH(int, code);
-    TestEnvironment env;
-    RecordingMessenger messages;
-    threeShares(env.database());
-    TfrmAssets w(env.database());
-    ScriptedDialog dialog;
-    w.setTransactionDialog(dialog.function());
-    w.usrAction(code);
-    QTEST(dialog.modes, "asked");
-    QTEST(messages.texts(), "messages");
-    // The dialog is given the selected share and its holding.
-    for (const AssetTransValues& shown : dialog.shown) {
-        QCOMPARE(shown.shareName, QStringLiteral("Acme"));
-        QCOMPARE(shown.holding, 900);
-    }
-}
-
-void TestAssetsWindow::newAsset_data()
-{
-    QTest::addColumn<QString>("name");  // empty: the prompt is cancelled
-    QTest::addColumn<bool>("bought");   // the purchase dialog answers OK
-    QTest::addColumn<QStringList>("all");
-    QTest::addColumn<QString>("selected");
-    QTest::addColumn<bool>("current");
-    QTest::addColumn<QStringList>("messages");
-    QTest::newRow("bought at once") << "Dart" << true << QStringList{"Acme", "Brill", "Crane", "Dart"} << "Dart" << true
-                                    << QStringList{};
-    // Cancelling the purchase leaves the share, with no history, under
-    // "All Assets".
-    QTest::newRow("purchase cancelled") << "Dart" << false << QStringList{"Acme", "Brill", "Crane", "Dart"} << "Dart"
-                                        << false << QStringList{};
-    QTest::newRow("name in use") << "Brill" << true << QStringList{"Acme", "Brill", "Crane"} << "Acme" << false
-                                 << QStringList{"Asset name 'Brill' already in use.\r\nCannot create duplicate."};
-    QTest::newRow("prompt cancelled") << "" << true << QStringList{"Acme", "Brill", "Crane"} << "Acme" << true
-                                      << QStringList{};
-}
-
-void TestAssetsWindow::newAsset()
-{
-    QFETCH(QString, name);
-    QFETCH(bool, bought);
-    QFETCH(QStringList, all);
-    QFETCH(QString, selected);
-    QFETCH(bool, current);
-    TestEnvironment env;
-    RecordingMessenger messages;
-    threeShares(env.database());
-    TfrmAssets w(env.database());
-    w.setNamePrompt([name](QString& answer) {
-        answer = name;
-        return !name.isEmpty();
-    });
-    ScriptedDialog dialog;
-    if (bought)
-        dialog.answer = entered(0, {}, 500, 100, 505.5, QDate(2024, 5, 1), false);
-    w.setTransactionDialog(dialog.function());
-
-    w.button("New Asset")->click();
-
-    QTEST(messages.texts(), "messages");
-    QCOMPARE(w.showsCurrentOnly(), current);
-    QCOMPARE(w.statusBox("Name")->text(), selected);
-    w.allChoice()->click();
-    QCOMPARE(shareNames(w), all);
-    if (all.size() == 4) {
-        QCOMPARE(dialog.modes, QList<AssetTransMode>{AssetTransMode::Purchase});
-        QCOMPARE(dialog.shown.first().shareName, QStringLiteral("Dart"));
-        QCOMPARE(usrReadShareHistory(env.database(), 4).size(), size_t(bought ? 1 : 0));
-    } else {
-        QVERIFY(dialog.modes.isEmpty());
-    }
-}
-
-void TestAssetsWindow::sellingOutKeepsTheShareSelected()
+void TestAssetsWindow::buttonsRunTheRegistersCommands()
 {
     TestEnvironment env;
     RecordingMessenger messages;
     threeShares(env.database());
     TfrmAssets w(env.database());
-    w.selectShare(3);
     ScriptedDialog dialog;
+    w.assets().setTransactionDialog(dialog.function());
+
+    // Selling Crane out: the window follows the register to "All Assets".
+    chooseShare(w, QStringLiteral("Crane"));
     dialog.answer = entered(0, {}, 2000, 130, 2600, QDate(2024, 6, 1));
-    w.setTransactionDialog(dialog.function());
-
     w.button("Sell")->click();
-
-    QCOMPARE(dialog.shown.first().holding, 2000);
+    QCOMPARE(dialog.modes, QList<AssetTransMode>{AssetTransMode::Sale});
     QVERIFY(w.allChoice()->isChecked());
-    QCOMPARE(w.selectedShareId(), 3);
+    QCOMPARE(shareNames(w), QStringList({"Acme", "Brill", "Crane"}));
+    QCOMPARE(w.shareList()->currentIndex().row(), 2);
     QCOMPARE(w.statusBox("Holding")->text(), QStringLiteral("0"));
     QCOMPARE(w.notesBox()->toPlainText(), QStringLiteral("Tot. Cost = 2400.00 Return = 2600.00 Bal. = 200.00"));
-    QCOMPARE(w.historyView(HistoryTab::Transactions)->model()->rowCount(), 2);
-    QVERIFY(messages.entries().isEmpty());
-}
 
-void TestAssetsWindow::emptyTabs()
-{
-    TestEnvironment env;
-    RecordingMessenger messages;
-    threeShares(env.database());
-    TfrmAssets w(env.database());
-    w.historyTabs()->setCurrentIndex(int(HistoryTab::ReOrganisations));
-    w.button("Edit Entry")->click();
-    QCOMPARE(messages.texts(), QStringList{"No transactions to edit."});
-    messages.clear();
-    w.button("Delete Entry")->click();
-    QVERIFY(messages.entries().isEmpty());
-}
-
-void TestAssetsWindow::purchaseForAShareNoLongerSelected()
-{
-    TestEnvironment env;
-    RecordingMessenger messages;
-    threeShares(env.database());
-    TfrmAssets w(env.database());
-    ScriptedDialog dialog;
-    dialog.answer = entered(0, {}, 10, 1, 10, QDate(2024, 6, 1));
-    dialog.whileOpen = [&w] { w.selectShare(3); };
-    w.setTransactionDialog(dialog.function());
-
-    w.button("Add To")->click();
-
-    QCOMPARE(messages.texts(QStringLiteral("error")), QStringList{"Editing wrong share 1"});
-    QVERIFY(logText().contains(QStringLiteral(" : Untrapped error \"Editing wrong share 1\"")));
-    QCOMPARE(usrReadShareHistory(env.database(), 1).size(), size_t(3));
-    QCOMPARE(usrReadShareHistory(env.database(), 3).size(), size_t(1));
-}
-
-void TestAssetsWindow::editAndDeleteTheSelectedEntry()
-{
-    TestEnvironment env;
-    RecordingMessenger messages;
-    threeShares(env.database());
-    TfrmAssets w(env.database());
+    // Changing Acme's sale of 100, chosen in the grid.
+    chooseShare(w, QStringLiteral("Acme"));
     QTableView* grid = w.historyView(HistoryTab::Transactions);
-    grid->setCurrentIndex(grid->model()->index(2, 0));  // the sale of 100
-    ScriptedDialog dialog;
+    grid->setCurrentIndex(grid->model()->index(2, 0));
     dialog.answer = entered(0, {}, 400, 311, 1240, QDate(2024, 3, 1), false);
-    w.setTransactionDialog(dialog.function());
-
     w.button("Edit Entry")->click();
-
-    QCOMPARE(dialog.modes, QList<AssetTransMode>{AssetTransMode::Sale});
-    QCOMPARE(dialog.shown.first().number, 100);
-    QCOMPARE(dialog.shown.first().amountPounds, 310.0);
+    QCOMPARE(dialog.shown.last().number, 100);
     QCOMPARE(w.statusBox("Holding")->text(), QStringLiteral("600"));
-    // Still on the row that was changed.
     QCOMPARE(grid->currentIndex().row(), 2);
     QCOMPARE(grid->model()->index(2, 4).data().toString(), QStringLiteral("400"));
 
     messages.answer({Answer::Yes});
     w.button("Delete Entry")->click();
-    QCOMPARE(messages.texts(), QStringList({"Delete selected transaction ?", QStringLiteral(
-        "Unable to update Dealing Account, ledger entry not found.\r\nIf you have an entry for this transaction, "
-        "please update it manually.")}));
+    QCOMPARE(messages.texts().first(), QStringLiteral("Delete selected transaction ?"));
     QCOMPARE(grid->model()->rowCount(), 2);
     QCOMPARE(w.statusBox("Holding")->text(), QStringLiteral("1,000"));
 }
 
-void TestAssetsWindow::tabsKeepTheSelectedTransaction()
+void TestAssetsWindow::historyTabsShowTheSelectedTransaction()
 {
     TestEnvironment env;
     ClubDatabase& db = env.database();
@@ -468,16 +289,19 @@ void TestAssetsWindow::tabsKeepTheSelectedTransaction()
     TfrmAssets w(db);
     w.allChoice()->click();
     w.historyTabs()->setCurrentIndex(int(HistoryTab::AllEntries));
-    w.selectTransaction(ids[2]);
+    QCOMPARE(w.assets().historyTab(), HistoryTab::AllEntries);
+    QTableView* all = w.historyView(HistoryTab::AllEntries);
+    all->setCurrentIndex(all->model()->index(2, 0));  // the dividend
+    QCOMPARE(w.assets().selectedTransactionId(), ids[2]);
+    // The dividend is on the Transactions tab too, in its second row.
     w.historyTabs()->setCurrentIndex(int(HistoryTab::Transactions));
-    QCOMPARE(w.selectedTransactionId(), ids[2]);
-    // The split is not on the Transactions tab; the tab keeps its own row.
+    QCOMPARE(w.historyView(HistoryTab::Transactions)->currentIndex().row(), 1);
+    // The split is not: the tab stands on its first row, and so does the register.
     w.historyTabs()->setCurrentIndex(int(HistoryTab::AllEntries));
-    w.selectTransaction(ids[1]);
+    all->setCurrentIndex(all->model()->index(1, 0));
     w.historyTabs()->setCurrentIndex(int(HistoryTab::Transactions));
-    QCOMPARE(w.selectedTransactionId(), ids[0]);
-    w.historyTabs()->setCurrentIndex(int(HistoryTab::ReOrganisations));
-    QCOMPARE(w.selectedTransactionId(), ids[1]);
+    QCOMPARE(w.historyView(HistoryTab::Transactions)->currentIndex().row(), 0);
+    QCOMPARE(w.assets().selectedTransactionId(), ids[0]);
 }
 
 void TestAssetsWindow::notesAreStored()
@@ -490,7 +314,7 @@ void TestAssetsWindow::notesAreStored()
         QVERIFY(QTest::qWaitForWindowExposed(&w));
         w.notesBox()->selectAll();
         QTest::keyClicks(w.notesBox(), QStringLiteral("Sell in May"));
-        w.selectShare(3);  // leaving the share stores its notes
+        chooseShare(w, QStringLiteral("Crane"));  // leaving the share stores its notes
         QCOMPARE(w.notesBox()->toPlainText(), QString());
         QTest::keyClicks(w.notesBox(), QStringLiteral("Hold"));
         w.close();  // so does closing the window
@@ -525,6 +349,31 @@ void TestAssetsWindow::realDialogRecordsAPurchase()
     QCOMPARE(history.back().numBought, 100);
     QCOMPARE(history.back().totCost, 312.46);
     QCOMPARE(w.statusBox("Holding")->text(), QStringLiteral("1,000"));
+}
+
+void TestAssetsWindow::columnsFitTheirTexts()
+{
+    // Sums far beyond a small club's: every column still shows them whole.
+    TestEnvironment env;
+    ClubDatabase& db = env.database();
+    addShare(db, 1, QStringLiteral("Amalgamated Holdings"), 98765.43);
+    addHistory(db, 1, QStringLiteral("P 123456789 98765432.10 80000"));
+    usrUpdateShareStatus(db, 1);
+    TfrmAssets w(db);
+    w.resize(400, 300);
+    for (QTableView* grid : {w.shareList(), w.investmentList(), w.historyView(HistoryTab::Transactions)}) {
+        const QAbstractItemModel* model = grid->model();
+        QVERIFY(model->rowCount() > 0);
+        for (int c = 0; c < model->columnCount(); ++c) {
+            if (grid->isColumnHidden(c))
+                continue;
+            const QString text = model->index(0, c).data().toString();
+            QVERIFY2(grid->columnWidth(c) >= usrCellWidth(grid, text),
+                     qPrintable(grid->objectName() + QLatin1Char(' ') + text));
+        }
+    }
+    QCOMPARE(w.investmentList()->model()->index(0, ShareListModel::TotalCost).data().toString(),
+             QStringLiteral("98,765,432.10"));
 }
 
 void TestAssetsWindow::dialogPages_data()
@@ -715,7 +564,6 @@ void TestAssetsWindow::mainWindowCommands()
 {
     TestEnvironment env;
     RecordingMessenger messages;
-    messages.setDefaultAnswer(Messenger::Answer::Yes);  // the treasurer agrees to everything asked
     ClubDatabase& db = env.database();
     addShare(db, 1, QStringLiteral("Acme"));
     addHistory(db, 1, QStringLiteral("P 1000 2500"));
@@ -726,12 +574,12 @@ void TestAssetsWindow::mainWindowCommands()
     main.action(Command::AssetDetails)->trigger();
     QVERIFY(qobject_cast<TfrmAssets*>(main.childWindow(int(WindowTag::Assets))));
 
-    messages.answer({Answer::No});
+    messages.answer({Answer::No, Answer::Yes});
     main.action(Command::DebugUpdateAllShares)->trigger();
     QVERIFY(!usrReadShare(db, 1)->held);
     main.action(Command::DebugUpdateAllShares)->trigger();
-    QCOMPARE(messages.texts(QStringLiteral("confirm")),
-             QStringList(2, QStringLiteral("Update all asset status based on history ?")));
+    // The question, refused and then agreed to, and nothing else.
+    QCOMPARE(messages.texts(), QStringList(2, QStringLiteral("Update all asset status based on history ?")));
     QCOMPARE(usrReadShare(db, 1)->held, 1000);
     // The open window shows the new figures.
     auto* assets = static_cast<TfrmAssets*>(main.childWindow(int(WindowTag::Assets)));

@@ -107,6 +107,8 @@ private Q_SLOTS:
     void assetHistory();
     void departedMemberKeepsFigures();
     void failedSaveChangesNothing();
+    void closingAsks_data();
+    void closingAsks();
 };
 
 void TestValuation::figures_data()
@@ -332,6 +334,57 @@ void TestValuation::failedSaveChangesNothing()
     QVERIFY(!ini.contains("MEMBER_INFO"));
     QVERIFY(TestEnvironment::readFile(folders().data + "Pell32.log")
                 .contains("TfrmWizard.usrCommitMembers Failed to locate member id 2"));
+}
+
+void TestValuation::closingAsks_data()
+{
+    QTest::addColumn<bool>("revalued");
+    QTest::addColumn<bool>("onConfirmPage");
+    QTest::addColumn<bool>("savedFirst");
+    QTest::addColumn<int>("answer");  // Messenger::Answer
+    QTest::addColumn<QStringList>("questions");
+    QTest::addColumn<bool>("mayClose");
+    QTest::addColumn<bool>("saved");
+    const QStringList giveUp{QStringLiteral("Cancel valuation?")};
+    const QStringList saveNow{QStringLiteral("Valuation not saved.  Save now ?")};
+    const int yes = int(Messenger::Answer::Yes);
+    const int no = int(Messenger::Answer::No);
+    const int cancel = int(Messenger::Answer::Cancel);
+    QTest::newRow("before the revaluation, Yes") << false << false << false << yes << giveUp << true << false;
+    QTest::newRow("before the revaluation, No") << false << false << false << no << giveUp << false << false;
+    QTest::newRow("confirm page, not revalued") << false << true << false << yes << giveUp << true << false;
+    QTest::newRow("revalued, Yes saves") << true << true << false << yes << saveNow << true << true;
+    QTest::newRow("revalued, No") << true << true << false << no << saveNow << true << false;
+    QTest::newRow("revalued, Cancel stays") << true << true << false << cancel << saveNow << false << false;
+    QTest::newRow("saved: nothing asked") << true << true << true << yes << QStringList{} << true << true;
+}
+
+void TestValuation::closingAsks()
+{
+    QFETCH(bool, revalued);
+    QFETCH(bool, onConfirmPage);
+    QFETCH(bool, savedFirst);
+    QFETCH(int, answer);
+    TestEnvironment env;
+    RecordingMessenger messages;
+    Club club;
+    club.members = {{1, 500}};
+    club.shares = {{1, 1000, 500, 120}};
+    club.bank = 300;
+    build(env.database(), club);
+    ValuationSession session(env.database());
+    QVERIFY(session.open());
+    if (revalued)
+        QVERIFY(session.usrCalcRevalue());
+    if (savedFirst)
+        QVERIFY(session.usrCommitValues());
+    QFETCH(QStringList, questions);
+    messages.clear();
+    if (!questions.isEmpty())
+        messages.answer({Messenger::Answer(answer)});
+    QTEST(session.usrMayClose(onConfirmPage), "mayClose");
+    QCOMPARE(messages.texts(), questions);
+    QTEST(session.saved(), "saved");
 }
 
 QTEST_GUILESS_MAIN(TestValuation)

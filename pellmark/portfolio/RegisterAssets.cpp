@@ -1,4 +1,4 @@
-#include "portfolio/AssetsWindow.h"
+#include "portfolio/RegisterAssets.h"
 
 #include "ClubDatabase.h"
 #include "Messenger.h"

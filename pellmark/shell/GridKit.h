@@ -1,0 +1,107 @@
+#pragma once
+// What every grid of the program shares, written once: the grid itself
+// (rows selected whole, no row numbers, headings centred on one or two
+// lines), columns sized so that nothing is clipped, read-only cells of an
+// editable grid painted grey, and the bar with the "Current"/"All" choice
+// that the register windows put under their pages.
+//
+// Columns are fitted to their heading and to their widest text, never below
+// a minimum the window gives (so an empty grid keeps its look), and fitted
+// again whenever the model's rows change: a figure is never cut short
+// however large the club's sums grow. A grid that shows a single list beside
+// other boxes can take the width of its columns as its own.
+
+#include <QFrame>
+#include <QStyledItemDelegate>
+#include <map>
+
+class QAbstractItemModel;
+class QRadioButton;
+class QTableView;
+
+// A heading as the grids write it: a tilde marks the line break.
+QString usrGridHeading(const char* heading);
+
+struct GridStyle {
+    bool alternatingRows = false;
+    // Cells the model flags editable can be typed in; the others are grey.
+    bool editable = false;
+
+    static GridStyle alternating() { return {true, false}; }
+    static GridStyle editableCells() { return {false, true}; }
+};
+
+// A grid over the model, named for tests and style sheets.
+QTableView* usrMakeGrid(QWidget* parent, const QString& objectName, QAbstractItemModel* model, GridStyle style = {});
+// The same for a grid of a class of its own.
+void usrSetUpGrid(QTableView* grid, const QString& objectName, QAbstractItemModel* model, GridStyle style = {});
+
+// Widths (pixels) below which a column does not go.
+struct ColumnMinimums {
+    explicit ColumnMinimums(int everyColumn = 0, std::map<int, int> column = {})
+        : everyColumn(everyColumn), column(std::move(column))
+    {
+    }
+    int everyColumn;
+    std::map<int, int> column;  // by column, over everyColumn
+};
+
+// Keeps a grid's columns fitted to their texts; made by usrFitColumns.
+class ColumnFitter : public QObject {
+    Q_OBJECT
+public:
+    ColumnFitter(QTableView* grid, ColumnMinimums minimums, bool gridTakesColumnsWidth);
+
+    // The width (pixels) a column needs for its heading and its widest text.
+    int neededWidth(int column) const;
+    // Fits every shown column again.
+    void fit();
+
+private:
+    QTableView* m_grid;
+    ColumnMinimums m_minimums;
+    bool m_gridTakesColumnsWidth;
+};
+
+// Fits the grid's columns now and whenever its rows change. With
+// gridTakesColumnsWidth the grid's own width follows the sum of its shown
+// columns (a list beside the details of the record it selects). A column
+// the header stretches is not narrowed: the grid is kept wide enough for it.
+ColumnFitter* usrFitColumns(QTableView* grid, ColumnMinimums minimums = ColumnMinimums(), bool gridTakesColumnsWidth = false);
+
+// The pixels a text takes in a cell of the grid, with the cell's margins.
+int usrCellWidth(const QTableView* grid, const QString& text);
+
+// Paints the cells an editable grid does not let the treasurer change in the
+// window's grey, so that what may be typed stands out.
+class GridDelegate : public QStyledItemDelegate {
+    Q_OBJECT
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+    // Whether the cell is shown grey: the grid takes typing, the cell not.
+    static bool isGrey(const QModelIndex& index, const QWidget* grid);
+
+protected:
+    void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override;
+};
+
+// The framed pair of radio buttons that chooses between the records that are
+// current and all of them. A click reports the choice; setCurrentOnly shows
+// a choice made elsewhere without reporting it.
+class FilterChoiceBar : public QFrame {
+    Q_OBJECT
+public:
+    FilterChoiceBar(const QString& currentCaption, const QString& allCaption, QWidget* parent = nullptr);
+
+    void setCurrentOnly(bool currentOnly);
+    QRadioButton* currentButton() const { return m_current; }
+    QRadioButton* allButton() const { return m_all; }
+
+Q_SIGNALS:
+    void chosen(bool currentOnly);
+
+private:
+    QRadioButton* m_current;
+    QRadioButton* m_all;
+};

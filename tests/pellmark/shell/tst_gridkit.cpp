@@ -1,0 +1,172 @@
+// The grid kit: columns fitted to their headings and texts (and fitted again
+// when the rows change), the grid that takes its columns' width, read-only
+// cells of an editable grid painted grey, and the "Current"/"All" bar.
+
+#include "GridKit.h"
+
+#include <QApplication>
+#include <QHeaderView>
+#include <QImage>
+#include <QRadioButton>
+#include <QSignalSpy>
+#include <QStandardItemModel>
+#include <QTableView>
+#include <QTest>
+
+namespace {
+
+// A model of one row: a name and a figure, under two-line headings.
+QStandardItemModel* twoColumns(QObject* parent, const QString& name, const QString& figure)
+{
+    auto* model = new QStandardItemModel(0, 2, parent);
+    model->setHorizontalHeaderLabels({QStringLiteral("Investment\nName"), QStringLiteral("Value\nNow")});
+    model->appendRow({new QStandardItem(name), new QStandardItem(figure)});
+    return model;
+}
+
+int headingLineWidth(const QTableView& grid, const QString& line)
+{
+    return grid.horizontalHeader()->fontMetrics().horizontalAdvance(line);
+}
+
+}  // namespace
+
+class TestGridKit : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void columnsFitTheirTexts_data();
+    void columnsFitTheirTexts();
+    void columnsFollowTheRows();
+    void headingHeightFollowsTheShownColumns();
+    void gridTakesItsColumnsWidth();
+    void stretchedColumnKeepsRoom();
+    void readOnlyCellsOfAnEditableGridAreGrey();
+    void choiceBar();
+};
+
+void TestGridKit::columnsFitTheirTexts_data()
+{
+    QTest::addColumn<QString>("figure");
+    QTest::addColumn<int>("minimum");
+    QTest::addColumn<int>("expected");  // -1: wider than the minimum, as the text needs
+    QTest::newRow("small figure, minimum kept") << "1.00" << 300 << 300;
+    QTest::newRow("large figure beats the minimum") << "123,456,789,012.34" << 20 << -1;
+    QTest::newRow("no minimum") << "9,999,999.99" << 0 << -1;
+}
+
+void TestGridKit::columnsFitTheirTexts()
+{
+    QFETCH(QString, figure);
+    QFETCH(int, minimum);
+    QFETCH(int, expected);
+    QWidget window;
+    QTableView* grid = usrMakeGrid(&window, QStringLiteral("grid"), twoColumns(&window, QStringLiteral("Acme"), figure));
+    usrFitColumns(grid, ColumnMinimums(minimum));
+    if (expected > 0)
+        QCOMPARE(grid->columnWidth(1), expected);
+    else
+        QVERIFY(grid->columnWidth(1) > minimum);
+    QVERIFY(grid->columnWidth(1) >= usrCellWidth(grid, figure));
+    // Each line of a two-line heading fits, and both lines are in view.
+    QVERIFY(grid->columnWidth(0) > headingLineWidth(*grid, QStringLiteral("Investment")));
+    QVERIFY(grid->horizontalHeader()->minimumHeight() >= 2 * grid->fontMetrics().height());
+}
+
+void TestGridKit::columnsFollowTheRows()
+{
+    QWidget window;
+    QStandardItemModel* model = twoColumns(&window, QStringLiteral("Acme"), QStringLiteral("1.00"));
+    QTableView* grid = usrMakeGrid(&window, QStringLiteral("grid"), model);
+    grid->hideColumn(0);
+    grid->setColumnWidth(0, 333);
+    usrFitColumns(grid, ColumnMinimums(40));
+    const QString large = QStringLiteral("88,888,888.88");
+    model->appendRow({new QStandardItem(QStringLiteral("Brill")), new QStandardItem(large)});
+    QVERIFY(grid->columnWidth(1) >= usrCellWidth(grid, large));
+    model->item(1, 1)->setText(QStringLiteral("2.00"));
+    QVERIFY(grid->columnWidth(1) < usrCellWidth(grid, large));
+    // A hidden column is left as it was.
+    QVERIFY(grid->isColumnHidden(0));
+    grid->showColumn(0);
+    QCOMPARE(grid->columnWidth(0), 333);
+}
+
+void TestGridKit::headingHeightFollowsTheShownColumns()
+{
+    // A list showing only a one-line heading keeps a one-line header, though
+    // a hidden column's heading has two lines.
+    QWidget window;
+    QStandardItemModel* model = twoColumns(&window, QStringLiteral("Acme"), QStringLiteral("1.00"));
+    model->setHorizontalHeaderLabels({QStringLiteral("Investment\nName"), QStringLiteral("Value")});
+    QTableView* grid = usrMakeGrid(&window, QStringLiteral("names"), model);
+    grid->hideColumn(0);
+    usrFitColumns(grid);
+    QCOMPARE(grid->horizontalHeader()->minimumHeight(), 0);
+}
+
+void TestGridKit::gridTakesItsColumnsWidth()
+{
+    QWidget window;
+    QStandardItemModel* model = twoColumns(&window, QStringLiteral("Acme"), QStringLiteral("1.00"));
+    QTableView* grid = usrMakeGrid(&window, QStringLiteral("list"), model);
+    usrFitColumns(grid, ColumnMinimums(), true);
+    const int before = grid->width();
+    QVERIFY(before >= grid->columnWidth(0) + grid->columnWidth(1));
+    model->item(0, 0)->setText(QStringLiteral("Amalgamated Consolidated Holdings"));
+    QVERIFY(grid->width() > before);
+    QCOMPARE(grid->minimumWidth(), grid->maximumWidth());
+}
+
+void TestGridKit::stretchedColumnKeepsRoom()
+{
+    QWidget window;
+    const QString name = QStringLiteral("Amalgamated Consolidated Holdings");
+    QTableView* grid = usrMakeGrid(&window, QStringLiteral("prices"), twoColumns(&window, name, QStringLiteral("1.00")));
+    grid->horizontalHeader()->setSectionResizeMode(0, QHeaderView::Stretch);
+    usrFitColumns(grid);
+    QVERIFY(grid->minimumWidth() >= usrCellWidth(grid, name) + grid->columnWidth(1));
+}
+
+void TestGridKit::readOnlyCellsOfAnEditableGridAreGrey()
+{
+    QWidget window;
+    QStandardItemModel* model = twoColumns(&window, QStringLiteral("Acme"), QStringLiteral("1.00"));
+    model->appendRow({new QStandardItem(QStringLiteral("Brill")), new QStandardItem(QStringLiteral("2.00"))});
+    for (int row = 0; row < 2; ++row)
+        model->item(row, 0)->setEditable(false);
+    QTableView* editable = usrMakeGrid(&window, QStringLiteral("prices"), model, GridStyle::editableCells());
+    QTableView* readOnly = usrMakeGrid(&window, QStringLiteral("list"), model);
+    QVERIFY(GridDelegate::isGrey(model->index(1, 0), editable));
+    QVERIFY(!GridDelegate::isGrey(model->index(1, 1), editable));
+    QVERIFY(!GridDelegate::isGrey(model->index(1, 0), readOnly));
+
+    // As painted: the name cell of the row not selected in the window's grey,
+    // its price in the grid's base colour.
+    editable->resize(300, 120);
+    editable->setCurrentIndex(model->index(0, 1));
+    const QImage image = editable->viewport()->grab().toImage();
+    const QRect name = editable->visualRect(model->index(1, 0));
+    const QRect price = editable->visualRect(model->index(1, 1));
+    const QPoint inName(name.right() - 3, name.top() + 3);
+    const QPoint inPrice(price.left() + 3, price.top() + 3);
+    QCOMPARE(image.pixelColor(inName), editable->palette().color(QPalette::Window));
+    QCOMPARE(image.pixelColor(inPrice), editable->palette().color(QPalette::Base));
+}
+
+void TestGridKit::choiceBar()
+{
+    FilterChoiceBar bar(QStringLiteral("Current "), QStringLiteral("All Members"));
+    QSignalSpy chosen(&bar, &FilterChoiceBar::chosen);
+    QVERIFY(bar.currentButton()->isChecked());
+    QCOMPARE(bar.allButton()->text(), QStringLiteral("All Members"));
+    bar.allButton()->click();
+    QCOMPARE(chosen.count(), 1);
+    QCOMPARE(chosen.takeFirst().value(0).toBool(), false);
+    // A choice made elsewhere is shown, not reported back.
+    bar.setCurrentOnly(true);
+    QVERIFY(bar.currentButton()->isChecked());
+    QVERIFY(chosen.isEmpty());
+}
+
+QTEST_MAIN(TestGridKit)
+#include "tst_gridkit.moc"
