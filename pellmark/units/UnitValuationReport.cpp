@@ -182,17 +182,20 @@ std::shared_ptr<const PrintedList> membersList(const UnitValuationData& d)
 }
 
 // The members' headings: "Current" over "Value", and "Withdrawals" over
-// both of its columns, "Due" and "Paid".
+// both of its columns, "Due" and "Paid". Their two lines are a little closer
+// than a list's single line.
 std::function<Band()> memberHeadings(const std::shared_ptr<const PrintedList>& list)
 {
     return [list] {
+        HeadingStyle style = headingStyle();
+        style.lineMm = 5.5;
         const ColumnSet& c = list->columns;
-        Band band = c.headings(headingStyle(), 2);
+        Band band = c.headings(style, 2);
         const double left = c[4].x;
         const double right = c[5].right();
-        band.text({left, 0, right - left, headingStyle().lineMm}, QStringLiteral("Withdrawals"), kBody,
+        band.text({left, 0, right - left, style.lineMm}, QStringLiteral("Withdrawals"), kBody,
                   Qt::AlignHCenter | Qt::AlignBottom);
-        band.line(left + 3, headingStyle().lineMm + 0.25, right - 1, headingStyle().lineMm + 0.25, 0.15);
+        band.line(left + 3, style.lineMm + 0.25, right - 1, style.lineMm + 0.25, 0.15);
         return band;
     };
 }
