@@ -1,0 +1,151 @@
+// The report kit's column sets: figures sized whole at the cost of the names
+// beside them, an error where they cannot be, wrapped names that make a row
+// taller, and the CSV copy of one list and of several.
+
+#include "PellError.h"
+#include "ReportColumns.h"
+
+#include <QTest>
+
+using namespace pell::report;
+
+namespace {
+
+const FontStyle kBody{QStringLiteral("Arial"), 10};
+
+ColumnSpec name(double width)
+{
+    ColumnSpec spec;
+    spec.widthMm = width;
+    spec.heading = {QStringLiteral("Member")};
+    spec.fit = ColumnFit::Wrap;
+    spec.minWidthMm = 20;
+    return spec;
+}
+
+ColumnSpec figure(double width, const QString& heading)
+{
+    ColumnSpec spec;
+    spec.widthMm = width;
+    spec.alignment = Qt::AlignRight;
+    spec.heading = {heading};
+    return spec;
+}
+
+RowStyle rows()
+{
+    RowStyle style;
+    style.font = kBody;
+    style.minHeightMm = 5;
+    return style;
+}
+
+std::vector<const TextItem*> textsOf(const Band& band)
+{
+    std::vector<const TextItem*> texts;
+    for (const ReportItem& item : band.items)
+        if (const auto* t = std::get_if<TextItem>(&item))
+            texts.push_back(t);
+    return texts;
+}
+
+}  // namespace
+
+class TestReportKit : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void figureColumnsAreSizedWhole_data();
+    void figureColumnsAreSizedWhole();
+    void figuresThatCannotFitAreAnError();
+    void longNamesWrapAndTheRowGrows();
+    void tableOfOneListAndOfSeveral();
+};
+
+void TestReportKit::figureColumnsAreSizedWhole_data()
+{
+    QTest::addColumn<QString>("widest");
+    QTest::addColumn<bool>("nameGaveWay");
+    QTest::newRow("a figure that fits keeps the widths asked for") << "1,234.56" << false;
+    QTest::newRow("a seven-digit figure takes room from the name") << "-9,876,543.21" << true;
+}
+
+void TestReportKit::figureColumnsAreSizedWhole()
+{
+    QFETCH(QString, widest);
+    QFETCH(bool, nameGaveWay);
+    // 40 mm of name and 20 mm of figures in 60 mm.
+    const ColumnSet set = ColumnSet::sized({name(40), figure(20, QStringLiteral("Value"))},
+                                           {{QStringLiteral("Ann")}, {QStringLiteral("0.00"), widest}}, kBody, kBody,
+                                           60);
+    QCOMPARE(set.right(), 60.0);
+    QCOMPARE(set[0].width < 40, nameGaveWay);
+    QCOMPARE(set[1].x, set[0].width);
+
+    // The figure is printed whole, on one line, right-aligned in its column.
+    const Band row = set.row({QStringLiteral("Ann"), widest}, rows());
+    const auto texts = textsOf(row);
+    QCOMPARE(texts.size(), size_t(2));
+    QCOMPARE(texts[1]->text, widest);
+    QVERIFY(texts[1]->alignment & Qt::AlignRight);
+    QCOMPARE(row.height, 5.0);
+}
+
+void TestReportKit::figuresThatCannotFitAreAnError()
+{
+    // Four seven-digit figures cannot stand in 80 mm, names or no names.
+    const QStringList big{QStringLiteral("9,876,543.21")};
+    QVERIFY_THROWS_EXCEPTION(PellError, ColumnSet::sized({name(20), figure(15, "A"), figure(15, "B"), figure(15, "C"),
+                                                          figure(15, "D")},
+                                                         {{}, big, big, big, big}, kBody, kBody, 80));
+    // A figure the columns were not sized for is refused, not cut.
+    const ColumnSet set = ColumnSet::sized({figure(12, QStringLiteral("%"))}, {{QStringLiteral("1.00")}}, kBody,
+                                           kBody, 100);
+    QVERIFY_THROWS_EXCEPTION(PellError, set.row({QStringLiteral("9,876,543.21")}, rows()));
+}
+
+void TestReportKit::longNamesWrapAndTheRowGrows()
+{
+    const ColumnSet set = ColumnSet::sized({name(25), figure(25, QStringLiteral("Value"))},
+                                           {{}, {QStringLiteral("1.00")}}, kBody, kBody, 50);
+    const QString longName = QStringLiteral("WORLDWIDE HEALTHCARE TRUST PLC ORD 25P W");
+    const Band row = set.row({longName, QStringLiteral("1.00")}, rows());
+    const auto texts = textsOf(row);
+    QCOMPARE(texts.size(), size_t(2));
+    const QStringList lines = texts[0]->text.split(QLatin1Char('\n'));
+    QVERIFY(lines.size() >= 3);
+    QCOMPARE(lines.join(QLatin1Char(' ')), longName);
+    QVERIFY(row.height > 5 * 2);
+    QCOMPARE(texts[0]->box.height, row.height);
+    // A row of several lines can be split between them; a single line cannot.
+    QVERIFY(row.split);
+    QVERIFY(!set.row({QStringLiteral("Ann"), QStringLiteral("1.00")}, rows()).split);
+}
+
+void TestReportKit::tableOfOneListAndOfSeveral()
+{
+    const ColumnSet members = ColumnSet::sized({name(40), figure(20, QStringLiteral("Units"))}, {}, kBody, kBody, 100);
+    ColumnSpec date;
+    date.widthMm = 20;
+    date.heading = {QStringLiteral("Last"), QStringLiteral("Bought")};
+    const ColumnSet assets = ColumnSet::sized({name(40), date}, {}, kBody, kBody, 100);
+
+    TableCollector one;
+    one.startList(QString(), members);
+    one.addRow({QStringLiteral("Archer, Ann"), QStringLiteral("1,000.00")});
+    QCOMPARE(one.table().headings, (QStringList{"Member", "Units"}));
+    QCOMPARE(one.table().rows, (std::vector<QStringList>{{"Archer, Ann", "1,000.00"}}));
+
+    TableCollector two;
+    two.startList(QStringLiteral("Members"), members);
+    two.addRow({QStringLiteral("Archer, Ann"), QStringLiteral("1,000.00")});
+    two.startList(QStringLiteral("Assets"), assets);
+    two.addRow({QStringLiteral("Acme"), QStringLiteral("30/04/2024")});
+    QCOMPARE(two.table().headings, QStringList{"Section"});
+    QCOMPARE(two.table().rows, (std::vector<QStringList>{{"Members", "Member", "Units"},
+                                                         {"Members", "Archer, Ann", "1,000.00"},
+                                                         {"Assets", "Member", "Last Bought"},
+                                                         {"Assets", "Acme", "30/04/2024"}}));
+}
+
+QTEST_MAIN(TestReportKit)
+#include "tst_report_kit.moc"
