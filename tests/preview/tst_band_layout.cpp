@@ -279,8 +279,12 @@ void TestBandLayout::bandTallerThanAPageIsSplit()
     for (int i = 1; i <= 60; ++i)
         notes << QStringLiteral("line %1").arg(i);
     const FontStyle font{QStringLiteral("Arial"), 9};
-    const ColumnSet columns = ColumnSet::sized({{20, Qt::AlignLeft, {}, ColumnFit::Wrap}, {60, Qt::AlignLeft, {}, ColumnFit::Wrap}},
-                                               {}, font, font, 100);
+    ColumnSpec name;
+    name.widthMm = 20;
+    name.fit = ColumnFit::Wrap;
+    ColumnSpec notesColumn = name;
+    notesColumn.widthMm = 60;
+    const ColumnSet columns = ColumnSet::sized({name, notesColumn}, {}, font, font, 100);
     RowStyle style;
     style.font = font;
     style.padMm = 0.8;

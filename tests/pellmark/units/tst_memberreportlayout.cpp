@@ -6,11 +6,11 @@
 // web page and rich text.
 
 #include "ClubDatabase.h"
+#include "MemberReportFixtures.h"
 #include "Format.h"
 #include "HtmlWriter.h"
 #include "PdfOutput.h"
 #include "RtfWriter.h"
-#include "Table.h"
 #include "TestEnvironment.h"
 #include "Version.h"
 #include "MemberReports.h"
@@ -25,6 +25,7 @@
 #include <map>
 
 using namespace pell::report;
+using namespace member_report_test;
 
 namespace {
 
@@ -91,48 +92,6 @@ ReportDocument layOut(MemberReportKind kind, const std::vector<MemberRecord>& me
 int twoPages(MemberReportKind kind)
 {
     return kind == MemberReportKind::Details ? 40 : 60;
-}
-
-void addStoredMember(int id, const QString& surname, bool left, double units, double cashDue)
-{
-    Table members(hobb(), QStringLiteral("Members"));
-    members.insert();
-    members.setValue("MEMBER_ID", id);
-    members.setValue("MEM_L_NAME", surname);
-    members.setValue("MEM_F_NAME", QStringLiteral("Sam"));
-    members.setValue("MEM_LEFT", left);
-    if (left)
-        members.setValue("MEM_DATE_LEFT", QDate(2023, 4, 5));
-    members.setValue("MEM_TOT_UNITS_HELD", units);
-    members.setValue("MEM_CASH_DUE", cashDue);
-    members.post();
-}
-
-// Still here, a leaver owed cash (still current), and one who has gone.
-void storeSmallClub()
-{
-    addStoredMember(1, QStringLiteral("Carter"), false, 250, 0);
-    addStoredMember(2, QStringLiteral("Baker"), true, 0, 75.5);
-    addStoredMember(3, QStringLiteral("Adams"), true, 0, 0);
-    Table globals(hobb(), QStringLiteral("Globals"));
-    if (globals.first())
-        globals.edit();
-    else
-        globals.insert();
-    globals.setValue("G_CLUB_NAME", QStringLiteral("Kirkgate Investors"));
-    globals.post();
-}
-
-// The surnames the report prints, in order (full names start with them).
-QStringList printedMembers(const ReportDocument& doc, const QStringList& candidates)
-{
-    QStringList found;
-    for (int p = 0; p < doc.pageCount(); ++p)
-        for (const QString& text : pageTexts(doc.pages[size_t(p)]))
-            for (const QString& name : candidates)
-                if (text.startsWith(name + QStringLiteral(", ")))
-                    found << name;
-    return found;
 }
 
 QString run(const QString& program, const QStringList& arguments)
