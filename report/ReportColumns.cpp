@@ -3,7 +3,6 @@
 #include "PellError.h"
 #include "TextMeasure.h"
 
-#include <QRegularExpression>
 
 #include <algorithm>
 #include <cmath>
