@@ -89,29 +89,29 @@ Band rowBand(const std::vector<Column>& columns, const std::vector<QStringList>&
 
 }  // namespace
 
-ColumnSet ColumnSet::sized(const std::vector<ColumnSpec>& specs, const std::vector<QStringList>& texts,
+ColumnSet ColumnSet::sized(const std::vector<ColumnPlan>& plans, const std::vector<QStringList>& texts,
                            const FontStyle& font, const FontStyle& headingFont, double availableMm)
 {
-    const size_t count = specs.size();
+    const size_t count = plans.size();
     std::vector<double> widths(count);
     std::vector<double> needs(count);
     std::vector<bool> wraps(count);
     std::vector<bool> whole(count);
     double total = 0;
     for (size_t c = 0; c < count; ++c) {
-        const ColumnSpec& spec = specs[c];
-        const double inset = spec.alignment & Qt::AlignRight ? 1.0 : 0.0;
-        const double heading = widestLine(headingFont, spec.heading);
+        const ColumnPlan& plan = plans[c];
+        const double inset = plan.alignment & Qt::AlignRight ? 1.0 : 0.0;
+        const double heading = widestLine(headingFont, plan.heading);
         const double content =
-            spec.fit == ColumnFit::Whole && c < texts.size() ? widestLine(spec.font.value_or(font), texts[c]) : 0;
+            plan.fit == ColumnFit::Whole && c < texts.size() ? widestLine(plan.font.value_or(font), texts[c]) : 0;
         const double widest = std::max(heading, content);
         needs[c] = widest > 0 ? widest + kTextRoomMm + inset : 0;
-        if (spec.fit == ColumnFit::Wrap)
-            needs[c] = std::max(needs[c], spec.minWidthMm);
-        widths[c] = std::max(spec.widthMm, needs[c]);
-        wraps[c] = spec.fit == ColumnFit::Wrap;
+        if (plan.fit == ColumnFit::Wrap)
+            needs[c] = std::max(needs[c], plan.minWidthMm);
+        widths[c] = std::max(plan.widthMm, needs[c]);
+        wraps[c] = plan.fit == ColumnFit::Wrap;
         whole[c] = !wraps[c];
-        total += widths[c] + spec.gapAfterMm;
+        total += widths[c] + plan.gapAfterMm;
     }
     // Names and notes give up width first, then whatever the other columns
     // have to spare.
@@ -126,8 +126,8 @@ ColumnSet ColumnSet::sized(const std::vector<ColumnSpec>& specs, const std::vect
     ColumnSet set;
     double x = 0;
     for (size_t c = 0; c < count; ++c) {
-        set.m_columns.push_back({x, widths[c], specs[c].alignment, specs[c].heading, specs[c].fit, specs[c].font});
-        x += widths[c] + specs[c].gapAfterMm;
+        set.m_columns.push_back({x, widths[c], plans[c].alignment, plans[c].heading, plans[c].fit, plans[c].font});
+        x += widths[c] + plans[c].gapAfterMm;
     }
     return set;
 }

@@ -29,7 +29,7 @@ enum class ColumnFit : quint8 {
     Wrap,   // texts break into lines within the column; it may give up width
 };
 
-struct ColumnSpec {
+struct ColumnPlan {
     double widthMm = 20;                                  // what the report would like
     Qt::Alignment alignment = Qt::AlignLeft;              // left, right or centred
     QStringList heading;                                  // heading lines, top first; may be empty
@@ -82,7 +82,7 @@ public:
     // Sizes the columns for their texts: texts[c] are all the texts column c
     // will hold, measured in font (its headings in headingFont). The columns
     // must fit in availableMm; raises PellError when they cannot.
-    static ColumnSet sized(const std::vector<ColumnSpec>& specs, const std::vector<QStringList>& texts,
+    static ColumnSet sized(const std::vector<ColumnPlan>& plans, const std::vector<QStringList>& texts,
                            const FontStyle& font, const FontStyle& headingFont, double availableMm);
 
     const std::vector<Column>& columns() const { return m_columns; }

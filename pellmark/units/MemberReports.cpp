@@ -53,12 +53,12 @@ BandReport framedReport(const QString& title, const MemberReportData& data, cons
 
 // One list of printed rows under a column set: the texts are made once, to
 // size the columns, to fill the CSV copy and to lay the rows out.
-ReportDocument layoutList(BandReport report, const std::vector<ColumnSpec>& specs,
+ReportDocument layoutList(BandReport report, const std::vector<ColumnPlan>& plans,
                           std::vector<QStringList> rows, int headingLines,
                           const std::function<void(Band&, const ColumnSet&)>& overHeadings = {})
 {
     const auto columns = std::make_shared<const ColumnSet>(
-        ColumnSet::sized(specs, textsByColumn(rows), kBody, kHeading, report.page.printableWidth()));
+        ColumnSet::sized(plans, textsByColumn(rows), kBody, kHeading, report.page.printableWidth()));
     const auto texts = std::make_shared<const std::vector<QStringList>>(std::move(rows));
 
     Section list;
@@ -88,24 +88,24 @@ QString phoneOrQuery(const QString& number)
     return trimmed.isEmpty() ? QStringLiteral("?") : trimmed;
 }
 
-ColumnSpec textColumn(double widthMm, const QString& heading, double gapAfterMm = 2)
+ColumnPlan textColumn(double widthMm, const QString& heading, double gapAfterMm = 2)
 {
-    ColumnSpec spec;
-    spec.widthMm = widthMm;
-    spec.heading = {heading};
-    spec.fit = ColumnFit::Wrap;
-    spec.minWidthMm = 20;
-    spec.gapAfterMm = gapAfterMm;
-    return spec;
+    ColumnPlan plan;
+    plan.widthMm = widthMm;
+    plan.heading = {heading};
+    plan.fit = ColumnFit::Wrap;
+    plan.minWidthMm = 20;
+    plan.gapAfterMm = gapAfterMm;
+    return plan;
 }
 
-ColumnSpec figureColumn(const QString& heading)
+ColumnPlan figureColumn(const QString& heading)
 {
-    ColumnSpec spec;
-    spec.widthMm = 23;
-    spec.alignment = Qt::AlignRight;
-    spec.heading = {heading};
-    return spec;
+    ColumnPlan plan;
+    plan.widthMm = 23;
+    plan.alignment = Qt::AlignRight;
+    plan.heading = {heading};
+    return plan;
 }
 
 }  // namespace
@@ -114,11 +114,11 @@ ReportDocument usrLayoutMemberDetails(const MemberReportData& data, const QDate&
 {
     // Member, Address, Home/Work No., Joined, Notes: the notes take what is
     // left of the 185 mm.
-    ColumnSpec joined;
+    ColumnPlan joined;
     joined.widthMm = 18;
     joined.heading = {QStringLiteral("Joined")};
     joined.gapAfterMm = 2;
-    const std::vector<ColumnSpec> specs{textColumn(42, QStringLiteral("Member")),
+    const std::vector<ColumnPlan> plans{textColumn(42, QStringLiteral("Member")),
                                         textColumn(42, QStringLiteral("Address")),
                                         textColumn(30, QStringLiteral("Home/Work No,")), joined,
                                         textColumn(45, QStringLiteral("Notes"), 0)};
@@ -126,13 +126,13 @@ ReportDocument usrLayoutMemberDetails(const MemberReportData& data, const QDate&
     for (const MemberReportLine& m : data.lines)
         rows.push_back({m.fullName, m.address, phoneOrQuery(m.homePhone) + QLatin1Char('\n') + phoneOrQuery(m.workPhone),
                         pell::usrFormatDate(u"dd.mm.yyyy", m.dateJoined), m.notes});
-    return layoutList(framedReport(QStringLiteral("Member Details"), data, printed), specs, std::move(rows), 1);
+    return layoutList(framedReport(QStringLiteral("Member Details"), data, printed), plans, std::move(rows), 1);
 }
 
 ReportDocument usrLayoutMemberHoldings(const MemberReportData& data, const QDate& printed)
 {
     // The name, then six figure columns of equal width across the rest.
-    const std::vector<ColumnSpec> specs{textColumn(47, QStringLiteral("Member"), 0),
+    const std::vector<ColumnPlan> plans{textColumn(47, QStringLiteral("Member"), 0),
                                         figureColumn(QStringLiteral("Units Held")),
                                         figureColumn(QStringLiteral("Current Value")),
                                         figureColumn(QStringLiteral("Subs Paid")),
@@ -153,7 +153,7 @@ ReportDocument usrLayoutMemberHoldings(const MemberReportData& data, const QDate
                   Qt::AlignHCenter | Qt::AlignBottom);
         band.line(left, style.topPadMm + style.lineMm + 0.1, right, style.topPadMm + style.lineMm + 0.1, 0.2);
     };
-    return layoutList(framedReport(QStringLiteral("Member Holdings"), data, printed), specs, std::move(rows), 2,
+    return layoutList(framedReport(QStringLiteral("Member Holdings"), data, printed), plans, std::move(rows), 2,
                       withdrawals);
 }
 

@@ -46,31 +46,31 @@ HeadingStyle headingStyle()
 
 QString percent(const std::optional<double>& v) { return v ? pell::usrMoneyGrouped(*v) : QString(); }
 
-ColumnSpec nameColumn(double widthMm)
+ColumnPlan nameColumn(double widthMm)
 {
-    ColumnSpec spec;
-    spec.widthMm = widthMm;
-    spec.fit = ColumnFit::Wrap;
-    spec.minWidthMm = 25;
-    return spec;
+    ColumnPlan plan;
+    plan.widthMm = widthMm;
+    plan.fit = ColumnFit::Wrap;
+    plan.minWidthMm = 25;
+    return plan;
 }
 
-ColumnSpec figure(double widthMm, const QStringList& heading)
+ColumnPlan figure(double widthMm, const QStringList& heading)
 {
-    ColumnSpec spec;
-    spec.widthMm = widthMm;
-    spec.alignment = Qt::AlignRight;
-    spec.heading = heading;
-    return spec;
+    ColumnPlan plan;
+    plan.widthMm = widthMm;
+    plan.alignment = Qt::AlignRight;
+    plan.heading = heading;
+    return plan;
 }
 
-ColumnSpec date(double widthMm, const QString& heading)
+ColumnPlan date(double widthMm, const QString& heading)
 {
-    ColumnSpec spec;
-    spec.widthMm = widthMm;
-    spec.alignment = Qt::AlignHCenter;
-    spec.heading = {heading};
-    return spec;
+    ColumnPlan plan;
+    plan.widthMm = widthMm;
+    plan.alignment = Qt::AlignHCenter;
+    plan.heading = {heading};
+    return plan;
 }
 
 // ------------------------------------------------------------ lists
@@ -84,12 +84,12 @@ struct PrintedList {
     ColumnSet columns;
 };
 
-PrintedList printedList(const QString& title, const std::vector<ColumnSpec>& specs, std::vector<QStringList> rows,
+PrintedList printedList(const QString& title, const std::vector<ColumnPlan>& plans, std::vector<QStringList> rows,
                         const QStringList& totals)
 {
     std::vector<QStringList> all = rows;
     all.push_back(totals);
-    ColumnSet columns = ColumnSet::sized(specs, textsByColumn(all), kBody, kBody, kPageWidth);
+    ColumnSet columns = ColumnSet::sized(plans, textsByColumn(all), kBody, kBody, kPageWidth);
     return {title, std::move(rows), totals, std::move(columns)};
 }
 
@@ -230,17 +230,17 @@ Band summaryBlock(const UnitValuationData& d, const UnitValuationOptions& o)
          QStringLiteral("Valuation Date"), usrShortDate(g.valuationDate)},
     };
     const auto label = [](double width, bool bold = false) {
-        ColumnSpec spec;
-        spec.widthMm = width;
+        ColumnPlan plan;
+        plan.widthMm = width;
         if (bold)
-            spec.font = kBold;
-        return spec;
+            plan.font = kBold;
+        return plan;
     };
     const auto mark = [](double gapAfter) {
-        ColumnSpec spec;
-        spec.widthMm = 4;
-        spec.gapAfterMm = gapAfter;
-        return spec;
+        ColumnPlan plan;
+        plan.widthMm = 4;
+        plan.gapAfterMm = gapAfter;
+        return plan;
     };
     const ColumnSet c = ColumnSet::sized({label(14), figure(23, {}), mark(2), label(13), figure(23, {}), mark(2),
                                           label(27), figure(23, {}), mark(1), label(26.5, true), figure(18.8, {})},

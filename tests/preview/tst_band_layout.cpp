@@ -279,10 +279,10 @@ void TestBandLayout::bandTallerThanAPageIsSplit()
     for (int i = 1; i <= 60; ++i)
         notes << QStringLiteral("line %1").arg(i);
     const FontStyle font{QStringLiteral("Arial"), 9};
-    ColumnSpec name;
+    ColumnPlan name;
     name.widthMm = 20;
     name.fit = ColumnFit::Wrap;
-    ColumnSpec notesColumn = name;
+    ColumnPlan notesColumn = name;
     notesColumn.widthMm = 60;
     const ColumnSet columns = ColumnSet::sized({name, notesColumn}, {}, font, font, 100);
     RowStyle style;

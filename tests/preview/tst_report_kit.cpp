@@ -13,23 +13,23 @@ namespace {
 
 const FontStyle kBody{QStringLiteral("Arial"), 10};
 
-ColumnSpec name(double width)
+ColumnPlan name(double width)
 {
-    ColumnSpec spec;
-    spec.widthMm = width;
-    spec.heading = {QStringLiteral("Member")};
-    spec.fit = ColumnFit::Wrap;
-    spec.minWidthMm = 20;
-    return spec;
+    ColumnPlan plan;
+    plan.widthMm = width;
+    plan.heading = {QStringLiteral("Member")};
+    plan.fit = ColumnFit::Wrap;
+    plan.minWidthMm = 20;
+    return plan;
 }
 
-ColumnSpec figure(double width, const QString& heading)
+ColumnPlan figure(double width, const QString& heading)
 {
-    ColumnSpec spec;
-    spec.widthMm = width;
-    spec.alignment = Qt::AlignRight;
-    spec.heading = {heading};
-    return spec;
+    ColumnPlan plan;
+    plan.widthMm = width;
+    plan.alignment = Qt::AlignRight;
+    plan.heading = {heading};
+    return plan;
 }
 
 RowStyle rows()
@@ -124,7 +124,7 @@ void TestReportKit::longNamesWrapAndTheRowGrows()
 void TestReportKit::tableOfOneListAndOfSeveral()
 {
     const ColumnSet members = ColumnSet::sized({name(40), figure(20, QStringLiteral("Units"))}, {}, kBody, kBody, 100);
-    ColumnSpec date;
+    ColumnPlan date;
     date.widthMm = 20;
     date.heading = {QStringLiteral("Last"), QStringLiteral("Bought")};
     const ColumnSet assets = ColumnSet::sized({name(40), date}, {}, kBody, kBody, 100);
