@@ -221,34 +221,41 @@ std::vector<QStringList> textsByColumn(const std::vector<QStringList>& rows)
     return columns;
 }
 
-// ---------------------------------------------------------------- table
+// ---------------------------------------------------------------- lists
 
-void TableCollector::startList(const QString& title, const ColumnSet& columns)
+PrintedList PrintedList::sized(const QString& title, const std::vector<ColumnPlan>& plans,
+                               std::vector<QStringList> rows, QStringList totals, const FontStyle& font,
+                               const FontStyle& headingFont, double availableMm)
 {
-    m_lists.push_back({title, columns.headingTexts(), {}});
+    std::vector<QStringList> all = rows;
+    all.push_back(totals);
+    ColumnSet columns = ColumnSet::sized(plans, textsByColumn(all), font, headingFont, availableMm);
+    return {title, std::move(rows), std::move(totals), std::move(columns)};
 }
 
-void TableCollector::addRow(const QStringList& texts)
+ReportTable tableOf(const std::vector<const PrintedList*>& lists)
 {
-    if (!m_lists.empty())
-        m_lists.back().rows.push_back(texts);
-}
-
-ReportTable TableCollector::table() const
-{
+    const auto printedRows = [](const PrintedList& list) {
+        std::vector<QStringList> rows = list.rows;
+        const bool anyTotal =
+            std::any_of(list.totals.begin(), list.totals.end(), [](const QString& t) { return !t.isEmpty(); });
+        if (!rows.empty() && anyTotal)
+            rows.push_back(list.totals);
+        return rows;
+    };
     ReportTable table;
-    if (m_lists.size() == 1) {
-        table.headings = m_lists.front().headings;
-        table.rows = m_lists.front().rows;
+    if (lists.size() == 1) {
+        table.headings = lists.front()->columns.headingTexts();
+        table.rows = printedRows(*lists.front());
         return table;
     }
-    if (m_lists.empty())
+    if (lists.empty())
         return table;
     table.headings = QStringList{QStringLiteral("Section")};
-    for (const List& list : m_lists) {
-        table.rows.push_back(QStringList{list.title} + list.headings);
-        for (const QStringList& row : list.rows)
-            table.rows.push_back(QStringList{list.title} + row);
+    for (const PrintedList* list : lists) {
+        table.rows.push_back(QStringList{list->title} + list->columns.headingTexts());
+        for (const QStringList& row : printedRows(*list))
+            table.rows.push_back(QStringList{list->title} + row);
     }
     return table;
 }

@@ -121,27 +121,27 @@ Band sectionTitle(const QString& title, const FontStyle& font, double widthMm);
 // The texts of a list's rows regrouped by column, for ColumnSet::sized.
 std::vector<QStringList> textsByColumn(const std::vector<QStringList>& rows);
 
-// The CSV copy of a report's lists (ReportDocument::table), as printed. A
-// report with one list gets that list's headings and rows. A report with
-// several lists gets them one after another under the single heading
-// "Section": each list's rows start with its title, and its first row holds
-// its column headings.
-class TableCollector {
-public:
-    // Opens a list with its title (may be empty) and its columns' headings.
-    void startList(const QString& title, const ColumnSet& columns);
-    // A row (or totals) of the open list, as printed.
-    void addRow(const QStringList& texts);
+// A list as printed: its title, its rows' texts and its totals' texts (empty
+// for a list without totals), and the columns sized for all of them. The
+// texts are made once, to size the columns, to lay the rows out and to fill
+// the report's CSV copy.
+struct PrintedList {
+    QString title;
+    std::vector<QStringList> rows;
+    QStringList totals;
+    ColumnSet columns;
 
-    ReportTable table() const;
-
-private:
-    struct List {
-        QString title;
-        QStringList headings;
-        std::vector<QStringList> rows;
-    };
-    std::vector<List> m_lists;
+    // Raises PellError when the columns cannot be sized (see ColumnSet::sized).
+    static PrintedList sized(const QString& title, const std::vector<ColumnPlan>& plans,
+                             std::vector<QStringList> rows, QStringList totals, const FontStyle& font,
+                             const FontStyle& headingFont, double availableMm);
 };
+
+// The CSV copy of a report's lists (ReportDocument::table), as printed: the
+// totals follow the rows of a list that has any. A report with one list gets
+// that list's headings and rows. A report with several lists gets them one
+// after another under the single heading "Section": each list's rows start
+// with its title, and its first row holds its column headings.
+ReportTable tableOf(const std::vector<const PrintedList*>& lists);
 
 }  // namespace pell::report

@@ -51,33 +51,27 @@ BandReport framedReport(const QString& title, const MemberReportData& data, cons
     return report;
 }
 
-// One list of printed rows under a column set: the texts are made once, to
-// size the columns, to fill the CSV copy and to lay the rows out.
+// The report's one list of members under its headings.
 ReportDocument layoutList(BandReport report, const std::vector<ColumnPlan>& plans,
                           std::vector<QStringList> rows, int headingLines,
                           const std::function<void(Band&, const ColumnSet&)>& overHeadings = {})
 {
-    const auto columns = std::make_shared<const ColumnSet>(
-        ColumnSet::sized(plans, textsByColumn(rows), kBody, kHeading, report.page.printableWidth()));
-    const auto texts = std::make_shared<const std::vector<QStringList>>(std::move(rows));
+    const auto printed = std::make_shared<const PrintedList>(PrintedList::sized(
+        QString(), plans, std::move(rows), {}, kBody, kHeading, report.page.printableWidth()));
 
     Section list;
-    list.rowCount = int(texts->size());
-    list.columnHeader = [columns, headingLines, overHeadings] {
-        Band band = columns->headings(headingStyle(), headingLines);
+    list.rowCount = int(printed->rows.size());
+    list.columnHeader = [printed, headingLines, overHeadings] {
+        Band band = printed->columns.headings(headingStyle(), headingLines);
         if (overHeadings)
-            overHeadings(band, *columns);
+            overHeadings(band, printed->columns);
         return band;
     };
-    list.detail = [columns, texts](int row) { return columns->row((*texts)[size_t(row)], rowStyle()); };
+    list.detail = [printed](int row) { return printed->columns.row(printed->rows[size_t(row)], rowStyle()); };
     report.sections.push_back(std::move(list));
 
     ReportDocument document = layoutReport(report);
-    TableCollector table;
-    table.startList(QString(), *columns);
-    for (const QStringList& row : *texts)
-        table.addRow(row);
-    document.table = table.table();
+    document.table = tableOf({printed.get()});
     return document;
 }
 

@@ -75,22 +75,10 @@ ColumnPlan date(double widthMm, const QString& heading)
 
 // ------------------------------------------------------------ lists
 
-// One list of the report as printed: its rows' and totals' texts, and the
-// columns sized for them.
-struct PrintedList {
-    QString title;
-    std::vector<QStringList> rows;
-    QStringList totals;
-    ColumnSet columns;
-};
-
 PrintedList printedList(const QString& title, const std::vector<ColumnPlan>& plans, std::vector<QStringList> rows,
                         const QStringList& totals)
 {
-    std::vector<QStringList> all = rows;
-    all.push_back(totals);
-    ColumnSet columns = ColumnSet::sized(plans, textsByColumn(all), kBody, kBody, kPageWidth);
-    return {title, std::move(rows), totals, std::move(columns)};
+    return PrintedList::sized(title, plans, std::move(rows), totals, kBody, kBody, kPageWidth);
 }
 
 // The section of a list: its title, headings, rows and totals (none for an
@@ -311,15 +299,7 @@ ReportDocument usrLayoutUnitValuation(const UnitValuationData& data, const UnitV
     report.sections.push_back(listSection(members, memberHeadings(members)));
 
     ReportDocument document = layoutReport(report);
-    TableCollector table;
-    for (const auto& list : {sales, assets, dividends, members}) {
-        table.startList(list->title, list->columns);
-        for (const QStringList& row : list->rows)
-            table.addRow(row);
-        if (!list->rows.empty())
-            table.addRow(list->totals);
-    }
-    document.table = table.table();
+    document.table = tableOf({sales.get(), assets.get(), dividends.get(), members.get()});
     return document;
 }
 

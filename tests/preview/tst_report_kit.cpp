@@ -123,28 +123,32 @@ void TestReportKit::longNamesWrapAndTheRowGrows()
 
 void TestReportKit::tableOfOneListAndOfSeveral()
 {
-    const ColumnSet members = ColumnSet::sized({name(40), figure(20, QStringLiteral("Units"))}, {}, kBody, kBody, 100);
     ColumnPlan date;
     date.widthMm = 20;
     date.heading = {QStringLiteral("Last"), QStringLiteral("Bought")};
-    const ColumnSet assets = ColumnSet::sized({name(40), date}, {}, kBody, kBody, 100);
+    const PrintedList members = PrintedList::sized(
+        QStringLiteral("Members"), {name(40), figure(20, QStringLiteral("Units"))},
+        {{QStringLiteral("Archer, Ann"), QStringLiteral("1,000.00")}}, {QString(), QStringLiteral("1,000.00")},
+        kBody, kBody, 100);
+    const PrintedList assets = PrintedList::sized(QStringLiteral("Assets"), {name(40), date},
+                                                  {{QStringLiteral("Acme"), QStringLiteral("30/04/2024")}}, {},
+                                                  kBody, kBody, 100);
+    const PrintedList noSales = PrintedList::sized(QStringLiteral("Sales"), {name(40), figure(20, "Amount")}, {},
+                                                   {QString(), QStringLiteral("0.00")}, kBody, kBody, 100);
 
-    TableCollector one;
-    one.startList(QString(), members);
-    one.addRow({QStringLiteral("Archer, Ann"), QStringLiteral("1,000.00")});
-    QCOMPARE(one.table().headings, (QStringList{"Member", "Units"}));
-    QCOMPARE(one.table().rows, (std::vector<QStringList>{{"Archer, Ann", "1,000.00"}}));
+    const ReportTable one = tableOf({&members});
+    QCOMPARE(one.headings, (QStringList{"Member", "Units"}));
+    QCOMPARE(one.rows, (std::vector<QStringList>{{"Archer, Ann", "1,000.00"}, {"", "1,000.00"}}));
 
-    TableCollector two;
-    two.startList(QStringLiteral("Members"), members);
-    two.addRow({QStringLiteral("Archer, Ann"), QStringLiteral("1,000.00")});
-    two.startList(QStringLiteral("Assets"), assets);
-    two.addRow({QStringLiteral("Acme"), QStringLiteral("30/04/2024")});
-    QCOMPARE(two.table().headings, QStringList{"Section"});
-    QCOMPARE(two.table().rows, (std::vector<QStringList>{{"Members", "Member", "Units"},
-                                                         {"Members", "Archer, Ann", "1,000.00"},
-                                                         {"Assets", "Member", "Last Bought"},
-                                                         {"Assets", "Acme", "30/04/2024"}}));
+    // Totals only under a list that has rows; two-line headings on one line.
+    const ReportTable three = tableOf({&members, &assets, &noSales});
+    QCOMPARE(three.headings, QStringList{"Section"});
+    QCOMPARE(three.rows, (std::vector<QStringList>{{"Members", "Member", "Units"},
+                                                   {"Members", "Archer, Ann", "1,000.00"},
+                                                   {"Members", "", "1,000.00"},
+                                                   {"Assets", "Member", "Last Bought"},
+                                                   {"Assets", "Acme", "30/04/2024"},
+                                                   {"Sales", "Member", "Amount"}}));
 }
 
 QTEST_MAIN(TestReportKit)
