@@ -452,6 +452,36 @@ QString usrSummaryNumber(double value, int decimals, bool thousands)
     return negative ? QLatin1Char('-') + figure : figure;
 }
 
+QString usrMoneyGrouped(double pounds)
+{
+    return usrFormatFloat(u"#,##0.00", pounds);
+}
+
+QString usrMoneySigned(double pounds)
+{
+    return usrFormatFloat(u"#,0.00;-#,0.00", pounds);
+}
+
+QString usrUnits(double units)
+{
+    return usrFormatFloat(u"#,0.00;-#,0.00", units);
+}
+
+QString usrShareCount(qint64 shares)
+{
+    return usrFormatFloat(u"#,0;-#,0", double(shares));
+}
+
+QString usrPence(double pence)
+{
+    return usrFormatFloat(u"#,0.00;-#,0.00", pence);
+}
+
+QString usrUnitValuePence(double pence)
+{
+    return usrFormatFloat(u"#,0.0000;-#,0.0000", pence);
+}
+
 QString usrFormatDateTime(QStringView picture, const QDateTime& when)
 {
     if (!when.isValid())

@@ -67,6 +67,22 @@ QString usrFormatFloat(QStringView picture, double value);
 // no minus sign.
 QString usrSummaryNumber(double value, int decimals, bool thousands);
 
+// The figure pictures the club's reports and windows print with, by what
+// they print. Money is in pounds, prices and the unit value in pence.
+//
+//   usrMoneyGrouped  "#,##0.00"             ledger balances, cash, percentages
+//   usrMoneySigned   "#,0.00;-#,0.00"       amounts in lists and their totals
+//   usrUnits         "#,0.00;-#,0.00"       numbers of club units
+//   usrShareCount    "#,0;-#,0"             numbers of shares, whole
+//   usrPence         "#,0.00;-#,0.00"       share prices and average costs
+//   usrUnitValuePence "#,0.0000;-#,0.0000"  the unit value
+QString usrMoneyGrouped(double pounds);
+QString usrMoneySigned(double pounds);
+QString usrUnits(double units);
+QString usrShareCount(qint64 shares);
+QString usrPence(double pence);
+QString usrUnitValuePence(double pence);
+
 // Writes a date and time with a date picture such as "dd/mm/yyyy".
 //
 //   d dd ddd dddd  day: 5, 05, Wed, Wednesday

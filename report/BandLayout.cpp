@@ -1,6 +1,7 @@
 #include "BandLayout.h"
 
 #include "Format.h"
+#include "PellError.h"
 
 #include <QVariantList>
 
@@ -114,9 +115,13 @@ private:
         put(bandOf(m_report.pageHeader, info));
         if (info.number == 1)
             put(bandOf(m_report.titleBand));
-        // A list that carries on from the page before gets its headings again.
-        if (m_section)
+        // A list that carries on from the page before gets its title and
+        // headings again.
+        m_rowsOnPage = 0;
+        if (m_section) {
+            put(bandOf(m_section->header));
             put(bandOf(m_section->columnHeader));
+        }
         for (size_t level = 0; level < m_openGroupFirst.size(); ++level) {
             const GroupBands& group = m_section->groups[level];
             if (m_openGroupFirst[level] >= 0 && group.repeatHeader)
@@ -145,7 +150,7 @@ private:
         double used = m_setup.marginTop + m_setup.marginBottom + bandOf(m_report.pageHeader, next).height +
                       bandOf(m_report.pageFooter, next).height;
         if (m_section) {
-            used += bandOf(m_section->columnHeader).height;
+            used += bandOf(m_section->header).height + bandOf(m_section->columnHeader).height;
             for (size_t level = 0; level < m_openGroupFirst.size(); ++level) {
                 const GroupBands& group = m_section->groups[level];
                 if (m_openGroupFirst[level] >= 0 && group.repeatHeader)
@@ -164,8 +169,61 @@ private:
     // Places a band at the current position, on a new page when it does not fit.
     void place(const Band& band)
     {
-        ensureSpace(band.height);
-        put(band);
+        const Band rest = placeLeadingParts(band);
+        ensureSpace(rest.height);
+        put(rest);
+    }
+
+    // A band taller than any page could hold is split: its first part fills
+    // what is left of this page, and further parts fill whole pages, until
+    // what remains fits on one page; that remainder is returned to be placed
+    // like any other band. A band that cannot be split there is an error: it
+    // would run over the footer and off the sheet.
+    Band placeLeadingParts(Band band)
+    {
+        while (band.height > freshPageSpace() + kSlack) {
+            if (!band.split)
+                throw PellError(QStringLiteral("[layoutReport] A band of %1 mm does not fit on a page of \"%2\"")
+                                    .arg(band.height, 0, 'f', 1)
+                                    .arg(m_report.title));
+            auto [head, rest] = band.split(m_bodyBottom - m_y);
+            if (head.items.empty()) {
+                if (pageIsFresh())
+                    throw PellError(QStringLiteral("[layoutReport] A band cannot be split to fit a page of \"%1\"")
+                                        .arg(m_report.title));
+                startPage();
+                continue;
+            }
+            put(head);
+            startPage();
+            band = std::move(rest);
+        }
+        return band;
+    }
+
+    // A row of the open section, with the rule under it that closes each
+    // block of rows on the page.
+    void placeRow(const Band& row)
+    {
+        Band rest = placeLeadingParts(row);
+        ensureSpace(rest.height);
+        ++m_rowsOnPage;
+        const RowBlocks& blocks = m_section->blocks;
+        if (blocks.rows > 0 && m_rowsOnPage % blocks.rows == 0)
+            rest.line(0, rest.height, blocks.rightMm, rest.height, blocks.widthMm);
+        put(rest);
+    }
+
+    // The section's footer, ruled off from the rows above unless the last
+    // block on the page has just been ruled.
+    void placeFooter(const Section& section)
+    {
+        Band rest = placeLeadingParts(bandOf(section.footer));
+        ensureSpace(rest.height);
+        const RowBlocks& blocks = section.blocks;
+        if (blocks.rows > 0 && m_rowsOnPage % blocks.rows != 0)
+            rest.line(0, 0, blocks.rightMm, 0, blocks.widthMm);
+        put(rest);
     }
 
     void put(const Band& band)
@@ -217,6 +275,7 @@ private:
         keepFresh(fresh);
 
         m_section = &section;
+        m_rowsOnPage = 0;
         m_openGroupFirst.assign(section.groups.size(), -1);
         const int groupCount = int(section.groups.size());
         for (int row = 0; row < section.rowCount; ++row) {
@@ -225,12 +284,12 @@ private:
                 closeGroups(section, changed, row - 1);
             for (int level = changed; level < groupCount; ++level)
                 openGroup(section, level, row, level == changed);
-            place(section.detail ? section.detail(row) : Band());
+            placeRow(section.detail ? section.detail(row) : Band());
         }
         if (section.rowCount > 0)
             closeGroups(section, 0, section.rowCount - 1);
 
-        place(bandOf(section.footer));
+        placeFooter(section);
         m_section = nullptr;
         m_openGroupFirst.clear();
     }
@@ -331,6 +390,7 @@ private:
     double m_y = 0;           // where the next band goes
     double m_bodyTop = 0;     // below the page's repeated headings
     double m_bodyBottom = 0;  // above the page footer
+    int m_rowsOnPage = 0;     // rows of the open section on this page
 
     const Section* m_section = nullptr;   // whose rows are being laid out
     std::vector<QStringList> m_keys;      // per group level, the key of each row

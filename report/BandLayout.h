@@ -10,6 +10,11 @@
 // band does not fit, repeating the page header, the column headings and any
 // group headings that ask for it.
 //
+// A band taller than a whole page can offer is split across pages where the
+// band allows it (a row of wrapped text splits between its lines, see
+// ReportColumns.h); a band that cannot be split and does not fit on any page
+// stops the layout with a PellError rather than running off the sheet.
+//
 // The layout never adds figures up: the caller's logic has the rows and gives
 // each group footer or section footer its totals. Page counters ("Page 2 of 5")
 // are the one thing only the layout knows; a band asks for one with
@@ -45,6 +50,11 @@ public:
 
     // Items index -> picture, for the page counters above.
     const std::vector<std::pair<size_t, QString>>& counters() const { return m_counters; }
+
+    // Where the band allows it, cuts it in two: the part that fits in
+    // roomMm and the rest, to go on the next page. A head with no items
+    // means nothing fits in that room. Unset: the band is never split.
+    std::function<std::pair<Band, Band>(double roomMm)> split;
 
 private:
     std::vector<std::pair<size_t, QString>> m_counters;
@@ -83,7 +93,21 @@ struct GroupBands {
     bool repeatHeader = false;  // print the header again where the group continues on a new page
 };
 
+// Rules that break a long list into blocks for the eye: a thin rule under
+// every n-th row, counted afresh on each page (under rows 5, 10, 15 ... of the
+// page), and one above the section's footer unless the last page's count of
+// rows is a multiple of n, so that the footer never gets two rules (the
+// column headings are ruled off already, so a page that carries no rows needs
+// none either).
+struct RowBlocks {
+    int rows = 0;           // n; 0: no rules
+    double rightMm = 0;     // the rules run from the band's left edge to here
+    double widthMm = 0.1;   // thickness of the rules
+};
+
 // A list within the report: its rows are 0..rowCount-1 of the caller's data.
+// On every page the list continues on, its header (the section's title) and
+// its column headings are printed again.
 struct Section {
     int rowCount = 0;
     std::function<Band()> header;        // once, before the rows (the section's title)
@@ -92,6 +116,7 @@ struct Section {
     std::function<Band(int row)> detail;
     std::function<Band()> footer;        // once, after the rows, even when there are none
     bool startNewPage = false;           // the section begins a page of its own
+    RowBlocks blocks;                    // rules under every n-th row (see above)
 };
 
 struct PageInfo {
@@ -108,8 +133,8 @@ struct BandReport {
     std::function<Band()> summary;                    // after the last section
 };
 
-// Lays the whole report out. Bands taller than a page are placed at the top
-// of a page of their own and cut off at its foot rather than looping.
+// Lays the whole report out. Raises PellError when a band that cannot be
+// split is taller than any page.
 ReportDocument layoutReport(const BandReport& report);
 
 }  // namespace pell::report

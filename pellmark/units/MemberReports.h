@@ -7,39 +7,24 @@
 //                      withdrawals due and paid, and profit or loss.
 //
 // Both list the members of the window's choice ("Current " or "All Members")
-// in surname order, on A4 with the print date at the top left, the title in
-// the middle and "Page n of m" at the top right; the club's name stands at the
-// foot on the left and the program's signature at the foot on the right.
+// in surname order, in the club's page frame (ReportFrame.h) on A4.
 //
-// The layouts take rows already read, so they can be laid out (and tested)
-// from any list of members; usrMemberReport reads the rows and the club's
-// name the way the window prints them.
+// The layouts are pure: they take the lines MemberReportData.h reads and
+// place them, so they can be laid out (and tested) from any list of members.
 
-#include "MemberRecord.h"
+#include "MemberReportData.h"
 #include "ReportModel.h"
 
 #include <QDate>
-#include <QString>
-#include <vector>
 
 class ClubDatabase;
 
 enum class MemberReportKind { Details, Holdings };
 
-// What a member report prints around its rows.
-struct MemberReportFrame {
-    QString clubName;   // foot, left
-    QString signature;  // foot, right
-    QDate printDate;    // top, left
-};
+pell::report::ReportDocument usrLayoutMemberDetails(const MemberReportData& data, const QDate& printed);
+pell::report::ReportDocument usrLayoutMemberHoldings(const MemberReportData& data, const QDate& printed);
 
-pell::report::ReportDocument usrMemberDetailsReport(const std::vector<MemberRecord>& members,
-                                                    const MemberReportFrame& frame);
-pell::report::ReportDocument usrMemberHoldingsReport(const std::vector<MemberRecord>& members,
-                                                     const MemberReportFrame& frame);
-
-// Reads the members of the filter choice in surname order and the club's
-// name, and lays out the report with the program's signature, printed on
+// Reads the members of the filter choice and lays out the report, printed on
 // printDate. Raises PellError when the tables cannot be read.
 pell::report::ReportDocument usrMemberReport(ClubDatabase& database, MemberReportKind kind, MemberFilter filter,
                                              const QDate& printDate = QDate::currentDate());

@@ -26,7 +26,11 @@ list(APPEND PELLMARK_LOGIC_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/Valuation.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Valuation.h
 )
-# The member reports.
+# The member reports: the lines they print, read in logic, and their layouts.
+list(APPEND PELLMARK_LOGIC_SOURCES
+  ${CMAKE_CURRENT_LIST_DIR}/MemberReportData.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/MemberReportData.h
+)
 list(APPEND PELLMARK_REPORT_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/MemberReports.cpp
   ${CMAKE_CURRENT_LIST_DIR}/MemberReports.h

@@ -24,6 +24,8 @@ private Q_SLOTS:
     void formatFloat();
     void summaryNumber_data();
     void summaryNumber();
+    void namedPictures_data();
+    void namedPictures();
     void formatDateTime_data();
     void formatDateTime();
     void dateOnlyIsAtMidnight();
@@ -224,6 +226,43 @@ void TestFormat::summaryNumber()
     QFETCH(int, decimals);
     QFETCH(bool, thousands);
     QTEST(pell::usrSummaryNumber(value, decimals, thousands), "expected");
+}
+
+void TestFormat::namedPictures_data()
+{
+    QTest::addColumn<QString>("picture");
+    QTest::addColumn<double>("value");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("money grouped, seven digits") << "moneyGrouped" << 1550285.85 << "1,550,285.85";
+    QTest::newRow("money grouped, loss") << "moneyGrouped" << -1234.5 << "-1,234.50";
+    QTest::newRow("money signed, loss") << "moneySigned" << -1234567.891 << "-1,234,567.89";
+    QTest::newRow("money signed, a loss that rounds to nothing") << "moneySigned" << -0.004 << "0.00";
+    QTest::newRow("units") << "units" << 1000.25 << "1,000.25";
+    QTest::newRow("shares, whole") << "shares" << 1234567.0 << "1,234,567";
+    QTest::newRow("shares, none") << "shares" << 0.0 << "0";
+    QTest::newRow("pence") << "pence" << 80.125 << "80.13";
+    QTest::newRow("unit value, four places") << "unitValue" << 137.32706 << "137.3271";
+    QTest::newRow("unit value, thousands") << "unitValue" << 1234.5 << "1,234.5000";
+}
+
+void TestFormat::namedPictures()
+{
+    QFETCH(QString, picture);
+    QFETCH(double, value);
+    QString text;
+    if (picture == QLatin1String("moneyGrouped"))
+        text = pell::usrMoneyGrouped(value);
+    else if (picture == QLatin1String("moneySigned"))
+        text = pell::usrMoneySigned(value);
+    else if (picture == QLatin1String("units"))
+        text = pell::usrUnits(value);
+    else if (picture == QLatin1String("shares"))
+        text = pell::usrShareCount(qint64(value));
+    else if (picture == QLatin1String("pence"))
+        text = pell::usrPence(value);
+    else
+        text = pell::usrUnitValuePence(value);
+    QTEST(text, "expected");
 }
 
 void TestFormat::formatDateTime_data()

@@ -7,7 +7,9 @@
 // written as its labels from top to bottom.
 
 #include "BandLayout.h"
+#include "PellError.h"
 #include "PreviewTestSupport.h"
+#include "ReportColumns.h"
 
 #include <QTest>
 
@@ -29,6 +31,7 @@ struct GridOptions {
     bool repeatHeader = false;
     bool keepTogether = false;
     double rowHeight = 10;
+    int blocks = 0;  // rule under every n-th row
 };
 
 BandReport gridReport(const GridOptions& o)
@@ -49,6 +52,7 @@ BandReport gridReport(const GridOptions& o)
     section.columnHeader = [] { return label(10, QStringLiteral("cols")); };
     section.detail = [h = o.rowHeight](int row) { return label(h, QStringLiteral("r%1").arg(row)); };
     section.footer = [] { return label(10, QStringLiteral("total")); };
+    section.blocks = {o.blocks, 50, 0.1};
     if (keys.contains(QLatin1Char('A'))) {
         GroupBands group;
         group.key = [keys](int row) { return QString(keys[row]); };
@@ -65,22 +69,25 @@ BandReport gridReport(const GridOptions& o)
     return report;
 }
 
-// Each page's texts ordered from the top of the page down.
+// Each page's texts ordered from the top of the page down, with "-" for a
+// rule (before a text that starts where the rule is drawn).
 QStringList pageLabels(const ReportDocument& doc)
 {
     QStringList pages;
     for (const ReportPage& page : doc.pages) {
-        std::vector<const TextItem*> texts;
+        std::vector<std::pair<double, QString>> labels;  // top, label; rules sort first at equal tops
         for (const ReportItem& item : page.items) {
             if (const auto* t = std::get_if<TextItem>(&item))
-                texts.push_back(t);
+                labels.emplace_back(t->box.y, t->text);
+            else if (const auto* l = std::get_if<LineItem>(&item))
+                labels.emplace_back(l->y1 - 1e-9, QStringLiteral("-"));
         }
-        std::stable_sort(texts.begin(), texts.end(),
-                         [](const TextItem* a, const TextItem* b) { return a->box.y < b->box.y; });
-        QStringList labels;
-        for (const TextItem* t : texts)
-            labels << t->text;
-        pages << labels.join(QLatin1Char(' '));
+        std::stable_sort(labels.begin(), labels.end(),
+                         [](const auto& a, const auto& b) { return a.first < b.first; });
+        QStringList texts;
+        for (const auto& [top, text] : labels)
+            texts << text;
+        pages << texts.join(QLatin1Char(' '));
     }
     return pages;
 }
@@ -96,6 +103,10 @@ private Q_SLOTS:
     void titleOnFirstPageAndSummaryAtTheEnd();
     void sectionsOneAfterAnother();
     void holdingsReportTotals();
+    void rowsRuledInBlocksOfFive_data();
+    void rowsRuledInBlocksOfFive();
+    void bandTallerThanAPageIsSplit();
+    void bandThatCannotBeSplitIsAnError();
 };
 
 void TestBandLayout::pages_data()
@@ -141,9 +152,6 @@ void TestBandLayout::pages_data()
     QTest::newRow("group too big for any page is split all the same")
         << "ABBBBBBBB" << false << true << 10.0
         << QStringList{"P1/2 cols gA r0 A:0-0 gB r1 r2 r3 foot", "P2/2 cols r4 r5 r6 r7 r8 B:1-8 total foot"};
-    QTest::newRow("rows taller than a page each get a page and the layout ends")
-        << "xxx" << false << false << 150.0
-        << QStringList{"P1/4 cols r0 foot", "P2/4 cols r1 foot", "P3/4 cols r2 foot", "P4/4 cols total foot"};
 }
 
 void TestBandLayout::pages()
@@ -230,5 +238,102 @@ void TestBandLayout::holdingsReportTotals()
     QVERIFY(all.contains("6,418.96"));  // the club's total value
 }
 
-QTEST_GUILESS_MAIN(TestBandLayout)
+void TestBandLayout::rowsRuledInBlocksOfFive_data()
+{
+    // Rows of 5 mm: fourteen fit under the headings of a page.
+    QTest::addColumn<QString>("keys");
+    QTest::addColumn<QStringList>("expected");
+    QTest::newRow("no rows: no rule over the totals under the headings") << "-" << QStringList{"P1/1 cols total foot"};
+    QTest::newRow("seven rows: a rule under the fifth and over the totals")
+        << "xxxxxxx" << QStringList{"P1/1 cols r0 r1 r2 r3 r4 - r5 r6 - total foot"};
+    QTest::newRow("ten rows: the tenth row's rule serves the totals")
+        << "xxxxxxxxxx" << QStringList{"P1/1 cols r0 r1 r2 r3 r4 - r5 r6 r7 r8 r9 - total foot"};
+    QTest::newRow("counted afresh on the next page")
+        << "xxxxxxxxxxxxxxxxx"
+        << QStringList{"P1/2 cols r0 r1 r2 r3 r4 - r5 r6 r7 r8 r9 - r10 r11 r12 r13 foot",
+                       "P2/2 cols r14 r15 r16 - total foot"};
+    QTest::newRow("five rows on the last page: no second rule")
+        << "xxxxxxxxxxxxxxxxxxx"
+        << QStringList{"P1/2 cols r0 r1 r2 r3 r4 - r5 r6 r7 r8 r9 - r10 r11 r12 r13 foot",
+                       "P2/2 cols r14 r15 r16 r17 r18 - total foot"};
+    QTest::newRow("totals alone on a new page: no rule over them")
+        << "xxxxxxxxxxxxxx"
+        << QStringList{"P1/2 cols r0 r1 r2 r3 r4 - r5 r6 r7 r8 r9 - r10 r11 r12 r13 foot", "P2/2 cols total foot"};
+}
+
+void TestBandLayout::rowsRuledInBlocksOfFive()
+{
+    QFETCH(QString, keys);
+    QFETCH(QStringList, expected);
+    GridOptions options{keys};
+    options.rowHeight = 5;
+    options.blocks = 5;
+    QCOMPARE(pageLabels(layoutReport(gridReport(options))), expected);
+}
+
+void TestBandLayout::bandTallerThanAPageIsSplit()
+{
+    // A member with sixty lines of notes, between two others, in a section
+    // with a title: 100 mm pages leave 60 mm under the title and headings.
+    QStringList notes;
+    for (int i = 1; i <= 60; ++i)
+        notes << QStringLiteral("line %1").arg(i);
+    const FontStyle font{QStringLiteral("Arial"), 9};
+    ColumnPlan name;
+    name.widthMm = 20;
+    name.fit = ColumnFit::Wrap;
+    ColumnPlan notesColumn = name;
+    notesColumn.widthMm = 60;
+    const ColumnSet columns = ColumnSet::sized({name, notesColumn}, {}, font, font, 100);
+    RowStyle style;
+    style.font = font;
+    style.padMm = 0.8;
+    style.ruleWidthMm = 0.1;
+    BandReport report = gridReport({QStringLiteral("xxx")});
+    report.sections.front().header = [] { return label(10, QStringLiteral("Notes title")); };
+    report.sections.front().detail = [&](int row) {
+        return columns.row({QStringLiteral("m%1").arg(row), row == 1 ? notes.join(QLatin1Char('\n')) : QString()},
+                           style);
+    };
+    const ReportDocument doc = layoutReport(report);
+    QVERIFY(doc.pageCount() >= 4);
+
+    QStringList printedNotes;
+    for (int p = 0; p < doc.pageCount(); ++p) {
+        const ReportPage& page = doc.pages[size_t(p)];
+        const QString where = QStringLiteral("page %1").arg(p + 1);
+        QStringList texts;
+        for (const ReportItem& item : page.items) {
+            if (const auto* t = std::get_if<TextItem>(&item)) {
+                texts << t->text;
+                if (t->text != QLatin1String("foot"))
+                    QVERIFY2(t->box.bottom() <= 90 + 1e-6, qPrintable(where + QStringLiteral(": ") + t->text));
+                if (t->text.startsWith(QLatin1String("line ")))
+                    printedNotes += t->text.split(QLatin1Char('\n'));
+            } else if (const auto* l = std::get_if<LineItem>(&item)) {
+                QVERIFY2(l->y1 <= 90 + 1e-6, qPrintable(where));
+            }
+        }
+        // Every page carries the section's title and headings.
+        QVERIFY2(texts.contains(QStringLiteral("Notes title")), qPrintable(where));
+        QVERIFY2(texts.contains(QStringLiteral("cols")), qPrintable(where));
+    }
+    // Every line once, in order, the first on the page the member starts on,
+    // and the next member after the last line.
+    QCOMPARE(printedNotes, notes);
+    QVERIFY(pageTexts(doc.pages[0]).contains(QStringLiteral("m1")));
+    QVERIFY(pageTexts(doc.pages[0]).join(u' ').contains(QStringLiteral("line 1\n")));
+    const QStringList last = pageTexts(doc.pages.back());
+    QVERIFY(last.join(u' ').contains(QStringLiteral("line 60")));
+    QVERIFY(last.contains(QStringLiteral("m2")));
+}
+
+void TestBandLayout::bandThatCannotBeSplitIsAnError()
+{
+    // A plain band taller than the page would run over the footer and off
+    // the sheet.
+    QVERIFY_THROWS_EXCEPTION(PellError, layoutReport(gridReport({QStringLiteral("xxx"), false, false, 150.0})));
+}
+
+QTEST_MAIN(TestBandLayout)
 #include "tst_band_layout.moc"

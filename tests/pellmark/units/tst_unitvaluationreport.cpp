@@ -58,6 +58,7 @@ private Q_SLOTS:
     void periodListsItsEndDays_data();
     void periodListsItsEndDays();
     void noAssetsStillSummarises();
+    void tableHoldsTheListsAsPrinted();
     void pdfShowsEveryMember();
 };
 
@@ -218,6 +219,34 @@ void TestUnitValuationReport::noAssetsStillSummarises()
     QCOMPARE(textRightOf(page, QStringLiteral("Investments")), QStringLiteral("0.00"));
 }
 
+void TestUnitValuationReport::tableHoldsTheListsAsPrinted()
+{
+    TestEnvironment env;
+    buildClub(env.database(), roundFiguresClub());
+    const ReportDocument doc = revalueAndLayout(env.database(), false);
+
+    // The four lists one after another, each opened by its headings; the
+    // totals of a list with rows after them, the summary block not at all.
+    QCOMPARE(doc.table.headings, QStringList{"Section"});
+    const std::vector<QStringList> expected{
+        {"Investments Sold", "", "Units Sold", "Date Sold", "Av.Cost (p)", "Total Cost", "Sold At (p)", "Net Return",
+         "Profit/Loss"},
+        {"Value of Assets", "", "Holding", "Last Bought", "Av.Cost (p)", "Total Cost", "Price (p)", "Value Now",
+         "Gain/Loss", "%"},
+        {"Value of Assets", "Acme", "1,000", "", "80.00", "800.00", "100.00", "1,000.00", "200.00", "25.00"},
+        {"Value of Assets", "Bonus Co", "200", "", "0.00", "0.00", "50.00", "100.00", "100.00", ""},
+        {"Value of Assets", "", "", "", "", "800.00", "", "1,100.00", "300.00"},
+        {"Dividends Received", "", "Date", "Amount"},
+        {"Members Details", "", "Subs to Date", "Units Held", "Current Value", "Due", "Paid", "Profit/Loss", "%"},
+        {"Members Details", "Archer, Ann", "900.00", "1,000.00", "1,200.00", "0.00", "0.00", "300.00", "33.33"},
+        {"Members Details", "Baker, Bob", "0.00", "700.00", "840.00", "0.00", "0.00", "840.00", ""},
+        {"Members Details", "", "900.00", "1,700.00", "2,040.00", "0.00", "0.00", "1,140.00"},
+    };
+    QCOMPARE(doc.table.rows.size(), expected.size());
+    for (size_t r = 0; r < expected.size(); ++r)
+        QCOMPARE(doc.table.rows[r], expected[r]);
+}
+
 void TestUnitValuationReport::pdfShowsEveryMember()
 {
     if (QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty())
@@ -230,14 +259,18 @@ void TestUnitValuationReport::pdfShowsEveryMember()
     addHistory(env.database(), QStringLiteral("s"), QStringLiteral("Gamma Sold"), QDate(2024, 4, 10), 321.5);
     addHistory(env.database(), QStringLiteral("d"), QStringLiteral("Delta Paid"), QDate(2024, 4, 12), 12.34);
     const ReportDocument doc = revalueAndLayout(env.database(), false, {QStringLiteral("Checked by the auditor")});
-    QVERIFY(doc.pageCount() >= 2);
+    // The members run on to a third page.
+    QCOMPARE(doc.pageCount(), 3);
 
     const QString path = env.root() + QStringLiteral("UnitVal.pdf");
     pell::report::writeReportPdf(doc, path);
     const QString text = pdfText(path);
     QVERIFY(text.contains(QStringLiteral("Unit Valuation Report")));
-    QVERIFY(text.contains(QStringLiteral("Page %1 of %1").arg(doc.pageCount())));
-    QCOMPARE(text.count(QStringLiteral("Checked by the auditor")), doc.pageCount());
+    for (const char* counter : {"Page 1 of 3", "Page 2 of 3", "Page 3 of 3"})
+        QVERIFY2(text.contains(QLatin1String(counter)), counter);
+    QCOMPARE(text.count(QStringLiteral("Checked by the auditor")), 3);
+    // The members' list carries on to the later pages under its title.
+    QCOMPARE(text.count(QStringLiteral("Members Details")), 3);
     for (const char* section : {"Investments Sold", "Value of Assets", "Valuation Summary", "Dividends Received",
                                 "Members Details"})
         QVERIFY2(text.contains(QLatin1String(section)), section);

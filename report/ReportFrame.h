@@ -1,0 +1,48 @@
+#pragma once
+// The frame every report of the club prints around its lists: at the top the
+// date of printing on the left, the title in the middle and "Page n of m" on
+// the right, with the treasurer's note under them where the report has one;
+// at the foot, under a rule, the club's name on the left and the program's
+// signature on the right.
+//
+// Nothing in the frame is cut: a title too wide for its place is set smaller,
+// a note wraps across the page and the header grows with it, and a club name
+// or signature too long for half the page is set smaller and then wraps.
+
+#include "BandLayout.h"
+
+#include <QStringList>
+
+#include <optional>
+
+namespace pell::report {
+
+struct FrameTexts {
+    QString title;
+    QString printed;    // the date of printing, already formatted
+    QString clubName;   // foot, left
+    QString signature;  // foot, right
+    QStringList note;   // under the title, across the page; may be empty
+};
+
+// The frame's fonts and measures, in millimetres.
+struct FrameStyle {
+    FontStyle margin{QStringLiteral("Arial"), 8};  // date, page count, club name, signature
+    FontStyle title{QStringLiteral("Arial"), 14, true};
+    FontStyle note{QStringLiteral("Arial"), 10, false, true};
+    Qt::Alignment vertical = Qt::AlignTop;  // of the top line's texts
+    double topLineMm = 8;                   // the strip of date, title and page count
+    double noteLineMm = 4.5;
+    double gapBelowHeaderMm = 5;
+    double footerMm = 8;
+    double footerRuleMm = 1.5;  // from the footer's top
+    double footerRuleWidthMm = 0.2;
+    double footerTextTopMm = 2.5;
+    double footerTextMm = 5;
+};
+
+// Sets the report's page header and footer. Raises PellError when the title
+// cannot be set small enough to fit.
+void applyPageFrame(BandReport& report, const FrameTexts& texts, const FrameStyle& style = {});
+
+}  // namespace pell::report
