@@ -73,12 +73,12 @@ int historyIndex(HistoryTab tab)
 }  // namespace
 
 TfrmAssets::TfrmAssets(ClubDatabase& database, QWidget* parent)
-    : ChildWindow(int(WindowTag::Assets), parent), m_database(database)
+    : ChildWindow(WindowTag::Assets, parent), m_database(database)
 {
     setRefreshOnActivation(true);
     setWindowTitle(QStringLiteral("Assets"));
     setObjectName(QStringLiteral("frmAssets"));
-    m_namePrompt = [](QString& name) { return frmInput().usrShow(int(ActionCode::NewShareName), name); };
+    m_namePrompt = [](QString& name) { return frmInput().usrShow(InputMode::NewShareName, name); };
 
     m_shares = new ShareListModel(this);
     m_names = new InvestmentNamesModel(this);

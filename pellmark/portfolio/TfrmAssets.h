@@ -54,7 +54,7 @@ public:
 
     // The main menu's asset commands: 30 new asset, 31 purchase, 32 sale,
     // 33 dividend, 37 delete asset.
-    void usrAction(int actionCode);
+    void usrAction(ActionCode actionCode);
 
     void usrAssetNew();
     void usrAssetAddTo();

@@ -33,9 +33,9 @@ bool TfrmAssets::askTransaction(AssetTransMode mode, AssetTransValues& values, b
     return dialog.usrAssetTrans(mode, values, editing);
 }
 
-void TfrmAssets::usrAction(int actionCode)
+void TfrmAssets::usrAction(ActionCode actionCode)
 {
-    switch (ActionCode(actionCode)) {
+    switch (actionCode) {
     case ActionCode::NewInvestment:
         usrAssetNew();
         break;

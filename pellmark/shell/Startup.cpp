@@ -230,7 +230,8 @@ bool usrCheckDateFormat()
 {
     if (pell::systemShortDateIsDayFirst())
         return true;
-    usrShowText(20, usrDateAdviceLines(), QStringLiteral("System Date Configuration - Please Read Carefully"));
+    usrShowText(TextWindowKind::Reading, usrDateAdviceLines(),
+                QStringLiteral("System Date Configuration - Please Read Carefully"));
     return false;
 }
 

@@ -149,7 +149,7 @@ void TestAssetsWindow::opensOnTheSingleSharePage()
     threeShares(env.database());
     TfrmAssets w(env.database());
     QCOMPARE(w.windowTitle(), QStringLiteral("Assets"));
-    QCOMPARE(w.tag(), int(WindowTag::Assets));
+    QCOMPARE(w.tag(), WindowTag::Assets);
     QCOMPARE(w.pages()->currentIndex(), 0);
     QCOMPARE(w.pages()->tabText(0), QStringLiteral("&1. Single Investment"));
     QCOMPARE(w.pages()->tabText(1), QStringLiteral("&2. Investment List"));
@@ -284,23 +284,23 @@ void TestAssetsWindow::commandsNeedTheSingleSharePage()
 
 void TestAssetsWindow::menuActions_data()
 {
-    QTest::addColumn<int>("code");
+    QTest::addColumn<ActionCode>("code");
     QTest::addColumn<QList<AssetTransMode>>("asked");
     QTest::addColumn<QStringList>("messages");
-    QTest::newRow("purchase") << int(ActionCode::AddToInvestment) << QList<AssetTransMode>{AssetTransMode::Purchase}
+    QTest::newRow("purchase") << ActionCode::AddToInvestment << QList<AssetTransMode>{AssetTransMode::Purchase}
                               << QStringList{};
-    QTest::newRow("sale") << int(ActionCode::SellInvestment) << QList<AssetTransMode>{AssetTransMode::Sale}
+    QTest::newRow("sale") << ActionCode::SellInvestment << QList<AssetTransMode>{AssetTransMode::Sale}
                           << QStringList{};
-    QTest::newRow("dividend") << int(ActionCode::EnterDividend) << QList<AssetTransMode>{AssetTransMode::Dividend}
+    QTest::newRow("dividend") << ActionCode::EnterDividend << QList<AssetTransMode>{AssetTransMode::Dividend}
                               << QStringList{};
-    QTest::newRow("delete asset") << int(ActionCode::DeleteInvestment) << QList<AssetTransMode>{}
+    QTest::newRow("delete asset") << ActionCode::DeleteInvestment << QList<AssetTransMode>{}
                                   << QStringList{"Can only delete shares when the holding is zero."};
-    QTest::newRow("not an asset command") << int(ActionCode::NewMember) << QList<AssetTransMode>{} << QStringList{};
+    QTest::newRow("not an asset command") << ActionCode::NewMember << QList<AssetTransMode>{} << QStringList{};
 }
 
 void TestAssetsWindow::menuActions()
 {
-    QFETCH(int, code);
+    QFETCH(ActionCode, code);
     TestEnvironment env;
     RecordingMessenger messages;
     threeShares(env.database());
@@ -724,7 +724,7 @@ void TestAssetsWindow::mainWindowCommands()
 
     QVERIFY(main.action(Command::AssetDetails)->isEnabled());
     main.action(Command::AssetDetails)->trigger();
-    QVERIFY(qobject_cast<TfrmAssets*>(main.childWindow(int(WindowTag::Assets))));
+    QVERIFY(qobject_cast<TfrmAssets*>(main.childWindow(WindowTag::Assets)));
 
     messages.answer({Answer::No});
     main.action(Command::DebugUpdateAllShares)->trigger();
@@ -734,7 +734,7 @@ void TestAssetsWindow::mainWindowCommands()
              QStringList(2, QStringLiteral("Update all asset status based on history ?")));
     QCOMPARE(usrReadShare(db, 1)->held, 1000);
     // The open window shows the new figures.
-    auto* assets = static_cast<TfrmAssets*>(main.childWindow(int(WindowTag::Assets)));
+    auto* assets = static_cast<TfrmAssets*>(main.childWindow(WindowTag::Assets));
     QCOMPARE(assets->statusBox("Holding")->text(), QStringLiteral("1,000"));
 
     // A share stored elsewhere shows once the window is left and so read again.
