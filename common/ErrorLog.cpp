@@ -104,6 +104,12 @@ void appendToLog(const QStringList& messages, const QByteArray& lines)
 
 }  // namespace
 
+void usrReportUntrapped(const QString& message)
+{
+    usrShowError(message);
+    usrWriteToLog(QStringLiteral("Untrapped error \"%1\"").arg(message));
+}
+
 void usrWriteToLog(const QString& message)
 {
     HeldLog& held = heldLog();
