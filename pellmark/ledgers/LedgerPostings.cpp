@@ -7,10 +7,11 @@
 #include "PellError.h"
 #include "Rounding.h"
 #include "Table.h"
+#include "Texts.h"
 
 namespace {
 
-const QString kLineBreak = QStringLiteral("\r\n");
+using pell::kLineBreak;
 
 const LedgerDef& dealingDef()
 {

@@ -11,12 +11,13 @@
 #include "SideData.h"
 #include "Table.h"
 #include "TableOps.h"
+#include "Texts.h"
 #include "ledgers/LedgerPostings.h"
 #include "portfolio/ShareStatus.h"
 
 namespace {
 
-const QString kLineBreak = QStringLiteral("\r\n");
+using pell::kLineBreak;
 const QString kShares = QStringLiteral("Shares");
 const QString kHistory = QStringLiteral("ShrHist");
 const QString kDealing = QStringLiteral("HkpAcct");

@@ -8,10 +8,11 @@
 #include "Rounding.h"
 #include "Sqlite.h"
 #include "Table.h"
+#include "Texts.h"
 
 namespace {
 
-const QString kLineBreak = QStringLiteral("\r\n");
+using pell::kLineBreak;
 
 bool addsSharesWithCost(const QString& type)
 {

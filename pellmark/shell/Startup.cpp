@@ -15,6 +15,7 @@
 #include "Registry.h"
 #include "Table.h"
 #include "TableOps.h"
+#include "Texts.h"
 #include "Version.h"
 
 #include <QDir>
@@ -308,7 +309,7 @@ MainStartResult usrMainWindowStartup(ClubDatabase& database, InstanceLock& lock)
     }
     if (marker.outcome == InstanceLock::Outcome::CannotOpen) {
         const QString text = QStringLiteral("Cannot check whether %1 is already open:").arg(pell::kProductTitle);
-        usrShowWarning(text + QStringLiteral("\r\n") + marker.reason);
+        usrShowWarning(text + pell::kLineBreak + marker.reason);
         usrWriteToLog(text + QLatin1Char(' ') + marker.reason);
         usrWriteToLog(QStringLiteral("%1 shutdown, instance marker not opened").arg(pell::kProductTitle));
         return MainStartResult::MarkerUnusable;
