@@ -4,6 +4,7 @@
 #include "ErrorLog.h"
 #include "Globals.h"
 #include "Messenger.h"
+#include "Money.h"
 #include "Names.h"
 #include "PellError.h"
 #include "Rounding.h"
@@ -45,7 +46,7 @@ MemberRecord storedMember(ClubDatabase& database, int id)
 
 void usrMemberDerivedFields(MemberRecord& member, double unitValue)
 {
-    member.unitsValue = usrRound(2, unitValue * member.unitsHeld / 100);
+    member.unitsValue = usrRound(2, pell::poundsFromPence(unitValue * member.unitsHeld));
     member.profit = usrRound(2, member.unitsValue + member.cashRepaid + member.cashDue - member.subsToDate);
     if (member.dateLeft.isValid() && !member.left)
         member.left = true;
