@@ -112,14 +112,14 @@ void TestErrorLog::clearing()
 {
     TestEnvironment env;
     RecordingMessenger messages;
-    messages.setDefaultAnswer(Messenger::Answer::Yes);  // the treasurer agrees to everything asked
     usrWriteToLog(QStringLiteral("first"));
-    messages.answer({Messenger::Answer::No});
-    usrClearErrorLog();
+    messages.answer({Messenger::Answer::No, Messenger::Answer::Yes});
+    usrClearErrorLog();  // No
     QVERIFY(TestEnvironment::readFile(usrErrorLogPath()).contains("first"));
 
     usrClearErrorLog();  // Yes
-    QCOMPARE(messages.texts(QStringLiteral("confirm")).last(), QStringLiteral("Clear error/action log?"));
+    QCOMPARE(messages.texts(QStringLiteral("confirm")), QStringList(2, QStringLiteral("Clear error/action log?")));
+    QCOMPARE(messages.entries().size(), 2);  // nothing else was shown
     const QByteArray now = TestEnvironment::readFile(usrErrorLogPath());
     QVERIFY(!now.contains("first"));
     QVERIFY(now.contains("Error/action log cleared."));

@@ -225,7 +225,6 @@ void TestMainWindow::clearDataAsksFirst()
 {
     TestEnvironment env;
     RecordingMessenger messages;
-    messages.setDefaultAnswer(Messenger::Answer::Yes);  // the treasurer agrees to everything asked
     TfrmMain w;
     usrWireShellCommands(w);
     {
@@ -234,12 +233,13 @@ void TestMainWindow::clearDataAsksFirst()
         members.setValue("MEMBER_ID", 1);
         members.post();
     }
-    messages.answer({Messenger::Answer::No});
-    w.action(Command::DebugClearData)->trigger();
+    messages.answer({Messenger::Answer::No, Messenger::Answer::Yes});
+    w.action(Command::DebugClearData)->trigger();  // No
     QCOMPARE(Table(env.database(), QStringLiteral("Members")).recordCount(), 1);
     w.action(Command::DebugClearData)->trigger();  // Yes
     QCOMPARE(messages.texts(QStringLiteral("confirm")),
              QStringList({"Empty ALL database files?", "Empty ALL database files?"}));
+    QCOMPARE(messages.entries().size(), 2);  // nothing else was shown
     QCOMPARE(Table(env.database(), QStringLiteral("Members")).recordCount(), 0);
 }
 
