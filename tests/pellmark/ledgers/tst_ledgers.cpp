@@ -501,26 +501,26 @@ void TestLedgers::amendDealingEntries()
 
 void TestLedgers::summary_data()
 {
-    QTest::addColumn<int>("ledger");
+    QTest::addColumn<Ledger>("ledger");
     QTest::addColumn<QDate>("from");
     QTest::addColumn<QDate>("to");
     QTest::addColumn<QList<double>>("expected");  // income, expenditure, net, brought and carried forward
     const QDate march(2024, 3, 1);
     const QDate endOfMarch(2024, 3, 31);
     QTest::newRow("March, both ends included")
-        << int(Ledger::Dealing) << march << endOfMarch << QList<double>({210.10, 50.25, 159.85, 707.00, 866.85});
+        << Ledger::Dealing << march << endOfMarch << QList<double>({210.10, 50.25, 159.85, 707.00, 866.85});
     QTest::newRow("after every entry")
-        << int(Ledger::Dealing) << QDate(2025, 1, 1) << QDate(2025, 12, 31)
+        << Ledger::Dealing << QDate(2025, 1, 1) << QDate(2025, 12, 31)
         << QList<double>({0, 0, 0, -132.15, -132.15});
     QTest::newRow("before every dated entry")
-        << int(Ledger::Dealing) << QDate(2020, 1, 1) << QDate(2020, 12, 31) << QList<double>({0, 0, 0, 7, 7});
+        << Ledger::Dealing << QDate(2020, 1, 1) << QDate(2020, 12, 31) << QList<double>({0, 0, 0, 7, 7});
     QTest::newRow("admin ledger")
-        << int(Ledger::Admin) << march << endOfMarch << QList<double>({15.50, 3.20, 12.30, 20.00, 32.30});
+        << Ledger::Admin << march << endOfMarch << QList<double>({15.50, 3.20, 12.30, 20.00, 32.30});
 }
 
 void TestLedgers::summary()
 {
-    QFETCH(int, ledger);
+    QFETCH(Ledger, ledger);
     QFETCH(QDate, from);
     QFETCH(QDate, to);
     QFETCH(QList<double>, expected);
@@ -547,8 +547,8 @@ void TestLedgers::summary()
     admin(QDate(2024, 3, 11), "PE", 3.20);
     admin(QDate(2024, 4, 2), "SE", 1.10);
 
-    Table table(db, tableName(Ledger(ledger)));
-    const LedgerSummary s = usrCalcSummary(Ledger(ledger), table, from, to);
+    Table table(db, tableName(ledger));
+    const LedgerSummary s = usrCalcSummary(ledger, table, from, to);
     QCOMPARE(QList<double>({s.income, s.expenditure, s.net, s.broughtForward, s.carriedForward}), expected);
     QVERIFY(messages.entries().isEmpty());
 }
