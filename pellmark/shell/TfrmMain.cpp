@@ -60,26 +60,11 @@ const std::map<Command, ActionCode>& windowCommands()
     return map;
 }
 
-// The codes that turn a window to a page: the window is given the code
-// after it is brought up.
-bool isPageRequest(ActionCode code)
+// The windows of several pages (the competition and the two ledgers) are
+// given the code that brought them up, to turn to the page it names.
+bool hasPages(WindowTag tag)
 {
-    switch (code) {
-    case ActionCode::CompetitionPrices:
-    case ActionCode::CompetitionShares:
-    case ActionCode::CompetitionEntries:
-    case ActionCode::ShowDealingLedger:
-    case ActionCode::DealingLedgerIncome:
-    case ActionCode::DealingLedgerExpenditure:
-    case ActionCode::DealingLedgerSummary:
-    case ActionCode::ShowAdminLedger:
-    case ActionCode::AdminLedgerIncome:
-    case ActionCode::AdminLedgerExpenditure:
-    case ActionCode::AdminLedgerSummary:
-        return true;
-    default:
-        return false;
-    }
+    return tag == WindowTag::Competition || tag == WindowTag::DealingLedger || tag == WindowTag::AdminLedger;
 }
 
 }  // namespace
@@ -450,7 +435,7 @@ void TfrmMain::usrShowForm(ActionCode actionCode)
         sub->showMaximized();
         m_mdi->setActiveSubWindow(sub);
     }
-    if (!isPageRequest(actionCode))
+    if (!hasPages(*tag))
         return;
     ActionCode page = actionCode;
     // A ledger window opened from its speed button starts on its income page.

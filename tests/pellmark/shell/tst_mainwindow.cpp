@@ -148,19 +148,20 @@ void TestMainWindow::showFormOncePerKind()
 
 void TestMainWindow::pageRequests_data()
 {
+    // A code shown twice: once opening its window, once with it open.
     QTest::addColumn<ActionCode>("code");
     QTest::addColumn<WindowTag>("tag");
-    QTest::addColumn<ActionCode>("firstPage");
-    QTest::addColumn<ActionCode>("againPage");
+    QTest::addColumn<QList<ActionCode>>("pages");  // the page requests the window was given
     using enum ActionCode;
-    QTest::newRow("dealing button") << ShowDealingLedger << WindowTag::DealingLedger << DealingLedgerIncome
-                                    << ShowDealingLedger;
-    QTest::newRow("dealing summary") << DealingLedgerSummary << WindowTag::DealingLedger << DealingLedgerSummary
-                                     << DealingLedgerSummary;
-    QTest::newRow("admin button") << ShowAdminLedger << WindowTag::AdminLedger << AdminLedgerIncome
-                                  << ShowAdminLedger;
-    QTest::newRow("competition shares") << CompetitionShares << WindowTag::Competition << CompetitionShares
-                                        << CompetitionShares;
+    QTest::newRow("dealing button") << ShowDealingLedger << WindowTag::DealingLedger
+                                    << QList<ActionCode>{DealingLedgerIncome, ShowDealingLedger};
+    QTest::newRow("dealing summary") << DealingLedgerSummary << WindowTag::DealingLedger
+                                     << QList<ActionCode>{DealingLedgerSummary, DealingLedgerSummary};
+    QTest::newRow("admin button") << ShowAdminLedger << WindowTag::AdminLedger
+                                  << QList<ActionCode>{AdminLedgerIncome, ShowAdminLedger};
+    QTest::newRow("competition shares") << CompetitionShares << WindowTag::Competition
+                                        << QList<ActionCode>{CompetitionShares, CompetitionShares};
+    QTest::newRow("members: one page only") << ShowMembers << WindowTag::Members << QList<ActionCode>{};
 }
 
 void TestMainWindow::pageRequests()
@@ -175,9 +176,7 @@ void TestMainWindow::pageRequests()
     w.usrShowForm(code);
     QVERIFY(probe);
     w.usrShowForm(code);
-    QFETCH(ActionCode, firstPage);
-    QFETCH(ActionCode, againPage);
-    QCOMPARE(probe->pages, QList<ActionCode>({firstPage, againPage}));
+    QTEST(probe->pages, "pages");
 }
 
 void TestMainWindow::refreshByTag()
