@@ -32,7 +32,7 @@ public:
     virtual void setBusy(bool busy) { (void)busy; }
     // The text window: a block of lines to read, with a caption. For a
     // summary the answer to its question whether to update the ledgers is
-    // returned; the reading page returns false.
+    // returned; callers of the reading page have no use for the result.
     virtual bool showText(TextWindowKind kind, const QStringList& lines, const QString& caption)
     {
         (void)kind;
