@@ -6,6 +6,7 @@
 #include "IniFile.h"
 #include "Messenger.h"
 #include "PellError.h"
+#include "Texts.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -22,7 +23,7 @@ QString usrTranslateAlias(const QString& alias)
         const QString path = file.readString(alias, QStringLiteral("PATH"));
         return path.isEmpty() ? QString() : usrAddSlash(path);
     } catch (const PellError& e) {
-        usrWriteToLog(QStringLiteral("Error translating alias \"%1\"%2%3").arg(alias, QStringLiteral("\r\n"), e.message()));
+        usrWriteToLog(QStringLiteral("Error translating alias \"%1\"%2%3").arg(alias, pell::kLineBreak, e.message()));
         return {};
     }
 }

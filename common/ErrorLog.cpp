@@ -3,6 +3,7 @@
 #include "Dates.h"
 #include "Folders.h"
 #include "Messenger.h"
+#include "Texts.h"
 #include "Version.h"
 
 #include <QDateTime>
@@ -95,7 +96,7 @@ void appendToLog(const QStringList& messages, const QByteArray& lines)
     if (!file.open(QIODevice::Append) || file.write(lines) < 0) {
         warnOnce(QStringLiteral("write ") + path + file.errorString(),
                  QStringLiteral("Could not write to error log: %1 \"%2\" %3 Reason: %4")
-                     .arg(QStringLiteral("\r\n"), messages.join(QStringLiteral("\r\n")), QStringLiteral("\r\n"),
+                     .arg(pell::kLineBreak, messages.join(pell::kLineBreak), pell::kLineBreak,
                           file.errorString()));
         return;
     }
@@ -103,6 +104,12 @@ void appendToLog(const QStringList& messages, const QByteArray& lines)
 }
 
 }  // namespace
+
+void usrReportUntrapped(const QString& message)
+{
+    usrShowError(message);
+    usrWriteToLog(QStringLiteral("Untrapped error \"%1\"").arg(message));
+}
 
 void usrWriteToLog(const QString& message)
 {

@@ -14,6 +14,11 @@ inline constexpr qint64 kLogSizeLimit = 56320;  // 55 x 1024 bytes
 QString usrErrorLogPath();
 QString usrBackupLogPath();
 
+// A failure that no step caught, reported the one way the program's error
+// handler always has: shown in the error box, and logged as
+// "Untrapped error \"<message>\"".
+void usrReportUntrapped(const QString& message);
+
 // Appends one entry; never raises. Its own failures are shown as warnings,
 // each failure once until a write succeeds again: a log that cannot be
 // written would otherwise put the same box up before every entry.

@@ -51,7 +51,12 @@ void usrShowInfo(const QString& text) { messenger().information(text); }
 void usrShowError(const QString& text) { messenger().error(text); }
 bool usrConfirm(const QString& text) { return messenger().confirm(text); }
 
-bool usrShowText(int kind, const QStringList& lines, const QString& caption)
+bool usrIsLedgerSummary(TextWindowKind kind)
+{
+    return kind == TextWindowKind::WithdrawalSummary || kind == TextWindowKind::SubsOrRepaymentSummary;
+}
+
+bool usrShowText(TextWindowKind kind, const QStringList& lines, const QString& caption)
 {
     return messenger().showText(kind, lines, caption);
 }

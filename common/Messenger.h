@@ -6,6 +6,18 @@
 #include <QString>
 #include <QStringList>
 
+// The text window's pages. The summaries end with the question whether to
+// update the ledgers; they are asked for with the numbers of the Withdrawals
+// (28) and Subscriptions (29) windows whose allocations they sum up.
+enum class TextWindowKind : int {
+    Reading = 20,                 // long text to read, save or print
+    WithdrawalSummary = 28,       // "Withdrawal Allocation Summary"
+    SubsOrRepaymentSummary = 29,  // "Subs Allocation Summary", "Repayment Summary"
+};
+
+// True for the summaries, the pages that ask whether to update the ledgers.
+bool usrIsLedgerSummary(TextWindowKind kind);
+
 class Messenger {
 public:
     enum class Answer { Yes, No, Cancel };
@@ -18,10 +30,10 @@ public:
     virtual Answer confirmOrCancel(const QString& text) = 0;  // Yes/No/Cancel
     // Long work: the busy cursor on, then off again.
     virtual void setBusy(bool busy) { (void)busy; }
-    // The text window: a block of lines to read, with a caption. kind is the
-    // window's page code (20: reading page; 28, 29: a summary with the
-    // question whether to update the ledgers, whose answer is returned).
-    virtual bool showText(int kind, const QStringList& lines, const QString& caption)
+    // The text window: a block of lines to read, with a caption. For a
+    // summary the answer to its question whether to update the ledgers is
+    // returned; callers of the reading page have no use for the result.
+    virtual bool showText(TextWindowKind kind, const QStringList& lines, const QString& caption)
     {
         (void)kind;
         (void)lines;
@@ -53,7 +65,7 @@ void usrShowError(const QString& text);
 bool usrConfirm(const QString& text);
 
 // The text window (see Messenger::showText).
-bool usrShowText(int kind, const QStringList& lines, const QString& caption);
+bool usrShowText(TextWindowKind kind, const QStringList& lines, const QString& caption);
 
 // Warning "\"%s\" is not a valid date." with the text.
 void usrShowDateInvalid(const QString& text);

@@ -5,10 +5,11 @@
 #include "Folders.h"
 #include "Messenger.h"
 #include "PellError.h"
+#include "Texts.h"
 
 namespace {
 
-const QString kLineBreak = QStringLiteral("\r\n");
+using pell::kLineBreak;
 
 const QString kRebaseSection = QStringLiteral("TAX_REBASE");
 const QString kRatioMulSection = QStringLiteral("RATIO_MUL");

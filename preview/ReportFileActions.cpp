@@ -4,6 +4,7 @@
 #include "HtmlWriter.h"
 #include "InputFile.h"
 #include "Messenger.h"
+#include "Texts.h"
 #include "WholeFile.h"
 #include "PdfOutput.h"
 #include "PellError.h"
@@ -19,7 +20,7 @@ namespace pell::report {
 
 namespace {
 
-const QString kLineBreak = QStringLiteral("\r\n");
+using pell::kLineBreak;
 
 void report(const QString& routine, const QString& message)
 {

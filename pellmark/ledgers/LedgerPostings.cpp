@@ -7,10 +7,11 @@
 #include "PellError.h"
 #include "Rounding.h"
 #include "Table.h"
+#include "Texts.h"
 
 namespace {
 
-const QString kLineBreak = QStringLiteral("\r\n");
+using pell::kLineBreak;
 
 const LedgerDef& dealingDef()
 {
@@ -97,9 +98,9 @@ bool changeDealingEntry(ClubDatabase& database, const LedgerEntryType& newType, 
 
 }  // namespace
 
-bool usrAccountingLedgerEntry(ClubDatabase& database, ActionCode newKind, ActionCode oldKind, const QString& newTitle,
-                              const QDate& newDate, const QDate& oldDate, const QString& oldTitle, double newAmount,
-                              double oldAmount, bool modify, bool remove)
+bool usrAccountingLedgerEntry(ClubDatabase& database, LedgerEntryKind newKind, LedgerEntryKind oldKind,
+                              const QString& newTitle, const QDate& newDate, const QDate& oldDate,
+                              const QString& oldTitle, double newAmount, double oldAmount, bool modify, bool remove)
 {
     newAmount = round2(newAmount);
     oldAmount = round2(oldAmount);

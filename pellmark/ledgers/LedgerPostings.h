@@ -35,9 +35,9 @@ class Table;
 //
 // Only dealing entries are changed or deleted: with modify set, an admin
 // kind posts a new admin entry.
-bool usrAccountingLedgerEntry(ClubDatabase& database, ActionCode newKind, ActionCode oldKind, const QString& newTitle,
-                              const QDate& newDate, const QDate& oldDate, const QString& oldTitle, double newAmount,
-                              double oldAmount, bool modify, bool remove);
+bool usrAccountingLedgerEntry(ClubDatabase& database, LedgerEntryKind newKind, LedgerEntryKind oldKind,
+                              const QString& newTitle, const QDate& newDate, const QDate& oldDate,
+                              const QString& oldTitle, double newAmount, double oldAmount, bool modify, bool remove);
 
 // Positions the dealing-ledger table on the first entry (in date order, then
 // id) of that date with exactly that title (case and spaces count), type code

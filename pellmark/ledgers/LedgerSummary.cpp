@@ -9,10 +9,11 @@
 #include "Rounding.h"
 #include "Sqlite.h"
 #include "Table.h"
+#include "Texts.h"
 
 namespace {
 
-const QString kLineBreak = QStringLiteral("\r\n");
+using pell::kLineBreak;
 
 // Dates are stored as ISO text, which sorts as the dates do.
 QString storedDate(const QDate& date)

@@ -4,7 +4,7 @@
 
 namespace {
 
-using enum ActionCode;
+using enum LedgerEntryKind;
 
 constexpr std::array<LedgerEntryType, 16> kEntryTypes{{
     {DealingSale, Ledger::Dealing, "IS", "HKP_INC_SALE", false, "Sales"},
@@ -68,7 +68,7 @@ std::span<const LedgerEntryType> ledgerEntryTypes()
     return kEntryTypes;
 }
 
-const LedgerEntryType* ledgerEntryType(ActionCode kind)
+const LedgerEntryType* ledgerEntryType(LedgerEntryKind kind)
 {
     for (const LedgerEntryType& type : kEntryTypes)
         if (type.kind == kind)
@@ -76,12 +76,12 @@ const LedgerEntryType* ledgerEntryType(ActionCode kind)
     return nullptr;
 }
 
-bool isNoCashKind(ActionCode kind)
+bool isNoCashKind(LedgerEntryKind kind)
 {
     return kind == SplitConsolidation || kind == BonusIssue;
 }
 
-std::optional<LedgerTypeFields> usrLedgerTypeFields(ActionCode kind)
+std::optional<LedgerTypeFields> usrLedgerTypeFields(LedgerEntryKind kind)
 {
     const LedgerEntryType* type = ledgerEntryType(kind);
     if (!type)

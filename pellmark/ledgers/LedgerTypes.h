@@ -12,7 +12,7 @@
 // income. In each ledger exactly three codes are expenditure; every other
 // code, an unknown or empty one included, counts as income.
 
-#include "shell/ActionCodes.h"
+#include "ledgers/LedgerEntryKind.h"
 
 #include <QString>
 #include <QStringList>
@@ -45,7 +45,7 @@ bool isExpenditureCode(const LedgerDef& ledger, const QString& typeCode);
 
 // One kind of entry: where it goes and what it looks like.
 struct LedgerEntryType {
-    ActionCode kind;
+    LedgerEntryKind kind;
     Ledger ledger;
     const char* typeCode;
     const char* columnField;
@@ -58,10 +58,10 @@ struct LedgerEntryType {
 std::span<const LedgerEntryType> ledgerEntryTypes();
 
 // The kind's entry type, or nullptr for a kind that is not a ledger entry.
-const LedgerEntryType* ledgerEntryType(ActionCode kind);
+const LedgerEntryType* ledgerEntryType(LedgerEntryKind kind);
 
 // Splits, consolidations and bonus issues: share events that move no cash.
-bool isNoCashKind(ActionCode kind);
+bool isNoCashKind(LedgerEntryKind kind);
 
 struct LedgerTypeFields {
     QString typeCode;
@@ -70,4 +70,4 @@ struct LedgerTypeFields {
 
 // The type code and column field of an entry kind; nothing for a kind that
 // is not a ledger entry.
-std::optional<LedgerTypeFields> usrLedgerTypeFields(ActionCode kind);
+std::optional<LedgerTypeFields> usrLedgerTypeFields(LedgerEntryKind kind);

@@ -1,5 +1,6 @@
 # The ledgers' posting layer: entry types, postings and summaries.
 list(APPEND PELLMARK_LOGIC_SOURCES
+  ${CMAKE_CURRENT_LIST_DIR}/LedgerEntryKind.h
   ${CMAKE_CURRENT_LIST_DIR}/LedgerTypes.cpp
   ${CMAKE_CURRENT_LIST_DIR}/LedgerTypes.h
   ${CMAKE_CURRENT_LIST_DIR}/LedgerPostings.cpp

@@ -11,12 +11,13 @@
 #include "SideData.h"
 #include "Table.h"
 #include "TableOps.h"
+#include "Texts.h"
 #include "ledgers/LedgerPostings.h"
 #include "portfolio/ShareStatus.h"
 
 namespace {
 
-const QString kLineBreak = QStringLiteral("\r\n");
+using pell::kLineBreak;
 const QString kShares = QStringLiteral("Shares");
 const QString kHistory = QStringLiteral("ShrHist");
 const QString kDealing = QStringLiteral("HkpAcct");
@@ -83,13 +84,13 @@ bool recordRow(ClubDatabase& database, const AssetTransValues& values, const QSt
     }
 }
 
-void postToDealing(ClubDatabase& database, ActionCode kind, const AssetTransValues& values)
+void postToDealing(ClubDatabase& database, LedgerEntryKind kind, const AssetTransValues& values)
 {
     usrAccountingLedgerEntry(database, kind, kind, values.shareName, values.date, QDate(), QString(), values.amountPounds, 0,
                              false, false);
 }
 
-QString typeCodeOf(ActionCode kind)
+QString typeCodeOf(LedgerEntryKind kind)
 {
     const std::optional<LedgerTypeFields> fields = usrLedgerTypeFields(kind);
     return fields ? fields->typeCode : QString();
@@ -153,7 +154,7 @@ void usrRecordPurchase(ClubDatabase& database, const AssetTransValues& entered)
         if (usrNeedsRebase(values.date))
             appRebaseWrite(values.shareId, values.rebase);
         if (values.ledger)
-            postToDealing(database, ActionCode::DealingPurchase, values);
+            postToDealing(database, LedgerEntryKind::DealingPurchase, values);
     }
     usrUpdateShareStatus(database, values.shareId);
 }
@@ -163,7 +164,7 @@ void usrRecordSale(ClubDatabase& database, const AssetTransValues& entered)
     const AssetTransValues values = rounded(entered);
     if (recordRow(database, values, shh::kSale, "Error recording sale - %s.", QStringLiteral("TfrmAssets.usrAssetSell "))
         && values.ledger)
-        postToDealing(database, ActionCode::DealingSale, values);
+        postToDealing(database, LedgerEntryKind::DealingSale, values);
     usrUpdateShareStatus(database, values.shareId);
 }
 
@@ -173,7 +174,7 @@ void usrRecordDividend(ClubDatabase& database, const AssetTransValues& entered)
     if (recordRow(database, values, shh::kDividend, "Error recording dividend - %s",
                   QStringLiteral("TfrmAssets.usrAssetDividend "))
         && values.ledger)
-        postToDealing(database, ActionCode::DealingDividend, values);
+        postToDealing(database, LedgerEntryKind::DealingDividend, values);
 }
 
 std::optional<AssetTransMode> usrModeForType(const QString& type)

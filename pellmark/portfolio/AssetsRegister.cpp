@@ -207,8 +207,7 @@ void AssetsRegister::run(const std::function<void()>& command)
     } catch (const PellError& e) {
         // What no step of the command handled is reported as the program's
         // error handler reports it.
-        usrShowError(e.message());
-        usrWriteToLog(QStringLiteral("Untrapped error \"%1\"").arg(e.message()));
+        usrReportUntrapped(e.message());
     }
 }
 
@@ -217,9 +216,9 @@ bool AssetsRegister::askTransaction(AssetTransMode mode, AssetTransValues& value
     return m_transactionDialog && m_transactionDialog(mode, values, editing);
 }
 
-void AssetsRegister::usrAction(int actionCode)
+void AssetsRegister::usrAction(ActionCode actionCode)
 {
-    switch (ActionCode(actionCode)) {
+    switch (actionCode) {
     case ActionCode::NewInvestment:
         usrAssetNew();
         break;

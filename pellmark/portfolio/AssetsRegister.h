@@ -17,6 +17,7 @@
 
 #include "SideData.h"
 #include "portfolio/AssetTransactions.h"
+#include "shell/ActionCodes.h"
 #include "portfolio/ShareRecord.h"
 #include "portfolio/ShareTransaction.h"
 
@@ -90,7 +91,7 @@ public:
 
     // The main menu's asset commands: 30 new asset, 31 purchase, 32 sale,
     // 33 dividend, 37 delete asset; other codes are ignored.
-    void usrAction(int actionCode);
+    void usrAction(ActionCode actionCode);
 
     void usrAssetFilter(bool currentOnly);
     void usrAssetNew();

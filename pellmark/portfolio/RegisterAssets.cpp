@@ -9,11 +9,11 @@
 
 void usrRegisterAssetsWindow(TfrmMain& mainWindow)
 {
-    mainWindow.registerChildWindow(int(WindowTag::Assets), [] { return new TfrmAssets(hobb()); });
+    mainWindow.registerChildWindow(WindowTag::Assets, [] { return new TfrmAssets(hobb()); });
     mainWindow.setHandler(Command::DebugUpdateAllShares, [&mainWindow] {
         if (!usrConfirm(QStringLiteral("Update all asset status based on history ?")))
             return;
         usrUpdateSharesAfterImport(hobb());
-        mainWindow.usrRefreshForm(int(WindowTag::Assets));
+        mainWindow.usrRefreshForm(WindowTag::Assets);
     });
 }

@@ -4,14 +4,16 @@
 #include "ErrorLog.h"
 #include "Format.h"
 #include "Messenger.h"
+#include "Money.h"
 #include "PellError.h"
 #include "Rounding.h"
 #include "Sqlite.h"
 #include "Table.h"
+#include "Texts.h"
 
 namespace {
 
-const QString kLineBreak = QStringLiteral("\r\n");
+using pell::kLineBreak;
 
 bool addsSharesWithCost(const QString& type)
 {
@@ -67,16 +69,19 @@ std::optional<SaleFigures> ShareStatusWalk::add(const ShareTransaction& row)
         s.held -= row.numSold;
     }
 
-    s.valueNow = round4(static_cast<double>(s.held) * m_price / 100.0);
+    s.valueNow = round4(pell::poundsFromPence(static_cast<double>(s.held) * m_price));
     const double previousAverage = s.averageCost;
     s.totalCost = round4(s.totalCost);
-    s.averageCost = s.held != 0 ? round4(s.totalCost * 100.0 / static_cast<double>(s.held)) : 0.0;
+    s.averageCost = s.held != 0 ? round4(pell::penceFromPounds(s.totalCost) / static_cast<double>(s.held)) : 0.0;
     s.gain = round2(s.valueNow - s.totalCost);
 
     if (row.type != shh::kSale)
         return std::nullopt;
     // A sale is costed at the average of the holding just before it; the
-    // profit comes from the unrounded cost.
+    // profit comes from the unrounded cost. The rule takes pence to pounds
+    // by multiplying by 0.01, not by poundsFromPence: the two differ in the
+    // last bit for some figures, and the sale costs already stored were
+    // worked out this way.
     const double cost = static_cast<double>(row.numSold) * previousAverage * 0.01;
     SaleFigures sale;
     sale.uniqueId = row.uniqueId;

@@ -67,15 +67,15 @@ bool usrNeedsRebase(const QDate& purchaseDate)
 std::optional<LedgerSide> usrLedgerSide(const ShareTransaction& row)
 {
     if (row.type == shh::kPurchase || row.type == shh::kRightsIssue)
-        return LedgerSide{ActionCode::DealingPurchase, row.totCost, true};
+        return LedgerSide{LedgerEntryKind::DealingPurchase, row.totCost, true};
     if (row.type == shh::kSale)
-        return LedgerSide{ActionCode::DealingSale, row.saleAmount, true};
+        return LedgerSide{LedgerEntryKind::DealingSale, row.saleAmount, true};
     if (row.type == shh::kDividend)
-        return LedgerSide{ActionCode::DealingDividend, row.dividend, true};
+        return LedgerSide{LedgerEntryKind::DealingDividend, row.dividend, true};
     if (row.type == shh::kSplitConsolidation)
-        return LedgerSide{ActionCode::SplitConsolidation, 0, false};
+        return LedgerSide{LedgerEntryKind::SplitConsolidation, 0, false};
     if (row.type == shh::kBonusIssue)
-        return LedgerSide{ActionCode::BonusIssue, 0, false};
+        return LedgerSide{LedgerEntryKind::BonusIssue, 0, false};
     return std::nullopt;
 }
 

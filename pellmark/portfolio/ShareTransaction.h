@@ -7,7 +7,7 @@
 // ("R") or a bonus issue ("B"). A share's holding and costs are never typed
 // in; they are worked out again from these rows (ShareStatus.h).
 
-#include "shell/ActionCodes.h"
+#include "ledgers/LedgerEntryKind.h"
 
 #include <QDate>
 #include <QString>
@@ -68,7 +68,7 @@ bool usrNeedsRebase(const QDate& purchaseDate);
 // The dealing-ledger entry a row posts, as it was posted: its kind and its
 // amount. Reorganisations that move no cash have a kind but no amount.
 struct LedgerSide {
-    ActionCode kind;
+    LedgerEntryKind kind;
     double amount = 0;
     bool movesCash = false;
 };

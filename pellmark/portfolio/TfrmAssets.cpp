@@ -39,13 +39,13 @@ int historyIndex(HistoryTab tab)
 
 }  // namespace
 
-TfrmAssets::TfrmAssets(ClubDatabase& database, QWidget* parent) : ChildWindow(int(WindowTag::Assets), parent)
+TfrmAssets::TfrmAssets(ClubDatabase& database, QWidget* parent) : ChildWindow(WindowTag::Assets, parent)
 {
     setRefreshOnActivation(true);
     setWindowTitle(QStringLiteral("Assets"));
     setObjectName(QStringLiteral("frmAssets"));
     m_register = new AssetsRegister(database, this);
-    m_register->setNamePrompt([](QString& name) { return frmInput().usrShow(int(ActionCode::NewShareName), name); });
+    m_register->setNamePrompt([](QString& name) { return frmInput().usrShow(InputMode::NewShareName, name); });
     m_register->setTransactionDialog([this](AssetTransMode mode, AssetTransValues& values, bool editing) {
         TfrmAssetTrans dialog(this);
         return dialog.usrAssetTrans(mode, values, editing);
@@ -375,7 +375,7 @@ void TfrmAssets::usrRefresh()
     m_register->usrRefresh();
 }
 
-void TfrmAssets::usrAction(int actionCode)
+void TfrmAssets::usrAction(ActionCode actionCode)
 {
     m_register->usrAction(actionCode);
 }

@@ -41,7 +41,7 @@ public:
 
     void usrRefresh() override;
     // The main menu's asset commands (see AssetsRegister::usrAction).
-    void usrAction(int actionCode);
+    void usrAction(ActionCode actionCode);
 
     QTabWidget* pages() const { return m_pages; }
     QTabWidget* historyTabs() const { return m_historyTabs; }

@@ -1,30 +1,23 @@
 #pragma once
 // The program's action codes and window tags.
 //
-// One numeric enumeration names the program's commands, the pages a window is
-// asked to open on, the modes of the shared dialogs and the kinds of ledger
-// entry that other parts post. The numbers are the ones the menus, windows
-// and dialogs have always exchanged, so a code keeps its value for good; a
-// value may serve twice where a window and a dialog read it in different
-// places (28 opens the Withdrawals window and also asks the text window for
-// its summary page).
+// Action codes name the main window's commands that open a child window or
+// turn it to a page, and the commands a child window carries out itself (the
+// asset and member actions). The numbers are the ones the menus and windows
+// have always exchanged, so a code keeps its value for good. The shared
+// dialogs' modes (DialogModes.h, and the text window's kinds in Messenger.h)
+// and the ledgers' entry kinds (ledgers/LedgerEntryKind.h) are enumerations
+// of their own: a code meant for one can no longer be handed to another.
 //
 // Window tags are a second, separate numbering: every child window carries
 // the tag of its kind, and refreshes and action dispatch find windows by it.
 
 enum class ActionCode : int {
-    // The text window's reading page (long text).
-    TextReadingPage = 20,
-
     // Open a child window.
     ShowMembers = 24,
     ShowAssets = 25,
     ShowWithdrawals = 28,
     ShowSubscriptions = 29,
-
-    // Text input dialog: naming a share.
-    NewShareName = 26,
-    ChangeShareName = 27,
 
     // Asset window actions.
     NewInvestment = 30,
@@ -36,15 +29,6 @@ enum class ActionCode : int {
     // Members window actions.
     NewMember = 38,
     DeleteMember = 39,
-
-    // Options dialog pages.
-    OptionsClubBrokerage = 40,
-    OptionsMidPriceAdjustment = 41,
-    OptionsAggregateSubscriptions = 42,
-
-    // Text input dialog: the unit value used by an allocation.
-    UnitValueForSubscriptions = 44,
-    UnitValueForWithdrawals = 45,
 
     // Competition window pages: "Enter &Prices", "&Shares + SPs",
     // "Competitor &Entries".
@@ -66,31 +50,6 @@ enum class ActionCode : int {
     AdminLedgerSummary = 84,
 
     ShowTaxLiability = 93,
-
-    // Ledger entry kinds: the entry a caller asks the ledgers to post (see
-    // ledgers/LedgerTypes.h for each kind's type code and column).
-    // Dealing ledger.
-    DealingSale = 101,
-    DealingDividend = 102,
-    DealingInterest = 103,
-    DealingSubscriptions = 104,
-    DealingOtherIncome = 105,
-    DealingStartBalance = 106,
-    DealingPurchase = 107,
-    DealingRepayment = 108,
-    DealingOtherExpenditure = 109,
-    // Admin ledger.
-    AdminMembers = 111,
-    AdminBank = 112,
-    AdminOtherIncome = 113,
-    AdminStartBalance = 114,
-    AdminPostPhone = 115,
-    AdminStatPrint = 116,
-    AdminOtherExpenditure = 117,
-    // Share reorganisations that move no cash: asked for like the others so
-    // that share transactions can treat every kind alike, and never posted.
-    SplitConsolidation = 121,
-    BonusIssue = 122,
 };
 
 enum class WindowTag : int {

@@ -4,19 +4,21 @@
 // of its kind, re-reads its data when asked, and may be told which page to
 // show by an action code.
 
+#include "ActionCodes.h"
+
 #include <QMetaObject>
 #include <QWidget>
 
 class ChildWindow : public QWidget {
     Q_OBJECT
 public:
-    explicit ChildWindow(int tag, QWidget* parent = nullptr) : QWidget(parent), m_tag(tag) {}
-    int tag() const { return m_tag; }
+    explicit ChildWindow(WindowTag tag, QWidget* parent = nullptr) : QWidget(parent), m_tag(tag) {}
+    WindowTag tag() const { return m_tag; }
 
     // Re-reads the window's data after a change elsewhere.
     virtual void usrRefresh() {}
     // Shows the page that an action code asks for.
-    virtual void usrSetPage(int actionCode) { (void)actionCode; }
+    virtual void usrSetPage(ActionCode actionCode) { (void)actionCode; }
 
 protected:
     // Windows whose data other windows and the tax utility change re-read it
@@ -25,7 +27,7 @@ protected:
     bool event(QEvent* event) override;
 
 private:
-    int m_tag;
+    WindowTag m_tag;
     bool m_refreshOnActivation = false;
     QMetaObject::Connection m_activation;  // the frame's activation of this window
 };

@@ -1,16 +1,15 @@
 #include "DialogCommands.h"
 
-#include "ActionCodes.h"
 #include "ClubDatabase.h"
 #include "Globals.h"
 #include "TfrmMain.h"
 #include "TfrmOptions.h"
 
-bool usrOptions(TfrmMain& mainWindow, int pageCode)
+bool usrOptions(TfrmMain& mainWindow, OptionsPage page)
 {
     // A new dialog for every opening, gone when it closes.
     TfrmOptions dialog(hobb(), &mainWindow);
-    if (!dialog.usrShow(pageCode))
+    if (!dialog.usrShow(page))
         return false;
     usrReadGlobals(hobb());
     mainWindow.usrRefreshAllForms();
@@ -19,13 +18,11 @@ bool usrOptions(TfrmMain& mainWindow, int pageCode)
 
 void usrRegisterDialogs(TfrmMain& mainWindow)
 {
-    const std::pair<Command, ActionCode> pages[] = {
-        {Command::ClubBrokerage, ActionCode::OptionsClubBrokerage},
-        {Command::MidPriceAdjustment, ActionCode::OptionsMidPriceAdjustment},
-        {Command::AggregateSubscriptions, ActionCode::OptionsAggregateSubscriptions},
+    const std::pair<Command, OptionsPage> pages[] = {
+        {Command::ClubBrokerage, OptionsPage::ClubBrokerage},
+        {Command::MidPriceAdjustment, OptionsPage::MidPriceAdjustment},
+        {Command::AggregateSubscriptions, OptionsPage::AggregateSubscriptions},
     };
-    for (const auto& [command, page] : pages) {
-        const int pageCode = int(page);
-        mainWindow.setHandler(command, [&mainWindow, pageCode] { usrOptions(mainWindow, pageCode); });
-    }
+    for (const auto& [command, page] : pages)
+        mainWindow.setHandler(command, [&mainWindow, page] { usrOptions(mainWindow, page); });
 }

@@ -4,9 +4,11 @@
 // page; once it is confirmed, the in-memory copy of Globals is re-read and
 // every open window refreshed, so that all of them work with the new rates.
 
+#include "DialogModes.h"
+
 class TfrmMain;
 
-// The options dialog on a page (40, 41, 42); true when it was confirmed.
-bool usrOptions(TfrmMain& mainWindow, int pageCode);
+// The options dialog on a page; true when it was confirmed.
+bool usrOptions(TfrmMain& mainWindow, OptionsPage page);
 
 void usrRegisterDialogs(TfrmMain& mainWindow);

@@ -1,6 +1,5 @@
 #include "OptionsLogic.h"
 
-#include "ActionCodes.h"
 #include "ClubDatabase.h"
 #include "ProgramSettings.h"
 #include "Table.h"
@@ -12,12 +11,12 @@ const QString kBuyRate = QStringLiteral("G_BUY_RATE");
 const QString kMidPriceAdjustment = QStringLiteral("G_MID_PRICE_ADJ");
 
 // The flag a page's check box stands for, or none.
-bool* pageFlag(int pageCode)
+bool* pageFlag(OptionsPage page)
 {
-    switch (ActionCode(pageCode)) {
-    case ActionCode::OptionsClubBrokerage:
+    switch (page) {
+    case OptionsPage::ClubBrokerage:
         return &programSettings().brokerageToAdmin;
-    case ActionCode::OptionsAggregateSubscriptions:
+    case OptionsPage::AggregateSubscriptions:
         return &programSettings().aggregateSubs;
     default:
         return nullptr;
@@ -26,44 +25,44 @@ bool* pageFlag(int pageCode)
 
 }  // namespace
 
-bool usrIsOptionsPage(int pageCode)
+bool usrIsOptionsPage(OptionsPage page)
 {
-    switch (ActionCode(pageCode)) {
-    case ActionCode::OptionsClubBrokerage:
-    case ActionCode::OptionsMidPriceAdjustment:
-    case ActionCode::OptionsAggregateSubscriptions:
+    switch (page) {
+    case OptionsPage::ClubBrokerage:
+    case OptionsPage::MidPriceAdjustment:
+    case OptionsPage::AggregateSubscriptions:
         return true;
     default:
         return false;
     }
 }
 
-QStringList usrOptionsPageRateFields(int pageCode)
+QStringList usrOptionsPageRateFields(OptionsPage page)
 {
-    switch (ActionCode(pageCode)) {
-    case ActionCode::OptionsClubBrokerage:
+    switch (page) {
+    case OptionsPage::ClubBrokerage:
         return {kSellRate, kBuyRate};
-    case ActionCode::OptionsMidPriceAdjustment:
+    case OptionsPage::MidPriceAdjustment:
         return {kMidPriceAdjustment};
     default:
         return {};
     }
 }
 
-bool usrOptionsPageHasFlag(int pageCode)
+bool usrOptionsPageHasFlag(OptionsPage page)
 {
-    return pageFlag(pageCode) != nullptr;
+    return pageFlag(page) != nullptr;
 }
 
-bool usrOptionsPageFlag(int pageCode)
+bool usrOptionsPageFlag(OptionsPage page)
 {
-    const bool* flag = pageFlag(pageCode);
+    const bool* flag = pageFlag(page);
     return flag && *flag;
 }
 
-void usrSetOptionsPageFlag(int pageCode, bool checked)
+void usrSetOptionsPageFlag(OptionsPage page, bool checked)
 {
-    if (bool* flag = pageFlag(pageCode))
+    if (bool* flag = pageFlag(page))
         *flag = checked;
 }
 

@@ -5,9 +5,11 @@
 //
 // The dialog shows one page at a time, and confirming a page stores only
 // what that page shows:
-//   40 club brokerage      G_SELL_RATE, G_BUY_RATE, the brokerage-to-admin flag
-//   41 mid-price adjustment G_MID_PRICE_ADJ
-//   42 aggregate subs       the aggregate-subscriptions flag
+//   ClubBrokerage           G_SELL_RATE, G_BUY_RATE, the brokerage-to-admin flag
+//   MidPriceAdjustment      G_MID_PRICE_ADJ
+//   AggregateSubscriptions  the aggregate-subscriptions flag
+
+#include "DialogModes.h"
 
 #include <QString>
 #include <QStringList>
@@ -16,18 +18,21 @@
 
 class ClubDatabase;
 
-// True for the three page codes above.
-bool usrIsOptionsPage(int pageCode);
+// True for the three pages above; false for a number cast from elsewhere
+// that names none of them.
+bool usrIsOptionsPage(OptionsPage page);
 
-// The Globals rate fields a page edits (none on page 42).
-QStringList usrOptionsPageRateFields(int pageCode);
+// The Globals rate fields a page edits (none on the aggregate-subscriptions
+// page).
+QStringList usrOptionsPageRateFields(OptionsPage page);
 
-// True when the page has a check box (pages 40 and 42).
-bool usrOptionsPageHasFlag(int pageCode);
-// The in-memory flag behind the page's check box; false for page 41.
-bool usrOptionsPageFlag(int pageCode);
-// Stores the check box's state into the page's flag; page 41 changes nothing.
-void usrSetOptionsPageFlag(int pageCode, bool checked);
+// True when the page has a check box (club brokerage, aggregate subscriptions).
+bool usrOptionsPageHasFlag(OptionsPage page);
+// The in-memory flag behind the page's check box; false for the mid-price page.
+bool usrOptionsPageFlag(OptionsPage page);
+// Stores the check box's state into the page's flag; the mid-price page
+// changes nothing.
+void usrSetOptionsPageFlag(OptionsPage page, bool checked);
 
 // The rates a box takes, in per cent. None is negative; and at 100 per cent
 // brokerage would take a member's whole payment (no units at all) and the

@@ -16,7 +16,6 @@
 #include "PellmarkMain.h"
 
 #include <QApplication>
-#include <QMessageBox>
 #include <QPointer>
 #include <QSocketNotifier>
 #include <QTimer>
@@ -50,10 +49,10 @@ public:
 private:
     static void untrapped(const QString& message)
     {
+        // The error box would otherwise open behind the splash.
         if (g_starting && g_splash)
             g_splash->close();
-        QMessageBox::critical(QApplication::activeWindow(), pell::kProductTitle, message);
-        usrWriteToLog(QStringLiteral("Untrapped error \"%1\"").arg(message));
+        usrReportUntrapped(message);
     }
 };
 

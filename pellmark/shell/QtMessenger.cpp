@@ -68,7 +68,7 @@ void QtMessenger::setBusy(bool busy)
     }
 }
 
-bool QtMessenger::showText(int kind, const QStringList& lines, const QString& caption)
+bool QtMessenger::showText(TextWindowKind kind, const QStringList& lines, const QString& caption)
 {
     TfrmShowMemo memo(owner());
     return memo.usrShow(kind, lines, caption);

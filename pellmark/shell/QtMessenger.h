@@ -12,7 +12,7 @@ public:
     Answer confirmOrCancel(const QString& text) override;
     void setBusy(bool busy) override;
     // The text window (TfrmShowMemo), a new one for each call.
-    bool showText(int kind, const QStringList& lines, const QString& caption) override;
+    bool showText(TextWindowKind kind, const QStringList& lines, const QString& caption) override;
 
 private:
     int m_busyDepth = 0;

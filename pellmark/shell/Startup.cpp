@@ -15,6 +15,7 @@
 #include "Registry.h"
 #include "Table.h"
 #include "TableOps.h"
+#include "Texts.h"
 #include "Version.h"
 
 #include <QDir>
@@ -230,7 +231,8 @@ bool usrCheckDateFormat()
 {
     if (pell::systemShortDateIsDayFirst())
         return true;
-    usrShowText(20, usrDateAdviceLines(), QStringLiteral("System Date Configuration - Please Read Carefully"));
+    usrShowText(TextWindowKind::Reading, usrDateAdviceLines(),
+                QStringLiteral("System Date Configuration - Please Read Carefully"));
     return false;
 }
 
@@ -307,7 +309,7 @@ MainStartResult usrMainWindowStartup(ClubDatabase& database, InstanceLock& lock)
     }
     if (marker.outcome == InstanceLock::Outcome::CannotOpen) {
         const QString text = QStringLiteral("Cannot check whether %1 is already open:").arg(pell::kProductTitle);
-        usrShowWarning(text + QStringLiteral("\r\n") + marker.reason);
+        usrShowWarning(text + pell::kLineBreak + marker.reason);
         usrWriteToLog(text + QLatin1Char(' ') + marker.reason);
         usrWriteToLog(QStringLiteral("%1 shutdown, instance marker not opened").arg(pell::kProductTitle));
         return MainStartResult::MarkerUnusable;

@@ -1,6 +1,5 @@
 #include "TfrmInput.h"
 
-#include "ActionCodes.h"
 #include "Messenger.h"
 #include "TextConvert.h"
 
@@ -19,8 +18,8 @@ namespace {
 constexpr int kNoLimit = 32767;
 constexpr int kShareNameLimit = 20;
 
-struct InputMode {
-    ActionCode code;
+struct ModeSetup {
+    InputMode mode;
     const char* title;
     bool startsWithText;
     int limit;  // 0: no limit
@@ -28,19 +27,19 @@ struct InputMode {
     const char* refusal;
 };
 
-constexpr InputMode kModes[] = {
-    {ActionCode::NewShareName, "Enter New Share Name", false, kShareNameLimit, false, "No share name entered"},
-    {ActionCode::ChangeShareName, "Change Selected Share Name", true, kShareNameLimit, false, "No share name entered"},
-    {ActionCode::UnitValueForSubscriptions, "Enter Unit Value For Subs", true, 0, true, "Invalid unit value entered"},
-    {ActionCode::UnitValueForWithdrawals, "Enter Unit Value For Withdrawals", true, 0, true,
+constexpr ModeSetup kModes[] = {
+    {InputMode::NewShareName, "Enter New Share Name", false, kShareNameLimit, false, "No share name entered"},
+    {InputMode::ChangeShareName, "Change Selected Share Name", true, kShareNameLimit, false, "No share name entered"},
+    {InputMode::UnitValueForSubscriptions, "Enter Unit Value For Subs", true, 0, true, "Invalid unit value entered"},
+    {InputMode::UnitValueForWithdrawals, "Enter Unit Value For Withdrawals", true, 0, true,
      "Invalid unit value entered"},
 };
 
-const InputMode* modeFor(int code)
+const ModeSetup* setupFor(std::optional<InputMode> mode)
 {
-    for (const InputMode& mode : kModes)
-        if (int(mode.code) == code)
-            return &mode;
+    for (const ModeSetup& setup : kModes)
+        if (setup.mode == mode)
+            return &setup;
     return nullptr;
 }
 
@@ -77,21 +76,21 @@ TfrmInput::TfrmInput(QWidget* parent) : QDialog(parent)
     connect(m_edit, &QLineEdit::textEdited, this, &TfrmInput::keepWithinLimit);
 }
 
-bool TfrmInput::usrPrepare(int code, const QString& text)
+bool TfrmInput::usrPrepare(InputMode mode, const QString& text)
 {
-    const InputMode* mode = modeFor(code);
-    if (!mode)
+    const ModeSetup* setup = setupFor(mode);
+    if (!setup)
         return false;
-    m_code = code;
+    m_mode = mode;
     m_answer.clear();
-    m_limit = mode->limit;
-    setWindowTitle(QString::fromLatin1(mode->title));
+    m_limit = setup->limit;
+    setWindowTitle(QString::fromLatin1(setup->title));
     // The starting text goes in before the limit applies: a share already
     // named beyond 20 characters shows in full, and OK keeps it so, but the
     // box takes no more typing until it is within the limit (a line edit
     // would otherwise cut the name short without a word).
     m_edit->setMaxLength(kNoLimit);
-    m_edit->setText(mode->startsWithText ? text : QString());
+    m_edit->setText(setup->startsWithText ? text : QString());
     keepWithinLimit();
     m_edit->selectAll();
     m_edit->setFocus();
@@ -106,13 +105,13 @@ void TfrmInput::keepWithinLimit()
 
 bool TfrmInput::usrValidateInput()
 {
-    const InputMode* mode = modeFor(m_code);
-    if (!mode)
+    const ModeSetup* setup = setupFor(m_mode);
+    if (!setup)
         return false;
     const QString entry = m_edit->text().trimmed();
-    const bool acceptable = mode->wantsNumber ? usrTextToFloat(entry).has_value() : !entry.isEmpty();
+    const bool acceptable = setup->wantsNumber ? usrTextToFloat(entry).has_value() : !entry.isEmpty();
     if (!acceptable) {
-        usrShowInfo(QString::fromLatin1(mode->refusal));
+        usrShowInfo(QString::fromLatin1(setup->refusal));
         m_edit->setFocus();
         return false;
     }
@@ -126,9 +125,9 @@ void TfrmInput::onOk()
         accept();
 }
 
-bool TfrmInput::usrShow(int code, QString& text)
+bool TfrmInput::usrShow(InputMode mode, QString& text)
 {
-    if (!usrPrepare(code, text))
+    if (!usrPrepare(mode, text))
         return false;
     if (const QScreen* screen = this->screen()) {
         adjustSize();

@@ -31,59 +31,74 @@
 
 namespace {
 
-const int kWindowTags[] = {int(WindowTag::Members), int(WindowTag::Assets), int(WindowTag::Subscriptions),
-                           int(WindowTag::Withdrawals), int(WindowTag::TaxLiability), int(WindowTag::Competition),
-                           int(WindowTag::DealingLedger), int(WindowTag::AdminLedger)};
+// Every kind of child window, in the order a refresh of all goes through them.
+constexpr WindowTag kChildWindowTags[] = {
+    WindowTag::Members,      WindowTag::Assets,      WindowTag::Subscriptions, WindowTag::Withdrawals,
+    WindowTag::TaxLiability, WindowTag::Competition, WindowTag::DealingLedger, WindowTag::AdminLedger};
 
 // Commands that open a child window, with the action code they pass.
-const std::map<Command, int>& windowCommands()
+const std::map<Command, ActionCode>& windowCommands()
 {
-    static const std::map<Command, int> map = {
-        {Command::MemberDetails, int(ActionCode::ShowMembers)},
-        {Command::Subscriptions, int(ActionCode::ShowSubscriptions)},
-        {Command::Withdrawals, int(ActionCode::ShowWithdrawals)},
-        {Command::TaxLiability, int(ActionCode::ShowTaxLiability)},
-        {Command::AssetDetails, int(ActionCode::ShowAssets)},
-        {Command::DealingIncome, int(ActionCode::DealingLedgerIncome)},
-        {Command::DealingExpenditure, int(ActionCode::DealingLedgerExpenditure)},
-        {Command::DealingSummary, int(ActionCode::DealingLedgerSummary)},
-        {Command::DealingLedgerButton, int(ActionCode::ShowDealingLedger)},
-        {Command::AdminIncome, int(ActionCode::AdminLedgerIncome)},
-        {Command::AdminExpenditure, int(ActionCode::AdminLedgerExpenditure)},
-        {Command::AdminSummary, int(ActionCode::AdminLedgerSummary)},
-        {Command::AdminLedgerButton, int(ActionCode::ShowAdminLedger)},
-        {Command::CompetitionEnterPrices, int(ActionCode::CompetitionPrices)},
-        {Command::CompetitionShares, int(ActionCode::CompetitionShares)},
-        {Command::CompetitionEntries, int(ActionCode::CompetitionEntries)},
+    static const std::map<Command, ActionCode> map = {
+        {Command::MemberDetails, ActionCode::ShowMembers},
+        {Command::Subscriptions, ActionCode::ShowSubscriptions},
+        {Command::Withdrawals, ActionCode::ShowWithdrawals},
+        {Command::TaxLiability, ActionCode::ShowTaxLiability},
+        {Command::AssetDetails, ActionCode::ShowAssets},
+        {Command::DealingIncome, ActionCode::DealingLedgerIncome},
+        {Command::DealingExpenditure, ActionCode::DealingLedgerExpenditure},
+        {Command::DealingSummary, ActionCode::DealingLedgerSummary},
+        {Command::DealingLedgerButton, ActionCode::ShowDealingLedger},
+        {Command::AdminIncome, ActionCode::AdminLedgerIncome},
+        {Command::AdminExpenditure, ActionCode::AdminLedgerExpenditure},
+        {Command::AdminSummary, ActionCode::AdminLedgerSummary},
+        {Command::AdminLedgerButton, ActionCode::ShowAdminLedger},
+        {Command::CompetitionEnterPrices, ActionCode::CompetitionPrices},
+        {Command::CompetitionShares, ActionCode::CompetitionShares},
+        {Command::CompetitionEntries, ActionCode::CompetitionEntries},
     };
     return map;
 }
 
+// The windows of several pages (the competition and the two ledgers) are
+// given the code that brought them up, to turn to the page it names.
+bool hasPages(WindowTag tag)
+{
+    return tag == WindowTag::Competition || tag == WindowTag::DealingLedger || tag == WindowTag::AdminLedger;
+}
+
 }  // namespace
 
-int usrTagForAction(int code)
+std::optional<WindowTag> usrTagForAction(ActionCode code)
 {
     switch (code) {
-    case int(ActionCode::ShowMembers):
-        return int(WindowTag::Members);
-    case int(ActionCode::ShowAssets):
-        return int(WindowTag::Assets);
-    case int(ActionCode::ShowWithdrawals):
-        return int(WindowTag::Withdrawals);
-    case int(ActionCode::ShowSubscriptions):
-        return int(WindowTag::Subscriptions);
-    case int(ActionCode::ShowTaxLiability):
-        return int(WindowTag::TaxLiability);
+    case ActionCode::ShowMembers:
+        return WindowTag::Members;
+    case ActionCode::ShowAssets:
+        return WindowTag::Assets;
+    case ActionCode::ShowWithdrawals:
+        return WindowTag::Withdrawals;
+    case ActionCode::ShowSubscriptions:
+        return WindowTag::Subscriptions;
+    case ActionCode::ShowTaxLiability:
+        return WindowTag::TaxLiability;
+    case ActionCode::CompetitionPrices:
+    case ActionCode::CompetitionShares:
+    case ActionCode::CompetitionEntries:
+        return WindowTag::Competition;
+    case ActionCode::ShowDealingLedger:
+    case ActionCode::DealingLedgerIncome:
+    case ActionCode::DealingLedgerExpenditure:
+    case ActionCode::DealingLedgerSummary:
+        return WindowTag::DealingLedger;
+    case ActionCode::ShowAdminLedger:
+    case ActionCode::AdminLedgerIncome:
+    case ActionCode::AdminLedgerExpenditure:
+    case ActionCode::AdminLedgerSummary:
+        return WindowTag::AdminLedger;
     default:
-        break;
+        return std::nullopt;
     }
-    if (code >= int(ActionCode::CompetitionPrices) && code <= int(ActionCode::CompetitionEntries))
-        return int(WindowTag::Competition);
-    if (code >= int(ActionCode::ShowDealingLedger) && code <= int(ActionCode::DealingLedgerSummary))
-        return int(WindowTag::DealingLedger);
-    if (code >= int(ActionCode::ShowAdminLedger) && code <= int(ActionCode::AdminLedgerSummary))
-        return int(WindowTag::AdminLedger);
-    return 0;
 }
 
 QString TfrmMain::noChildWindowGuard(Command command)
@@ -106,7 +121,7 @@ QString TfrmMain::noChildWindowGuard(Command command)
 TfrmMain::TfrmMain(QWidget* parent) : QMainWindow(parent)
 {
     setWindowTitle(pell::kProductTitle);
-    setProperty("tag", int(WindowTag::MainWindow));
+    setProperty("tag", qToUnderlying(WindowTag::MainWindow));
     resize(800, 600);
     if (const QScreen* screen = QGuiApplication::primaryScreen())
         move(screen->availableGeometry().center() - rect().center());
@@ -372,13 +387,13 @@ void TfrmMain::setHandler(Command command, std::function<void()> handler)
     action(command)->setEnabled(true);
 }
 
-void TfrmMain::registerChildWindow(int tag, ChildFactory factory)
+void TfrmMain::registerChildWindow(WindowTag tag, ChildFactory factory)
 {
     m_factories[tag] = std::move(factory);
     for (const auto& [command, code] : windowCommands()) {
         if (usrTagForAction(code) != tag)
             continue;
-        const int actionCode = code;
+        const ActionCode actionCode = code;
         setHandler(command, [this, actionCode] { usrShowForm(actionCode); });
     }
 }
@@ -388,7 +403,7 @@ bool TfrmMain::hasChildWindow() const
     return !m_mdi->subWindowList().isEmpty();
 }
 
-ChildWindow* TfrmMain::childWindow(int tag) const
+ChildWindow* TfrmMain::childWindow(WindowTag tag) const
 {
     for (QMdiSubWindow* sub : m_mdi->subWindowList())
         if (auto* child = qobject_cast<ChildWindow*>(sub->widget()); child && child->tag() == tag)
@@ -396,15 +411,15 @@ ChildWindow* TfrmMain::childWindow(int tag) const
     return nullptr;
 }
 
-void TfrmMain::usrShowForm(int actionCode)
+void TfrmMain::usrShowForm(ActionCode actionCode)
 {
-    const int tag = usrTagForAction(actionCode);
-    if (tag == 0)
+    const std::optional<WindowTag> tag = usrTagForAction(actionCode);
+    if (!tag)
         return;
-    ChildWindow* child = childWindow(tag);
+    ChildWindow* child = childWindow(*tag);
     bool created = false;
     if (!child) {
-        const auto factory = m_factories.find(tag);
+        const auto factory = m_factories.find(*tag);
         if (factory == m_factories.end())
             return;
         child = factory->second();
@@ -420,26 +435,24 @@ void TfrmMain::usrShowForm(int actionCode)
         sub->showMaximized();
         m_mdi->setActiveSubWindow(sub);
     }
-    const bool pages = (actionCode >= int(ActionCode::CompetitionPrices) && actionCode <= int(ActionCode::CompetitionEntries))
-                       || (actionCode >= int(ActionCode::ShowDealingLedger) && actionCode <= int(ActionCode::DealingLedgerSummary))
-                       || (actionCode >= int(ActionCode::ShowAdminLedger) && actionCode <= int(ActionCode::AdminLedgerSummary));
-    if (!pages)
+    if (!hasPages(*tag))
         return;
-    int page = actionCode;
+    ActionCode page = actionCode;
     // A ledger window opened from its speed button starts on its income page.
-    if (created && actionCode == int(ActionCode::ShowDealingLedger))
-        page = int(ActionCode::DealingLedgerIncome);
-    if (created && actionCode == int(ActionCode::ShowAdminLedger))
-        page = int(ActionCode::AdminLedgerIncome);
+    if (created && actionCode == ActionCode::ShowDealingLedger)
+        page = ActionCode::DealingLedgerIncome;
+    if (created && actionCode == ActionCode::ShowAdminLedger)
+        page = ActionCode::AdminLedgerIncome;
     child->usrSetPage(page);
 }
 
-void TfrmMain::usrRefreshForm(int tag)
+void TfrmMain::usrRefreshForm(WindowTag tag)
 {
-    const bool known = tag == int(WindowTag::MainWindow)
-                       || std::find(std::begin(kWindowTags), std::end(kWindowTags), tag) != std::end(kWindowTags);
+    const bool known = tag == WindowTag::MainWindow
+                       || std::find(std::begin(kChildWindowTags), std::end(kChildWindowTags), tag)
+                              != std::end(kChildWindowTags);
     if (!known) {
-        usrWriteToLog(QStringLiteral("usrRefreshForm : Invalid form tag : %1").arg(tag));
+        usrWriteToLog(QStringLiteral("usrRefreshForm : Invalid form tag : %1").arg(qToUnderlying(tag)));
         return;
     }
     if (ChildWindow* child = childWindow(tag))
@@ -448,9 +461,7 @@ void TfrmMain::usrRefreshForm(int tag)
 
 void TfrmMain::usrRefreshAllForms()
 {
-    for (int tag : {int(WindowTag::Members), int(WindowTag::Assets), int(WindowTag::Subscriptions),
-                    int(WindowTag::Withdrawals), int(WindowTag::TaxLiability), int(WindowTag::Competition),
-                    int(WindowTag::DealingLedger), int(WindowTag::AdminLedger)})
+    for (WindowTag tag : kChildWindowTags)
         usrRefreshForm(tag);
 }
 

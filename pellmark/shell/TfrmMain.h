@@ -7,10 +7,13 @@
 // stays in the menu, disabled. Later parts of the program hand the frame
 // their windows (registerChildWindow) and operations (setHandler).
 
+#include "ActionCodes.h"
+
 #include <QMainWindow>
 #include <QPointer>
 #include <functional>
 #include <map>
+#include <optional>
 
 class ChildWindow;
 class QMdiArea;
@@ -53,18 +56,19 @@ public:
 
     // Makes a kind of child window available: the menu items and speed
     // buttons that open it are enabled.
-    void registerChildWindow(int tag, ChildFactory factory);
+    void registerChildWindow(WindowTag tag, ChildFactory factory);
 
     // Brings up the child window for an action code (creating it when none
     // of its kind is open) and passes page requests on.
-    void usrShowForm(int actionCode);
-    // Asks the open window with that tag to re-read its data.
-    void usrRefreshForm(int tag);
+    void usrShowForm(ActionCode actionCode);
+    // Asks the open window with that tag to re-read its data. A tag of no
+    // kind of window (a number cast from elsewhere) is logged.
+    void usrRefreshForm(WindowTag tag);
     void usrRefreshAllForms();
 
     // True when at least one child window is open.
     bool hasChildWindow() const;
-    ChildWindow* childWindow(int tag) const;
+    ChildWindow* childWindow(WindowTag tag) const;
     QMdiArea* mdiArea() const { return m_mdi; }
 
     bool isDebugMenuArmed() const { return m_debugArmed; }
@@ -97,7 +101,7 @@ private:
     bool m_debugArmed = false;
     std::map<Command, QAction*> m_actions;
     std::map<Command, std::function<void()>> m_handlers;
-    std::map<int, ChildFactory> m_factories;
+    std::map<WindowTag, ChildFactory> m_factories;
 };
 
 // The edit box the speed bar's Cut, Copy and Paste work on: the focused
@@ -105,5 +109,6 @@ private:
 // list box; null when the focus is on nothing that edits text.
 QWidget* usrFocusedEditBox();
 
-// The tag of the child window an action code opens, or 0.
-int usrTagForAction(int actionCode);
+// The tag of the child window an action code opens; none for an action
+// that opens no window.
+std::optional<WindowTag> usrTagForAction(ActionCode actionCode);

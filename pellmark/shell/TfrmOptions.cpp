@@ -1,6 +1,5 @@
 #include "TfrmOptions.h"
 
-#include "ActionCodes.h"
 #include "Format.h"
 #include "Messenger.h"
 #include "OptionsLogic.h"
@@ -134,21 +133,21 @@ TfrmOptions::TfrmOptions(ClubDatabase& database, QWidget* parent)
 
     auto* layout = new QVBoxLayout(this);
     layout->setSizeConstraint(QLayout::SetFixedSize);
-    const auto add = [this, &rates, layout](ActionCode code, const QString& heading, const QString& explanation,
+    const auto add = [this, &rates, layout](OptionsPage code, const QString& heading, const QString& explanation,
                                             const QList<std::pair<QString, QString>>& fields,
                                             const QString& flag) {
-        QWidget* page = buildPage(int(code), heading, explanation, fields, rates, flag);
+        QWidget* page = buildPage(code, heading, explanation, fields, rates, flag);
         page->hide();
-        m_pages[int(code)] = page;
+        m_pages[code] = page;
         layout->addWidget(page);
     };
-    add(ActionCode::OptionsClubBrokerage, QStringLiteral("Club Brokerage"), kExplainBrokerage,
+    add(OptionsPage::ClubBrokerage, QStringLiteral("Club Brokerage"), kExplainBrokerage,
         {{QStringLiteral("Sell Rate (%)"), QStringLiteral("G_SELL_RATE")},
          {QStringLiteral("Buy Rate (%)"), QStringLiteral("G_BUY_RATE")}},
         QStringLiteral("Transfer Brokerage To Admin Account"));
-    add(ActionCode::OptionsMidPriceAdjustment, QStringLiteral("Mid-Price Adjustment"), kExplainMidPrice,
+    add(OptionsPage::MidPriceAdjustment, QStringLiteral("Mid-Price Adjustment"), kExplainMidPrice,
         {{QStringLiteral("Mid Price Adjustment (%)"), QStringLiteral("G_MID_PRICE_ADJ")}}, QString());
-    add(ActionCode::OptionsAggregateSubscriptions, QStringLiteral("Aggregate Subscriptions In Ledger"),
+    add(OptionsPage::AggregateSubscriptions, QStringLiteral("Aggregate Subscriptions In Ledger"),
         kExplainAggregate, {}, QStringLiteral("Aggregate Member Subscriptions"));
 
     m_ok = new QPushButton(QStringLiteral("OK"), this);
@@ -168,7 +167,7 @@ TfrmOptions::TfrmOptions(ClubDatabase& database, QWidget* parent)
 
 TfrmOptions::~TfrmOptions() = default;
 
-QWidget* TfrmOptions::buildPage(int pageCode, const QString& heading, const QString& explanation,
+QWidget* TfrmOptions::buildPage(OptionsPage pageCode, const QString& heading, const QString& explanation,
                                 const QList<std::pair<QString, QString>>& fields, const OptionRates& stored,
                                 const QString& flagCaption)
 {
@@ -204,14 +203,14 @@ QWidget* TfrmOptions::buildPage(int pageCode, const QString& heading, const QStr
     }
     if (!flagCaption.isEmpty()) {
         auto* check = new QCheckBox(flagCaption, page);
-        check->setObjectName(QStringLiteral("chkOption%1").arg(pageCode));
+        check->setObjectName(QStringLiteral("chkOption%1").arg(qToUnderlying(pageCode)));
         m_flagBoxes[pageCode] = check;
         layout->addWidget(check);
     }
     return page;
 }
 
-bool TfrmOptions::usrSetPage(int pageCode)
+bool TfrmOptions::usrSetPage(OptionsPage pageCode)
 {
     if (!usrIsOptionsPage(pageCode))
         return false;
@@ -224,7 +223,7 @@ bool TfrmOptions::usrSetPage(int pageCode)
     return true;
 }
 
-bool TfrmOptions::usrShow(int pageCode)
+bool TfrmOptions::usrShow(OptionsPage pageCode)
 {
     if (!usrSetPage(pageCode))
         return false;
@@ -241,7 +240,7 @@ QLineEdit* TfrmOptions::rateBox(const QString& field) const
     return found == m_rateBoxes.end() ? nullptr : found->second;
 }
 
-QCheckBox* TfrmOptions::flagBox(int pageCode) const
+QCheckBox* TfrmOptions::flagBox(OptionsPage pageCode) const
 {
     const auto found = m_flagBoxes.find(pageCode);
     return found == m_flagBoxes.end() ? nullptr : found->second;
@@ -249,8 +248,12 @@ QCheckBox* TfrmOptions::flagBox(int pageCode) const
 
 void TfrmOptions::onOk()
 {
+    // The dialog only ever shows after usrSetPage has chosen a page.
+    if (!m_page)
+        return;
+    const OptionsPage shown = *m_page;
     OptionRates changed;
-    for (const QString& field : usrOptionsPageRateFields(m_page)) {
+    for (const QString& field : usrOptionsPageRateFields(shown)) {
         OptionsRateEdit* box = m_rateBoxes.at(field);
         if (const QString refused = box->commit(); !refused.isEmpty()) {
             usrShowInfo(refused);
@@ -263,7 +266,7 @@ void TfrmOptions::onOk()
     // A failure to store the rates leaves the dialog open and the options as
     // they were; the program's error handler reports it.
     appSaveOptionRates(m_database, changed);
-    if (QCheckBox* check = flagBox(m_page))
-        usrSetOptionsPageFlag(m_page, check->isChecked());
+    if (QCheckBox* check = flagBox(shown))
+        usrSetOptionsPageFlag(shown, check->isChecked());
     accept();
 }

@@ -1,6 +1,5 @@
 #include "TfrmShowMemo.h"
 
-#include "ActionCodes.h"
 #include "Messenger.h"
 #include "PellError.h"
 #include "PrintLines.h"
@@ -18,13 +17,6 @@
 namespace {
 
 const QColor kPaleYellow(255, 255, 232);
-
-// The summaries are asked for with the codes of the Withdrawals (28) and
-// Subscriptions (29) windows whose allocations they sum up.
-bool isSummary(int kind)
-{
-    return kind == int(ActionCode::ShowWithdrawals) || kind == int(ActionCode::ShowSubscriptions);
-}
 
 // The callers end some lines with "\r\n" to leave a blank line after them;
 // on screen and in a saved file that is simply a line break.
@@ -81,14 +73,14 @@ TfrmShowMemo::TfrmShowMemo(QWidget* parent) : QDialog(parent)
     connect(m_print, &QPushButton::clicked, this, &TfrmShowMemo::usrPrint);
 }
 
-void TfrmShowMemo::usrPrepare(int kind, const QStringList& lines, const QString& title)
+void TfrmShowMemo::usrPrepare(TextWindowKind kind, const QStringList& lines, const QString& title)
 {
     setWindowTitle(title.isEmpty() ? QStringLiteral("Please Read Carefully") : title);
     m_updateLedgers->setChecked(true);
     m_lines = lines;
     m_memo->setPlainText(joinedLines(lines));
 
-    const bool summary = isSummary(kind);
+    const bool summary = usrIsLedgerSummary(kind);
     m_readingBar->setVisible(!summary);
     m_summaryBar->setVisible(summary);
     if (summary) {
@@ -108,7 +100,7 @@ void TfrmShowMemo::usrPrepare(int kind, const QStringList& lines, const QString&
     }
 }
 
-bool TfrmShowMemo::usrShow(int kind, const QStringList& lines, const QString& title)
+bool TfrmShowMemo::usrShow(TextWindowKind kind, const QStringList& lines, const QString& title)
 {
     usrPrepare(kind, lines, title);
     exec();

@@ -1,10 +1,10 @@
 #pragma once
 // The text window: a block of read-only lines on pale yellow.
 //
-//   20      reading page, 436 x 303: the lines with both scroll bars, and
-//           "Save &As", "&Print", "&Close" (the date-format advice)
-//   28, 29  summary page, 364 x 150: the lines, the check box "Update
-//           Accounting Ledgers?" and "OK" (allocation and repayment summaries)
+//   Reading       436 x 303: the lines with both scroll bars, and
+//                 "Save &As", "&Print", "&Close" (the date-format advice)
+//   the summaries 364 x 150: the lines, the check box "Update Accounting
+//                 Ledgers?" and "OK" (allocation and repayment summaries)
 //
 // The result is the state of the check box, which starts ticked, however the
 // window is closed: the callers of a summary post their ledger entries only
@@ -12,6 +12,8 @@
 //
 // usrShow() runs it modally (usrShowText reaches it through the program's
 // Messenger); tests call usrPrepare() and close it themselves.
+
+#include "Messenger.h"
 
 #include <QDialog>
 #include <QStringList>
@@ -26,11 +28,11 @@ public:
     explicit TfrmShowMemo(QWidget* parent = nullptr);
 
     // Shows the lines modally and returns the check box's state.
-    bool usrShow(int kind, const QStringList& lines, const QString& title);
+    bool usrShow(TextWindowKind kind, const QStringList& lines, const QString& title);
 
     // Sets the window up for a kind without showing it. Kinds other than the
     // two summaries get the reading page.
-    void usrPrepare(int kind, const QStringList& lines, const QString& title);
+    void usrPrepare(TextWindowKind kind, const QStringList& lines, const QString& title);
 
     bool usrUpdateLedgers() const;
 

@@ -14,6 +14,7 @@ list(APPEND PELLMARK_UI_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/PellmarkMain.cpp)
 list(APPEND PELLMARK_LOGIC_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/ActionCodes.h
+  ${CMAKE_CURRENT_LIST_DIR}/DialogModes.h
   ${CMAKE_CURRENT_LIST_DIR}/Startup.cpp)
 # The shared dialogs: text input, options, text window, plain-text printing.
 list(APPEND PELLMARK_LOGIC_SOURCES

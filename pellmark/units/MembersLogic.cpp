@@ -4,16 +4,18 @@
 #include "ErrorLog.h"
 #include "Globals.h"
 #include "Messenger.h"
+#include "Money.h"
 #include "Names.h"
 #include "PellError.h"
 #include "Rounding.h"
 #include "SideData.h"
 #include "Table.h"
 #include "TableOps.h"
+#include "Texts.h"
 
 namespace {
 
-const QString kCrLf = QStringLiteral("\r\n");
+using pell::kLineBreak;
 const QString kMembers = QStringLiteral("Members");
 
 // True when a member of that first name and surname is already on the
@@ -44,7 +46,7 @@ MemberRecord storedMember(ClubDatabase& database, int id)
 
 void usrMemberDerivedFields(MemberRecord& member, double unitValue)
 {
-    member.unitsValue = usrRound(2, unitValue * member.unitsHeld / 100);
+    member.unitsValue = usrRound(2, pell::poundsFromPence(unitValue * member.unitsHeld));
     member.profit = usrRound(2, member.unitsValue + member.cashRepaid + member.cashDue - member.subsToDate);
     if (member.dateLeft.isValid() && !member.left)
         member.left = true;
@@ -109,7 +111,7 @@ bool usrCheckNewMemberName(ClubDatabase& database, QString& surname, QString& fi
     try {
         exists = memberNameExists(database, surname, firstName);
     } catch (const PellError& e) {
-        usrShowInfo(QStringLiteral("Invalid value for \"\"") + kCrLf + e.message());
+        usrShowInfo(QStringLiteral("Invalid value for \"\"") + kLineBreak + e.message());
         return false;
     }
     if (!exists)
@@ -141,7 +143,7 @@ std::optional<MemberRecord> usrMemberNewRecord(ClubDatabase& database, const QSt
 
 void usrReportMemberNewFailure(const QString& message)
 {
-    const QString text = QStringLiteral("Error creating new member - ") + kCrLf + message;
+    const QString text = QStringLiteral("Error creating new member - ") + kLineBreak + message;
     usrShowInfo(text);
     usrWriteToLog(QStringLiteral("TfrmMembers.usrMemberNew ") + text);
 }
@@ -151,11 +153,13 @@ MemberDeleteCheck usrMemberDeleteCheck(const MemberRecord& member)
     const QString name = usrQuote(usrMemberMessageName(member.firstName, member.surname));
     MemberDeleteCheck check;
     if (member.unitsHeld != 0)
-        check.refusal = QStringLiteral("Member %1 owns club units.%2Cannot delete.").arg(name, kCrLf);
+        check.refusal = QStringLiteral("Member %1 owns club units.%2Cannot delete.").arg(name, kLineBreak);
     else if (member.cashDue != 0)
-        check.refusal = QStringLiteral("Member %1 has cash due from withdrawals.%2Cannot delete.").arg(name, kCrLf);
+        check.refusal =
+            QStringLiteral("Member %1 has cash due from withdrawals.%2Cannot delete.").arg(name, kLineBreak);
     else if (member.taxUnits != 0)
-        check.question = QStringLiteral("Member %1 has an outstanding tax liability.%2Delete anyway ?").arg(name, kCrLf);
+        check.question =
+            QStringLiteral("Member %1 has an outstanding tax liability.%2Delete anyway ?").arg(name, kLineBreak);
     else
         check.question = QStringLiteral("Delete Member %1 ?").arg(name);
     return check;

@@ -110,10 +110,9 @@ bool MembersRegister::setCurrentRow(int row)
         try {
             post();
         } catch (const PellError& e) {
-            // Shown and logged as the program's error handler reports a
-            // failure that no operation caught, as this one always was.
-            usrShowError(e.message());
-            usrWriteToLog(QStringLiteral("Untrapped error \"%1\"").arg(e.message()));
+            // Reported as the program's error handler reports a failure
+            // that no operation caught, as this one always was.
+            usrReportUntrapped(e.message());
             Q_EMIT changed();
             return false;
         }

@@ -7,5 +7,5 @@
 
 void usrRegisterMembersWindow(TfrmMain& mainWindow)
 {
-    mainWindow.registerChildWindow(int(WindowTag::Members), [] { return new TfrmMembers(hobb()); });
+    mainWindow.registerChildWindow(WindowTag::Members, [] { return new TfrmMembers(hobb()); });
 }

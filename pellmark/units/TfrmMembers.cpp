@@ -64,7 +64,7 @@ QPushButton* makeButton(const QString& caption, const QString& name, QWidget* pa
 }  // namespace
 
 TfrmMembers::TfrmMembers(ClubDatabase& database, QWidget* parent)
-    : ChildWindow(int(WindowTag::Members), parent), m_database(database)
+    : ChildWindow(WindowTag::Members, parent), m_database(database)
 {
     setRefreshOnActivation(true);
     setObjectName(QStringLiteral("TfrmMembers"));

@@ -6,6 +6,7 @@
 #include "Format.h"
 #include "Globals.h"
 #include "Messenger.h"
+#include "Money.h"
 #include "PellError.h"
 #include "ProgramSettings.h"
 #include "Rounding.h"
@@ -217,7 +218,8 @@ bool ValuationSession::usrCalcRevalue()
 
         Table wizShr(tx, kWizShr);
         for (bool ok = wizShr.first(); ok; ok = wizShr.next()) {
-            double value = round2(wizShr.asFloat("SHR_CURRENT_VALUE") * wizShr.asInt("SHR_TOT_NUM_HELD") / 100.0);
+            double value =
+                round2(pell::poundsFromPence(wizShr.asFloat("SHR_CURRENT_VALUE") * wizShr.asInt("SHR_TOT_NUM_HELD")));
             if (adjustment != 0)
                 value = round2(value - adjustment * value);
             const double cost = wizShr.asFloat("SHR_TOT_COST");
@@ -249,10 +251,11 @@ bool ValuationSession::usrCalcRevalue()
         f.cash = m_useLedgerCash ? m_ledgerTotal : f.enteredCash;
         f.gross = f.portfolioValue + f.cash;
         f.net = f.gross - f.withdrawalsDue;
-        f.unitValue = round4(f.unitsInIssue != 0 ? f.net * 100.0 / f.unitsInIssue : 100.0);
+        // With no units in issue the club starts again at 100 pence a unit.
+        f.unitValue = round4(f.unitsInIssue != 0 ? pell::penceFromPounds(f.net) / f.unitsInIssue : 100.0);
 
         for (bool ok = wizMem.first(); ok; ok = wizMem.next()) {
-            const double value = round2(wizMem.asFloat("MEM_TOT_UNITS_HELD") * f.unitValue / 100.0);
+            const double value = round2(pell::poundsFromPence(wizMem.asFloat("MEM_TOT_UNITS_HELD") * f.unitValue));
             const double profit = round2(value + wizMem.asFloat("MEM_CASH_DUE") + wizMem.asFloat("MEM_CASH_TOTAL_REPAID")
                                          - wizMem.asFloat("MEM_TOT_SUBS_TO_DATE"));
             wizMem.edit();

@@ -1,5 +1,5 @@
 // The error/action log: creation with its header, Windows line ends,
-// rollover at 55 KB and clearing.
+// rollover at 55 KB, clearing, and how a failure no step caught is reported.
 
 #include "ErrorLog.h"
 #include "Folders.h"
@@ -22,6 +22,8 @@ private Q_SLOTS:
     void clearing();
     void unwritableFolderWarns();
     void heldLinesWaitForTheDataFolder();
+    void untrappedFailureIsShownAndLogged_data();
+    void untrappedFailureIsShownAndLogged();
 
 private:
     static void writeBytes(const QString& path, qint64 size, char fill = 'x');
@@ -110,14 +112,14 @@ void TestErrorLog::clearing()
 {
     TestEnvironment env;
     RecordingMessenger messages;
-    messages.setDefaultAnswer(Messenger::Answer::Yes);  // the treasurer agrees to everything asked
     usrWriteToLog(QStringLiteral("first"));
-    messages.answer({Messenger::Answer::No});
-    usrClearErrorLog();
+    messages.answer({Messenger::Answer::No, Messenger::Answer::Yes});
+    usrClearErrorLog();  // No
     QVERIFY(TestEnvironment::readFile(usrErrorLogPath()).contains("first"));
 
     usrClearErrorLog();  // Yes
-    QCOMPARE(messages.texts(QStringLiteral("confirm")).last(), QStringLiteral("Clear error/action log?"));
+    QCOMPARE(messages.texts(QStringLiteral("confirm")), QStringList(2, QStringLiteral("Clear error/action log?")));
+    QCOMPARE(messages.entries().size(), 2);  // nothing else was shown
     const QByteArray now = TestEnvironment::readFile(usrErrorLogPath());
     QVERIFY(!now.contains("first"));
     QVERIFY(now.contains("Error/action log cleared."));
@@ -168,6 +170,35 @@ void TestErrorLog::heldLinesWaitForTheDataFolder()
     QVERIFY(lines[2].endsWith(" : BDE alias checking complete, alias redefined.\r"));
     QVERIFY(lines[3].endsWith(" : Pellmark startup, ver. 2.7 (21A4)\r"));
     QVERIFY(messages.texts(QStringLiteral("warning")).isEmpty());
+}
+
+void TestErrorLog::untrappedFailureIsShownAndLogged_data()
+{
+    QTest::addColumn<QString>("message");
+    QTest::addColumn<QByteArray>("logged");
+    QTest::newRow("table failure") << QStringLiteral("Table \"Members\" is locked")
+                                   << QByteArray(" : Untrapped error \"Table \"Members\" is locked\"\r\n");
+    // The message goes in as it is: a placeholder or a line break in it is
+    // not taken for part of the log line's pattern.
+    QTest::newRow("placeholder and line break") << QStringLiteral("Field %1 is not a number\r\nat 100%")
+                                                << QByteArray(" : Untrapped error \"Field %1 is not a number\r\n"
+                                                              "at 100%\"\r\n");
+}
+
+void TestErrorLog::untrappedFailureIsShownAndLogged()
+{
+    QFETCH(QString, message);
+    QFETCH(QByteArray, logged);
+    TestEnvironment env;
+    RecordingMessenger messages;
+    usrReportUntrapped(message);
+    QCOMPARE(messages.entries().size(), 1);
+    QCOMPARE(messages.entries().first().kind, QStringLiteral("error"));
+    QCOMPARE(messages.entries().first().text, message);
+    const QByteArray log = TestEnvironment::readFile(usrErrorLogPath());
+    QVERIFY2(log.startsWith("[Pellmark Error/Action Log]\r\n"), log.constData());
+    QVERIFY2(log.endsWith(logged), log.constData());
+    QCOMPARE(log.count(" : "), 1);  // one entry
 }
 
 QTEST_GUILESS_MAIN(TestErrorLog)

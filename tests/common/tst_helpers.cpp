@@ -1,8 +1,9 @@
-// The shared helpers: rounding, tax years, months, names and typed-text
-// conversions. Each table row is a case the club's figures depend on.
+// The shared helpers: rounding, pence and pounds, tax years, months, names
+// and typed-text conversions. Each table row is a case the club's figures depend on.
 
 #include "Dates.h"
 #include "LocaleFormats.h"
+#include "Money.h"
 #include "Names.h"
 #include "PellError.h"
 #include "Rounding.h"
@@ -15,6 +16,8 @@ class TestHelpers : public QObject {
 private Q_SLOTS:
     void rounding_data();
     void rounding();
+    void penceAndPounds_data();
+    void penceAndPounds();
     void taxYear_data();
     void taxYear();
     void yearOnAndBack_data();
@@ -51,6 +54,35 @@ void TestHelpers::rounding()
     QFETCH(double, value);
     QFETCH(double, expected);
     QCOMPARE(usrRound(places, value), expected);
+}
+
+void TestHelpers::penceAndPounds_data()
+{
+    QTest::addColumn<bool>("toPounds");  // else pounds to pence
+    QTest::addColumn<double>("value");
+    QTest::addColumn<double>("expected");
+    QTest::newRow("share value to pounds") << true << 12345.0 << 123.45;
+    QTest::newRow("a penny") << true << 1.0 << 0.01;
+    QTest::newRow("half a penny") << true << 0.5 << 0.005;
+    QTest::newRow("negative to pounds") << true << -250.0 << -2.5;
+    // Nothing is rounded on the way: the rules round afterwards.
+    QTest::newRow("unrounded pounds") << true << 33.3 << 0.33299999999999996;
+    QTest::newRow("net assets to pence") << false << 123.45 << 12345.0;
+    QTest::newRow("negative to pence") << false << -2.5 << -250.0;
+    QTest::newRow("product exactly 267.5") << false << 2.675 << 267.5;
+    QTest::newRow("product just below 100.5") << false << 1.005 << 100.49999999999999;
+    QTest::newRow("product just above 7") << false << 0.07 << 7.000000000000001;
+}
+
+void TestHelpers::penceAndPounds()
+{
+    QFETCH(bool, toPounds);
+    QFETCH(double, value);
+    QFETCH(double, expected);
+    const double converted = toPounds ? pell::poundsFromPence(value) : pell::penceFromPounds(value);
+    // Exactly, not QCOMPARE's fuzzy equality: a last-bit difference is what
+    // moves a rounding that follows onto another penny.
+    QVERIFY2(converted == expected, qPrintable(QString::number(converted, 'g', 17)));
 }
 
 void TestHelpers::taxYear_data()

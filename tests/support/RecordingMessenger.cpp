@@ -2,17 +2,6 @@
 
 #include <QTest>
 
-namespace {
-
-// The text window's pages that end with a question (the ledger summaries);
-// the others only show their lines.
-bool textAsks(int kind)
-{
-    return kind == 28 || kind == 29;
-}
-
-}  // namespace
-
 RecordingMessenger::RecordingMessenger()
 {
     installMessenger(this);
@@ -70,9 +59,9 @@ QStringList RecordingMessenger::texts(const QString& kind) const
     return some;
 }
 
-bool RecordingMessenger::showText(int kind, const QStringList& lines, const QString& caption)
+bool RecordingMessenger::showText(TextWindowKind kind, const QStringList& lines, const QString& caption)
 {
     m_lastTextKind = kind;
     m_entries.append({QStringLiteral("text"), caption + QLatin1Char('\n') + lines.join(QLatin1Char('\n'))});
-    return textAsks(kind) && next(caption) == Answer::Yes;
+    return usrIsLedgerSummary(kind) && next(caption) == Answer::Yes;
 }

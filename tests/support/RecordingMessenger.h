@@ -28,8 +28,8 @@ public:
     bool confirm(const QString& text) override;
     Answer confirmOrCancel(const QString& text) override;
     // Recorded as kind "text": the caption, a line break, then the lines.
-    bool showText(int kind, const QStringList& lines, const QString& caption) override;
-    int lastTextKind() const { return m_lastTextKind; }
+    bool showText(TextWindowKind kind, const QStringList& lines, const QString& caption) override;
+    std::optional<TextWindowKind> lastTextKind() const { return m_lastTextKind; }
 
     // Answers for the coming questions, in order.
     void answer(std::initializer_list<Answer> answers) { m_answers.append(answers); }
@@ -55,5 +55,5 @@ private:
     QList<Entry> m_entries;
     QList<Answer> m_answers;
     std::optional<Answer> m_default;
-    int m_lastTextKind = 0;
+    std::optional<TextWindowKind> m_lastTextKind;
 };

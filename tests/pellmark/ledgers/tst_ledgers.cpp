@@ -72,7 +72,7 @@ QStringList titles(ClubDatabase& db, Ledger ledger)
     return all;
 }
 
-bool post(ClubDatabase& db, ActionCode kind, const QString& title, const QDate& date, double amount)
+bool post(ClubDatabase& db, LedgerEntryKind kind, const QString& title, const QDate& date, double amount)
 {
     return usrAccountingLedgerEntry(db, kind, kind, title, date, QDate(), QString(), amount, 0, false, false);
 }
@@ -114,14 +114,14 @@ private Q_SLOTS:
 
 void TestLedgers::postingStoresTheRoundedAmountInItsColumn_data()
 {
-    QTest::addColumn<int>("kind");
-    QTest::addColumn<int>("ledger");
+    QTest::addColumn<LedgerEntryKind>("kind");
+    QTest::addColumn<Ledger>("ledger");
     QTest::addColumn<QString>("type");
     QTest::addColumn<QString>("column");
-    const auto row = [](ActionCode kind, Ledger ledger, const char* type, const char* column) {
-        QTest::newRow(type) << int(kind) << int(ledger) << QString::fromLatin1(type) << QString::fromLatin1(column);
+    const auto row = [](LedgerEntryKind kind, Ledger ledger, const char* type, const char* column) {
+        QTest::newRow(type) << kind << ledger << QString::fromLatin1(type) << QString::fromLatin1(column);
     };
-    using enum ActionCode;
+    using enum LedgerEntryKind;
     row(DealingSale, Ledger::Dealing, "IS", "HKP_INC_SALE");
     row(DealingDividend, Ledger::Dealing, "ID", "HKP_INC_DIVIDEND");
     row(DealingInterest, Ledger::Dealing, "II", "HKP_INC_INTEREST");
@@ -142,21 +142,21 @@ void TestLedgers::postingStoresTheRoundedAmountInItsColumn_data()
 
 void TestLedgers::postingStoresTheRoundedAmountInItsColumn()
 {
-    QFETCH(int, kind);
-    QFETCH(int, ledger);
+    QFETCH(LedgerEntryKind, kind);
+    QFETCH(Ledger, ledger);
     QFETCH(QString, type);
     QFETCH(QString, column);
     TestEnvironment env;
     RecordingMessenger messages;
-    const Ledger which = Ledger(ledger);
+    const Ledger which = ledger;
     const LedgerDef& def = ledgerDef(which);
 
-    const auto fields = usrLedgerTypeFields(ActionCode(kind));
+    const auto fields = usrLedgerTypeFields(kind);
     QVERIFY(fields);
     QCOMPARE(fields->typeCode, type);
     QCOMPARE(fields->columnField, column);
 
-    QVERIFY(post(env.database(), ActionCode(kind), QStringLiteral("Sale of Acme"), QDate(2024, 3, 1), 1234.565));
+    QVERIFY(post(env.database(), kind, QStringLiteral("Sale of Acme"), QDate(2024, 3, 1), 1234.565));
     QVERIFY(messages.entries().isEmpty());
     const QVariantMap expected{{def.idField, 1LL},
                                {def.dateField, QDate(2024, 3, 1)},
@@ -175,7 +175,7 @@ void TestLedgers::idsAreTakenAtInsert()
     ClubDatabase& db = env.database();
     const QDate day(2024, 3, 1);
     for (int i = 0; i < 3; ++i)
-        post(db, ActionCode::DealingDividend, QStringLiteral("Dividend"), day, 10);
+        post(db, LedgerEntryKind::DealingDividend, QStringLiteral("Dividend"), day, 10);
     QCOMPARE(ids(db, Ledger::Dealing), QList<int>({1, 2, 3}));
 
     // The top id is given again once its entry has gone; a gap lower down is
@@ -187,37 +187,39 @@ void TestLedgers::idsAreTakenAtInsert()
         QVERIFY(dealing.findKey({1}));
         dealing.deleteRecord();
     }
-    post(db, ActionCode::DealingDividend, QStringLiteral("Dividend"), day, 10);
+    post(db, LedgerEntryKind::DealingDividend, QStringLiteral("Dividend"), day, 10);
     QCOMPARE(ids(db, Ledger::Dealing), QList<int>({2, 3}));
 
     // An entry stored by the other program in between is seen at once.
     ClubDatabase otherProgram(QStringLiteral("HOBB"), env.dataFolder(), env.structureFolder());
     addEntry(otherProgram, Ledger::Dealing, day, QStringLiteral("Interest"), QStringLiteral("II"), 1.5);
-    post(db, ActionCode::DealingDividend, QStringLiteral("Dividend"), day, 10);
+    post(db, LedgerEntryKind::DealingDividend, QStringLiteral("Dividend"), day, 10);
     QCOMPARE(ids(db, Ledger::Dealing), QList<int>({2, 3, 4, 5}));
 
     // Each ledger counts on its own.
-    post(db, ActionCode::AdminBank, QStringLiteral("Bank interest"), day, 0.5);
+    post(db, LedgerEntryKind::AdminBank, QStringLiteral("Bank interest"), day, 0.5);
     QCOMPARE(ids(db, Ledger::Admin), QList<int>({1}));
 }
 
 void TestLedgers::kindsThatPostNothing_data()
 {
-    QTest::addColumn<int>("kind");
+    QTest::addColumn<LedgerEntryKind>("kind");
     QTest::addColumn<bool>("modify");
     QTest::addColumn<bool>("remove");
     QTest::addColumn<bool>("result");
     QTest::addColumn<QStringList>("warnings");
     const QStringList unknown{QStringLiteral("Failed to add entry - unknown specifier.")};
-    QTest::newRow("window action posted") << int(ActionCode::ShowMembers) << false << false << false << unknown;
-    QTest::newRow("window action changed") << int(ActionCode::ShowAssets) << true << false << false << unknown;
-    QTest::newRow("split posted") << int(ActionCode::SplitConsolidation) << false << false << true << QStringList();
-    QTest::newRow("bonus issue deleted") << int(ActionCode::BonusIssue) << true << true << true << QStringList();
+    // A number handed over from elsewhere may name no kind at all: 110 lies
+    // between the dealing and the admin kinds, 24 is a window's action code.
+    QTest::newRow("number of no kind posted") << LedgerEntryKind(110) << false << false << false << unknown;
+    QTest::newRow("window action changed") << LedgerEntryKind(24) << true << false << false << unknown;
+    QTest::newRow("split posted") << LedgerEntryKind::SplitConsolidation << false << false << true << QStringList();
+    QTest::newRow("bonus issue deleted") << LedgerEntryKind::BonusIssue << true << true << true << QStringList();
 }
 
 void TestLedgers::kindsThatPostNothing()
 {
-    QFETCH(int, kind);
+    QFETCH(LedgerEntryKind, kind);
     QFETCH(bool, modify);
     QFETCH(bool, remove);
     QFETCH(bool, result);
@@ -227,7 +229,7 @@ void TestLedgers::kindsThatPostNothing()
     const QDate day(2024, 3, 1);
     addEntry(env.database(), Ledger::Dealing, day, QStringLiteral("Acme"), QStringLiteral("EP"), 100.0);
 
-    QCOMPARE(usrAccountingLedgerEntry(env.database(), ActionCode(kind), ActionCode::DealingPurchase,
+    QCOMPARE(usrAccountingLedgerEntry(env.database(), kind, LedgerEntryKind::DealingPurchase,
                                       QStringLiteral("Acme"), day, day, QStringLiteral("Acme"), 100, 100, modify, remove),
              result);
     QCOMPARE(messages.texts(), warnings);
@@ -277,7 +279,7 @@ void TestLedgers::findDealingEntry()
     addEntry(db, Ledger::Dealing, day, QStringLiteral("acme"), QStringLiteral("EP"), 250.0);
     addEntry(db, Ledger::Dealing, day, QStringLiteral("Dup"), QStringLiteral("ID"), 5.0);
     addEntry(db, Ledger::Dealing, day, QStringLiteral("Dup"), QStringLiteral("ID"), 5.0);
-    post(db, ActionCode::DealingOtherExpenditure, QString(45, QLatin1Char('L')), day, 1.0);
+    post(db, LedgerEntryKind::DealingOtherExpenditure, QString(45, QLatin1Char('L')), day, 1.0);
 
     Table dealing(db, QStringLiteral("HkpAcct"));
     QCOMPARE(usrFindDealingEntry(dealing, title, type, date, amount), foundId != 0);
@@ -300,11 +302,11 @@ void TestLedgers::changeMovesTheEntryToItsNewColumn()
     RecordingMessenger messages;
     ClubDatabase& db = env.database();
     const QDate day(2024, 3, 1);
-    post(db, ActionCode::DealingPurchase, QStringLiteral("Acme"), day, 500);
-    post(db, ActionCode::DealingInterest, QStringLiteral("Interest"), day, 2);
+    post(db, LedgerEntryKind::DealingPurchase, QStringLiteral("Acme"), day, 500);
+    post(db, LedgerEntryKind::DealingInterest, QStringLiteral("Interest"), day, 2);
     const QVariantMap untouched = storedFields(db, Ledger::Dealing, 2);
 
-    QVERIFY(usrAccountingLedgerEntry(db, ActionCode::DealingSale, ActionCode::DealingPurchase,
+    QVERIFY(usrAccountingLedgerEntry(db, LedgerEntryKind::DealingSale, LedgerEntryKind::DealingPurchase,
                                      QStringLiteral("Acme plc"), day.addDays(4), day, QStringLiteral("Acme"), 612.344,
                                      500.004, true, false));
     const QVariantMap expected{{"HKP_ID", 1LL},
@@ -333,7 +335,7 @@ void TestLedgers::changeOrDeleteOfAMissingEntry()
     RecordingMessenger messages;
     ClubDatabase& db = env.database();
     const QDate day(2024, 3, 1);
-    post(db, ActionCode::DealingPurchase, QStringLiteral("Acme"), day, 500);
+    post(db, LedgerEntryKind::DealingPurchase, QStringLiteral("Acme"), day, 500);
     {
         // The treasurer retitled the entry by hand since it was posted.
         Table dealing(db, QStringLiteral("HkpAcct"));
@@ -344,7 +346,7 @@ void TestLedgers::changeOrDeleteOfAMissingEntry()
     }
     const QVariantMap before = storedFields(db, Ledger::Dealing, 1);
 
-    QVERIFY(!usrAccountingLedgerEntry(db, ActionCode::DealingPurchase, ActionCode::DealingPurchase,
+    QVERIFY(!usrAccountingLedgerEntry(db, LedgerEntryKind::DealingPurchase, LedgerEntryKind::DealingPurchase,
                                       QStringLiteral("Acme"), day, day, QStringLiteral("Acme"), 400, 500, true, remove));
     QCOMPARE(storedFields(db, Ledger::Dealing, 1), before);
     QCOMPARE(ids(db, Ledger::Dealing), QList<int>({1}));
@@ -368,12 +370,12 @@ void TestLedgers::deleteAsksFirst()
     messages.answer({yes ? Messenger::Answer::Yes : Messenger::Answer::No});
     ClubDatabase& db = env.database();
     const QDate day(2024, 3, 1);
-    post(db, ActionCode::DealingSale, QStringLiteral("Acme"), day, 75.5);
-    post(db, ActionCode::DealingSale, QStringLiteral("Acme"), day, 75.5);
-    post(db, ActionCode::DealingSale, QStringLiteral("Acme"), day.addDays(1), 75.5);
+    post(db, LedgerEntryKind::DealingSale, QStringLiteral("Acme"), day, 75.5);
+    post(db, LedgerEntryKind::DealingSale, QStringLiteral("Acme"), day, 75.5);
+    post(db, LedgerEntryKind::DealingSale, QStringLiteral("Acme"), day.addDays(1), 75.5);
 
-    QVERIFY(usrAccountingLedgerEntry(db, ActionCode::DealingSale, ActionCode::DealingSale, QStringLiteral("Acme"), day,
-                                     day, QStringLiteral("Acme"), 75.5, 75.5, true, true));
+    QVERIFY(usrAccountingLedgerEntry(db, LedgerEntryKind::DealingSale, LedgerEntryKind::DealingSale,
+                                     QStringLiteral("Acme"), day, day, QStringLiteral("Acme"), 75.5, 75.5, true, true));
     QCOMPARE(messages.texts(QStringLiteral("confirm")),
              QStringList({QStringLiteral("Delete corresponding Dealing Ledger entry ?")}));
     QCOMPARE(messages.entries().size(), 1);
@@ -387,8 +389,8 @@ void TestLedgers::deleteAsksWithoutHoldingTheLedger()
     messages.answer({Messenger::Answer::Yes, Messenger::Answer::Yes});  // "Delete corresponding Dealing Ledger entry ?", once per delete
     ClubDatabase& db = env.database();
     const QDate day(2024, 3, 1);
-    post(db, ActionCode::DealingSale, QStringLiteral("Acme"), day, 75.5);
-    post(db, ActionCode::DealingSale, QStringLiteral("Acme"), day, 75.5);
+    post(db, LedgerEntryKind::DealingSale, QStringLiteral("Acme"), day, 75.5);
+    post(db, LedgerEntryKind::DealingSale, QStringLiteral("Acme"), day, 75.5);
     // While the question is open the tax utility can write the ledger; here
     // it removes the entry that was found first.
     bool couldWrite = false;
@@ -398,22 +400,22 @@ void TestLedgers::deleteAsksWithoutHoldingTheLedger()
         if (other.findKey({1}))
             other.deleteRecord();
     });
-    QVERIFY(usrAccountingLedgerEntry(db, ActionCode::DealingSale, ActionCode::DealingSale, QStringLiteral("Acme"), day,
-                                     day, QStringLiteral("Acme"), 75.5, 75.5, true, true));
+    QVERIFY(usrAccountingLedgerEntry(db, LedgerEntryKind::DealingSale, LedgerEntryKind::DealingSale,
+                                     QStringLiteral("Acme"), day, day, QStringLiteral("Acme"), 75.5, 75.5, true, true));
     QVERIFY(couldWrite);
     // The entry is looked for again after the answer: the other one goes.
     QVERIFY(ids(db, Ledger::Dealing).isEmpty());
 
     // With no entry left to find after the answer, nothing is deleted.
-    post(db, ActionCode::DealingSale, QStringLiteral("Acme"), day, 75.5);
-    post(db, ActionCode::DealingSale, QStringLiteral("Other"), day, 75.5);
+    post(db, LedgerEntryKind::DealingSale, QStringLiteral("Acme"), day, 75.5);
+    post(db, LedgerEntryKind::DealingSale, QStringLiteral("Other"), day, 75.5);
     messages.whileShown([&](const RecordingMessenger::Entry&) {
         Table other(db, QStringLiteral("HkpAcct"));
         if (other.findKey({1}))
             other.deleteRecord();
     });
-    QVERIFY(!usrAccountingLedgerEntry(db, ActionCode::DealingSale, ActionCode::DealingSale, QStringLiteral("Acme"), day,
-                                      day, QStringLiteral("Acme"), 75.5, 75.5, true, true));
+    QVERIFY(!usrAccountingLedgerEntry(db, LedgerEntryKind::DealingSale, LedgerEntryKind::DealingSale,
+                                      QStringLiteral("Acme"), day, day, QStringLiteral("Acme"), 75.5, 75.5, true, true));
     QCOMPARE(ids(db, Ledger::Dealing), QList<int>({2}));
 }
 
@@ -423,10 +425,10 @@ void TestLedgers::adminKindWithModifyPostsANewEntry()
     RecordingMessenger messages;
     ClubDatabase& db = env.database();
     const QDate day(2024, 3, 1);
-    post(db, ActionCode::AdminMembers, QStringLiteral("Brokerage"), day, 3);
+    post(db, LedgerEntryKind::AdminMembers, QStringLiteral("Brokerage"), day, 3);
 
-    usrAccountingLedgerEntry(db, ActionCode::AdminMembers, ActionCode::AdminMembers, QStringLiteral("Brokerage"),
-                             day, day, QStringLiteral("Brokerage"), 4, 3, true, true);
+    usrAccountingLedgerEntry(db, LedgerEntryKind::AdminMembers, LedgerEntryKind::AdminMembers,
+                             QStringLiteral("Brokerage"), day, day, QStringLiteral("Brokerage"), 4, 3, true, true);
     QCOMPARE(ids(db, Ledger::Admin), QList<int>({1, 2}));
     QCOMPARE(storedFields(db, Ledger::Admin, 1).value("HKAD_AMOUNT"), QVariant(3.0));
     QCOMPARE(storedFields(db, Ledger::Admin, 2).value("HKAD_AMOUNT"), QVariant(4.0));
@@ -446,7 +448,7 @@ void TestLedgers::modifyRefusesWithoutEntryOrColumn()
     QVERIFY(ids(db, Ledger::Dealing).isEmpty());
 
     // A field that is not a column would take the amount in place of the id.
-    post(db, ActionCode::DealingPurchase, QStringLiteral("Acme"), day, 500);
+    post(db, LedgerEntryKind::DealingPurchase, QStringLiteral("Acme"), day, 500);
     const QVariantMap before = storedFields(db, Ledger::Dealing, 1);
     Table dealing(db, QStringLiteral("HkpAcct"));
     QVERIFY(dealing.findKey({1}));
@@ -499,26 +501,26 @@ void TestLedgers::amendDealingEntries()
 
 void TestLedgers::summary_data()
 {
-    QTest::addColumn<int>("ledger");
+    QTest::addColumn<Ledger>("ledger");
     QTest::addColumn<QDate>("from");
     QTest::addColumn<QDate>("to");
     QTest::addColumn<QList<double>>("expected");  // income, expenditure, net, brought and carried forward
     const QDate march(2024, 3, 1);
     const QDate endOfMarch(2024, 3, 31);
     QTest::newRow("March, both ends included")
-        << int(Ledger::Dealing) << march << endOfMarch << QList<double>({210.10, 50.25, 159.85, 707.00, 866.85});
+        << Ledger::Dealing << march << endOfMarch << QList<double>({210.10, 50.25, 159.85, 707.00, 866.85});
     QTest::newRow("after every entry")
-        << int(Ledger::Dealing) << QDate(2025, 1, 1) << QDate(2025, 12, 31)
+        << Ledger::Dealing << QDate(2025, 1, 1) << QDate(2025, 12, 31)
         << QList<double>({0, 0, 0, -132.15, -132.15});
     QTest::newRow("before every dated entry")
-        << int(Ledger::Dealing) << QDate(2020, 1, 1) << QDate(2020, 12, 31) << QList<double>({0, 0, 0, 7, 7});
+        << Ledger::Dealing << QDate(2020, 1, 1) << QDate(2020, 12, 31) << QList<double>({0, 0, 0, 7, 7});
     QTest::newRow("admin ledger")
-        << int(Ledger::Admin) << march << endOfMarch << QList<double>({15.50, 3.20, 12.30, 20.00, 32.30});
+        << Ledger::Admin << march << endOfMarch << QList<double>({15.50, 3.20, 12.30, 20.00, 32.30});
 }
 
 void TestLedgers::summary()
 {
-    QFETCH(int, ledger);
+    QFETCH(Ledger, ledger);
     QFETCH(QDate, from);
     QFETCH(QDate, to);
     QFETCH(QList<double>, expected);
@@ -545,8 +547,8 @@ void TestLedgers::summary()
     admin(QDate(2024, 3, 11), "PE", 3.20);
     admin(QDate(2024, 4, 2), "SE", 1.10);
 
-    Table table(db, tableName(Ledger(ledger)));
-    const LedgerSummary s = usrCalcSummary(Ledger(ledger), table, from, to);
+    Table table(db, tableName(ledger));
+    const LedgerSummary s = usrCalcSummary(ledger, table, from, to);
     QCOMPARE(QList<double>({s.income, s.expenditure, s.net, s.broughtForward, s.carriedForward}), expected);
     QVERIFY(messages.entries().isEmpty());
 }
@@ -613,12 +615,12 @@ bool run(Operation operation, ClubDatabase& db, const RecordingMessenger& messag
     QDate last;
     switch (operation) {
     case Operation::PostDealing:
-        return post(db, ActionCode::DealingSale, QStringLiteral("Acme"), day, 1);
+        return post(db, LedgerEntryKind::DealingSale, QStringLiteral("Acme"), day, 1);
     case Operation::PostAdmin:
-        return post(db, ActionCode::AdminBank, QStringLiteral("Bank"), day, 1);
+        return post(db, LedgerEntryKind::AdminBank, QStringLiteral("Bank"), day, 1);
     case Operation::ChangeDealing:
-        return usrAccountingLedgerEntry(db, ActionCode::DealingSale, ActionCode::DealingSale, QStringLiteral("Acme"),
-                                        day, day, QStringLiteral("Acme"), 2, 1, true, false);
+        return usrAccountingLedgerEntry(db, LedgerEntryKind::DealingSale, LedgerEntryKind::DealingSale,
+                                        QStringLiteral("Acme"), day, day, QStringLiteral("Acme"), 2, 1, true, false);
     case Operation::Retitle:
         usrAmendDealingEntries(db, QStringLiteral("Acme"), QStringLiteral("Beta"));
         return !messages.texts(QStringLiteral("information")).isEmpty();

@@ -66,7 +66,7 @@ QList<int> shareIds(ClubDatabase& db)
     return ids;
 }
 
-void post(ClubDatabase& db, ActionCode kind, const QString& title, const QDate& date, double amount)
+void post(ClubDatabase& db, LedgerEntryKind kind, const QString& title, const QDate& date, double amount)
 {
     usrAccountingLedgerEntry(db, kind, kind, title, date, QDate(), QString(), amount, 0, false, false);
 }
@@ -376,7 +376,7 @@ void TestAssetTransactions::editMovesTheDealingEntry()
     ClubDatabase& db = env.database();
     addShare(db, 1, QStringLiteral("Acme"));
     const qint64 id = addHistory(db, 1, QStringLiteral("2024-01-10 P 1000 2500")).first();
-    post(db, ActionCode::DealingPurchase, posted.section(' ', 0, -2), QDate(2024, 1, 10),
+    post(db, LedgerEntryKind::DealingPurchase, posted.section(' ', 0, -2), QDate(2024, 1, 10),
          posted.section(' ', -1).toDouble());
 
     const ShareTransaction old = *usrFindShareTransaction(db, id);
@@ -459,10 +459,10 @@ void TestAssetTransactions::deleteTransaction()
     addHistory(db, 1, QStringLiteral("2024-01-10 P 1000 2500"));
     const qint64 id = addHistory(db, 1, QStringLiteral("2024-03-01 ") + row).first();
     usrUpdateShareStatus(db, 1);
-    post(db, ActionCode::DealingPurchase, QStringLiteral("Acme"), QDate(2024, 1, 10), 2500);
-    const std::map<QString, ActionCode> kinds = {{QStringLiteral("IS"), ActionCode::DealingSale},
-                                                 {QStringLiteral("ID"), ActionCode::DealingDividend},
-                                                 {QStringLiteral("EP"), ActionCode::DealingPurchase}};
+    post(db, LedgerEntryKind::DealingPurchase, QStringLiteral("Acme"), QDate(2024, 1, 10), 2500);
+    const std::map<QString, LedgerEntryKind> kinds = {{QStringLiteral("IS"), LedgerEntryKind::DealingSale},
+                                                 {QStringLiteral("ID"), LedgerEntryKind::DealingDividend},
+                                                 {QStringLiteral("EP"), LedgerEntryKind::DealingPurchase}};
     if (!entry.isEmpty())
         post(db, kinds.at(entry.section(' ', 0, 0)), QStringLiteral("Acme"), QDate(2024, 3, 1),
              entry.section(' ', 1).toDouble());
@@ -488,7 +488,7 @@ void TestAssetTransactions::deleteTransactionIsAllOrNothing()
     ClubDatabase& db = env.database();
     addShare(db, 1, QStringLiteral("Acme"));
     const qint64 id = addHistory(db, 1, QStringLiteral("2024-01-10 P 1000 2500")).first();
-    post(db, ActionCode::DealingPurchase, QStringLiteral("Acme"), QDate(2024, 1, 10), 2500);
+    post(db, LedgerEntryKind::DealingPurchase, QStringLiteral("Acme"), QDate(2024, 1, 10), 2500);
     failWrites(db, QStringLiteral("ShrHist"), QStringLiteral("DELETE"));
 
     QVERIFY(!usrDeleteTransaction(db, *usrFindShareTransaction(db, id)));
@@ -532,7 +532,7 @@ void TestAssetTransactions::deleteAsset()
     const qint64 rows = addHistory(db, 1, history).size();
     addHistory(db, 2, QStringLiteral("P 5 5"));
     usrUpdateShareStatus(db, 1);
-    post(db, ActionCode::DealingPurchase, QStringLiteral("Acme"), QDate(2024, 1, 1), 2500);
+    post(db, LedgerEntryKind::DealingPurchase, QStringLiteral("Acme"), QDate(2024, 1, 1), 2500);
     appRebaseWrite(1, 20);
     messages.answer({answer});
 

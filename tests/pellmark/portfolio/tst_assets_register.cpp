@@ -117,23 +117,23 @@ void TestAssetsRegister::currentOrAllAssets()
 
 void TestAssetsRegister::menuActions_data()
 {
-    QTest::addColumn<int>("code");
+    QTest::addColumn<ActionCode>("code");
     QTest::addColumn<QList<AssetTransMode>>("asked");
     QTest::addColumn<QStringList>("messages");
-    QTest::newRow("purchase") << int(ActionCode::AddToInvestment) << QList<AssetTransMode>{AssetTransMode::Purchase}
+    QTest::newRow("purchase") << ActionCode::AddToInvestment << QList<AssetTransMode>{AssetTransMode::Purchase}
                               << QStringList{};
-    QTest::newRow("sale") << int(ActionCode::SellInvestment) << QList<AssetTransMode>{AssetTransMode::Sale}
+    QTest::newRow("sale") << ActionCode::SellInvestment << QList<AssetTransMode>{AssetTransMode::Sale}
                           << QStringList{};
-    QTest::newRow("dividend") << int(ActionCode::EnterDividend) << QList<AssetTransMode>{AssetTransMode::Dividend}
+    QTest::newRow("dividend") << ActionCode::EnterDividend << QList<AssetTransMode>{AssetTransMode::Dividend}
                               << QStringList{};
-    QTest::newRow("delete asset") << int(ActionCode::DeleteInvestment) << QList<AssetTransMode>{}
+    QTest::newRow("delete asset") << ActionCode::DeleteInvestment << QList<AssetTransMode>{}
                                   << QStringList{"Can only delete shares when the holding is zero."};
-    QTest::newRow("not an asset command") << int(ActionCode::NewMember) << QList<AssetTransMode>{} << QStringList{};
+    QTest::newRow("not an asset command") << ActionCode::NewMember << QList<AssetTransMode>{} << QStringList{};
 }
 
 void TestAssetsRegister::menuActions()
 {
-    QFETCH(int, code);
+    QFETCH(ActionCode, code);
     TestEnvironment env;
     RecordingMessenger messages;
     threeShares(env.database());

@@ -109,7 +109,7 @@ void TestAssetsWindow::opensOnTheSingleSharePage()
     threeShares(env.database());
     TfrmAssets w(env.database());
     QCOMPARE(w.windowTitle(), QStringLiteral("Assets"));
-    QCOMPARE(w.tag(), int(WindowTag::Assets));
+    QCOMPARE(w.tag(), WindowTag::Assets);
     QCOMPARE(w.pages()->currentIndex(), 0);
     QCOMPARE(w.pages()->tabText(0), QStringLiteral("&1. Single Investment"));
     QCOMPARE(w.pages()->tabText(1), QStringLiteral("&2. Investment List"));
@@ -572,7 +572,7 @@ void TestAssetsWindow::mainWindowCommands()
 
     QVERIFY(main.action(Command::AssetDetails)->isEnabled());
     main.action(Command::AssetDetails)->trigger();
-    QVERIFY(qobject_cast<TfrmAssets*>(main.childWindow(int(WindowTag::Assets))));
+    QVERIFY(qobject_cast<TfrmAssets*>(main.childWindow(WindowTag::Assets)));
 
     messages.answer({Answer::No, Answer::Yes});
     main.action(Command::DebugUpdateAllShares)->trigger();
@@ -582,7 +582,7 @@ void TestAssetsWindow::mainWindowCommands()
     QCOMPARE(messages.texts(), QStringList(2, QStringLiteral("Update all asset status based on history ?")));
     QCOMPARE(usrReadShare(db, 1)->held, 1000);
     // The open window shows the new figures.
-    auto* assets = static_cast<TfrmAssets*>(main.childWindow(int(WindowTag::Assets)));
+    auto* assets = static_cast<TfrmAssets*>(main.childWindow(WindowTag::Assets));
     QCOMPARE(assets->statusBox("Holding")->text(), QStringLiteral("1,000"));
 
     // A share stored elsewhere shows once the window is left and so read again.

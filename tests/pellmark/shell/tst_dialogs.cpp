@@ -5,6 +5,7 @@
 #include "ActionCodes.h"
 #include "ChildWindow.h"
 #include "DialogCommands.h"
+#include "DialogModes.h"
 #include "Globals.h"
 #include "PellError.h"
 #include "PrintLines.h"
@@ -99,7 +100,7 @@ void storeRates(ClubDatabase& database, double sell, double buy, double mid)
 
 class ProbeWindow : public ChildWindow {
 public:
-    explicit ProbeWindow(int tag) : ChildWindow(tag) {}
+    explicit ProbeWindow(WindowTag tag) : ChildWindow(tag) {}
     void usrRefresh() override { ++refreshes; }
     int refreshes = 0;
 };
@@ -148,14 +149,14 @@ void TestDialogs::initTestCase()
 
 void TestDialogs::inputEntries_data()
 {
-    QTest::addColumn<int>("code");
+    QTest::addColumn<InputMode>("mode");
     QTest::addColumn<QString>("typed");
     QTest::addColumn<QString>("answer");   // empty: refused
     QTest::addColumn<QString>("refusal");
 
     const QString digits21 = QStringLiteral("123456789012345678901");
-    for (int code : {int(ActionCode::NewShareName), int(ActionCode::ChangeShareName)}) {
-        const QByteArray c = QByteArray::number(code);
+    for (InputMode code : {InputMode::NewShareName, InputMode::ChangeShareName}) {
+        const QByteArray c = QByteArray::number(qToUnderlying(code));
         QTest::newRow(c + " empty") << code << "" << "" << kShareRefusal;
         QTest::newRow(c + " blanks") << code << "   " << "" << kShareRefusal;
         QTest::newRow(c + " 21 characters") << code << digits21 << digits21.left(20) << "";
@@ -165,8 +166,8 @@ void TestDialogs::inputEntries_data()
         QTest::newRow(c + " 1e3") << code << "1e3" << "1e3" << "";
         QTest::newRow(c + " padded") << code << "  Acme plc " << "Acme plc" << "";
     }
-    for (int code : {int(ActionCode::UnitValueForSubscriptions), int(ActionCode::UnitValueForWithdrawals)}) {
-        const QByteArray c = QByteArray::number(code);
+    for (InputMode code : {InputMode::UnitValueForSubscriptions, InputMode::UnitValueForWithdrawals}) {
+        const QByteArray c = QByteArray::number(qToUnderlying(code));
         QTest::newRow(c + " empty") << code << "" << "" << kUnitValueRefusal;
         QTest::newRow(c + " blanks") << code << "   " << "" << kUnitValueRefusal;
         QTest::newRow(c + " 21 characters") << code << digits21 << digits21 << "";
@@ -181,13 +182,13 @@ void TestDialogs::inputEntries_data()
 
 void TestDialogs::inputEntries()
 {
-    QFETCH(int, code);
+    QFETCH(InputMode, mode);
     QFETCH(QString, typed);
     QFETCH(QString, answer);
     QFETCH(QString, refusal);
     RecordingMessenger messages;
     TfrmInput dialog;
-    QVERIFY(dialog.usrPrepare(code, QString()));
+    QVERIFY(dialog.usrPrepare(mode, QString()));
     dialog.show();
     QTest::keyClicks(dialog.editBox(), typed);
     QTest::mouseClick(dialog.okButton(), Qt::LeftButton);
@@ -206,7 +207,7 @@ void TestDialogs::inputEntries()
 
 void TestDialogs::inputModalRun_data()
 {
-    QTest::addColumn<int>("code");
+    QTest::addColumn<InputMode>("mode");
     QTest::addColumn<QString>("title");
     QTest::addColumn<QString>("startText");
     QTest::addColumn<int>("closeKey");
@@ -214,24 +215,24 @@ void TestDialogs::inputModalRun_data()
     QTest::addColumn<QString>("text");
 
     struct Mode {
-        ActionCode code;
+        InputMode mode;
         const char* title;
         bool startsWithText;
     };
-    for (const Mode& m : {Mode{ActionCode::NewShareName, "Enter New Share Name", false},
-                          Mode{ActionCode::ChangeShareName, "Change Selected Share Name", true},
-                          Mode{ActionCode::UnitValueForSubscriptions, "Enter Unit Value For Subs", true},
-                          Mode{ActionCode::UnitValueForWithdrawals, "Enter Unit Value For Withdrawals", true}}) {
-        const QByteArray c = QByteArray::number(int(m.code));
+    for (const Mode& m : {Mode{InputMode::NewShareName, "Enter New Share Name", false},
+                          Mode{InputMode::ChangeShareName, "Change Selected Share Name", true},
+                          Mode{InputMode::UnitValueForSubscriptions, "Enter Unit Value For Subs", true},
+                          Mode{InputMode::UnitValueForWithdrawals, "Enter Unit Value For Withdrawals", true}}) {
+        const QByteArray c = QByteArray::number(qToUnderlying(m.mode));
         const QString start = m.startsWithText ? QStringLiteral("99.5") : QString();
-        QTest::newRow(c + " enter") << int(m.code) << m.title << start << int(Qt::Key_Return) << true << "77";
-        QTest::newRow(c + " escape") << int(m.code) << m.title << start << int(Qt::Key_Escape) << false << "99.5";
+        QTest::newRow(c + " enter") << m.mode << m.title << start << int(Qt::Key_Return) << true << "77";
+        QTest::newRow(c + " escape") << m.mode << m.title << start << int(Qt::Key_Escape) << false << "99.5";
     }
 }
 
 void TestDialogs::inputModalRun()
 {
-    QFETCH(int, code);
+    QFETCH(InputMode, mode);
     QFETCH(int, closeKey);
     RecordingMessenger messages;
     TfrmInput dialog;
@@ -245,7 +246,7 @@ void TestDialogs::inputModalRun()
         QTest::keyClick(dialog.editBox(), Qt::Key(closeKey));
     });
     QString text = QStringLiteral("99.5");
-    const bool result = dialog.usrShow(code, text);
+    const bool result = dialog.usrShow(mode, text);
 
     QTEST(seenTitle, "title");
     QTEST(seenText, "startText");
@@ -260,7 +261,8 @@ void TestDialogs::inputUnknownCodeShowsNothing()
     bool shown = false;
     whenModal(&dialog, [&] { shown = true; });
     QString text = QStringLiteral("kept");
-    QVERIFY(!dialog.usrShow(int(ActionCode::OptionsClubBrokerage), text));
+    // 40 is the options dialog's club brokerage page, handed over as a number.
+    QVERIFY(!dialog.usrShow(InputMode(40), text));
     QCOMPARE(text, QStringLiteral("kept"));
     QVERIFY(!shown);
 }
@@ -272,7 +274,7 @@ void TestDialogs::inputKeepsLongShareName()
     const QString longName = QStringLiteral("Associated British Foods");  // 24 characters
     RecordingMessenger messages;
     TfrmInput dialog;
-    QVERIFY(dialog.usrPrepare(int(ActionCode::ChangeShareName), longName));
+    QVERIFY(dialog.usrPrepare(InputMode::ChangeShareName, longName));
     dialog.show();
     QLineEdit* box = dialog.editBox();
     QCOMPARE(box->text(), longName);
@@ -285,7 +287,7 @@ void TestDialogs::inputKeepsLongShareName()
     dialog.okButton()->click();
     QCOMPARE(dialog.answer(), longName.left(23));
 
-    QVERIFY(dialog.usrPrepare(int(ActionCode::NewShareName), longName));  // a new name starts empty
+    QVERIFY(dialog.usrPrepare(InputMode::NewShareName, longName));  // a new name starts empty
     QTest::keyClicks(dialog.editBox(), longName);
     QCOMPARE(dialog.editBox()->text(), longName.left(20));
 }
@@ -294,15 +296,15 @@ void TestDialogs::inputKeepsLongShareName()
 
 void TestDialogs::optionsFlags_data()
 {
-    QTest::addColumn<int>("page");
+    QTest::addColumn<OptionsPage>("page");
     QTest::addColumn<bool>("startFlags");  // both options start this way
     QTest::addColumn<QString>("close");    // "ok", "cancel", "escape"
     QTest::addColumn<bool>("brokerageToAdmin");
     QTest::addColumn<bool>("aggregateSubs");
 
-    const int brokerage = int(ActionCode::OptionsClubBrokerage);
-    const int midPrice = int(ActionCode::OptionsMidPriceAdjustment);
-    const int aggregate = int(ActionCode::OptionsAggregateSubscriptions);
+    const OptionsPage brokerage = OptionsPage::ClubBrokerage;
+    const OptionsPage midPrice = OptionsPage::MidPriceAdjustment;
+    const OptionsPage aggregate = OptionsPage::AggregateSubscriptions;
     QTest::newRow("brokerage ticked") << brokerage << false << "ok" << true << false;
     QTest::newRow("brokerage cleared") << brokerage << true << "ok" << false << true;
     QTest::newRow("mid-price, both off") << midPrice << false << "ok" << false << false;
@@ -315,7 +317,7 @@ void TestDialogs::optionsFlags_data()
 
 void TestDialogs::optionsFlags()
 {
-    QFETCH(int, page);
+    QFETCH(OptionsPage, page);
     QFETCH(bool, startFlags);
     QFETCH(QString, close);
     TestEnvironment env;
@@ -330,7 +332,7 @@ void TestDialogs::optionsFlags()
         QCOMPARE(check->isChecked(), startFlags);
         QTest::mouseClick(check, Qt::LeftButton);  // the treasurer changes the page's option
     } else {
-        QCOMPARE(page, int(ActionCode::OptionsMidPriceAdjustment));
+        QCOMPARE(page, OptionsPage::MidPriceAdjustment);
     }
     if (close == QLatin1String("ok"))
         QTest::mouseClick(dialog.okButton(), Qt::LeftButton);
@@ -348,16 +350,16 @@ void TestDialogs::optionsFlags()
 void TestDialogs::optionsRates_data()
 {
     QTest::addColumn<bool>("stored");     // Globals holds sell 1.234, buy 0.5, mid 1, unit value 250
-    QTest::addColumn<int>("page");
+    QTest::addColumn<OptionsPage>("page");
     QTest::addColumn<QString>("field");   // the box typed into, or empty
     QTest::addColumn<QString>("typed");
     QTest::addColumn<bool>("confirm");    // OK, or Cancel
     QTest::addColumn<QVariantMap>("expected");  // the record afterwards (empty: none)
     QTest::addColumn<QString>("refusal");
 
-    const int brokerage = int(ActionCode::OptionsClubBrokerage);
-    const int midPrice = int(ActionCode::OptionsMidPriceAdjustment);
-    const int aggregate = int(ActionCode::OptionsAggregateSubscriptions);
+    const OptionsPage brokerage = OptionsPage::ClubBrokerage;
+    const OptionsPage midPrice = OptionsPage::MidPriceAdjustment;
+    const OptionsPage aggregate = OptionsPage::AggregateSubscriptions;
     const QVariant blank;
     const auto record = [](QVariant sell, QVariant buy, QVariant mid, QVariant unit) {
         return QVariantMap{{"G_SELL_RATE", sell}, {"G_BUY_RATE", buy}, {"G_MID_PRICE_ADJ", mid}, {"G_UNIT_VALUE", unit}};
@@ -404,7 +406,7 @@ void TestDialogs::optionsRates_data()
 void TestDialogs::optionsRates()
 {
     QFETCH(bool, stored);
-    QFETCH(int, page);
+    QFETCH(OptionsPage, page);
     QFETCH(QString, field);
     QFETCH(QString, typed);
     QFETCH(bool, confirm);
@@ -436,7 +438,7 @@ void TestDialogs::optionsRateDisplay()
     TestEnvironment env;
     storeRates(env.database(), 1234567.5, 0.5, 0.0);
     TfrmOptions dialog(env.database());
-    dialog.usrSetPage(int(ActionCode::OptionsClubBrokerage));
+    dialog.usrSetPage(OptionsPage::ClubBrokerage);
     dialog.show();
     dialog.activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(&dialog));
@@ -461,35 +463,33 @@ void TestDialogs::optionsRateDisplay()
 
 void TestDialogs::utilitiesMenu_data()
 {
-    QTest::addColumn<int>("command");
-    QTest::addColumn<int>("page");
+    QTest::addColumn<Command>("command");
+    QTest::addColumn<OptionsPage>("page");
     QTest::addColumn<bool>("confirm");
 
-    QTest::newRow("club brokerage") << int(Command::ClubBrokerage) << int(ActionCode::OptionsClubBrokerage) << true;
-    QTest::newRow("mid-price") << int(Command::MidPriceAdjustment) << int(ActionCode::OptionsMidPriceAdjustment)
-                               << true;
-    QTest::newRow("aggregate") << int(Command::AggregateSubscriptions)
-                               << int(ActionCode::OptionsAggregateSubscriptions) << true;
-    QTest::newRow("mid-price cancelled") << int(Command::MidPriceAdjustment)
-                                         << int(ActionCode::OptionsMidPriceAdjustment) << false;
+    QTest::newRow("club brokerage") << Command::ClubBrokerage << OptionsPage::ClubBrokerage << true;
+    QTest::newRow("mid-price") << Command::MidPriceAdjustment << OptionsPage::MidPriceAdjustment << true;
+    QTest::newRow("aggregate") << Command::AggregateSubscriptions << OptionsPage::AggregateSubscriptions << true;
+    QTest::newRow("mid-price cancelled") << Command::MidPriceAdjustment << OptionsPage::MidPriceAdjustment << false;
 }
 
 void TestDialogs::utilitiesMenu()
 {
-    QFETCH(int, command);
+    QFETCH(Command, command);
+    QFETCH(OptionsPage, page);
     QFETCH(bool, confirm);
     TestEnvironment env;
     RecordingMessenger messages;
     TfrmMain w;
-    QVERIFY(!w.action(Command(command))->isEnabled());
+    QVERIFY(!w.action(command)->isEnabled());
     usrRegisterDialogs(w);
-    QVERIFY(w.action(Command(command))->isEnabled());
+    QVERIFY(w.action(command)->isEnabled());
     storeRates(env.database(), 0.0, 0.0, 0.0);
     ProbeWindow* probe = nullptr;
-    w.registerChildWindow(int(WindowTag::Assets), [&probe] { return probe = new ProbeWindow(int(WindowTag::Assets)); });
-    w.usrShowForm(int(ActionCode::ShowAssets));
+    w.registerChildWindow(WindowTag::Assets, [&probe] { return probe = new ProbeWindow(WindowTag::Assets); });
+    w.usrShowForm(ActionCode::ShowAssets);
 
-    int shownPage = 0;
+    std::optional<OptionsPage> shownPage;
     bool onTop = false;
     whenModal(&w, [&] {
         auto* dialog = qobject_cast<TfrmOptions*>(QApplication::activeModalWidget());
@@ -497,16 +497,17 @@ void TestDialogs::utilitiesMenu()
             return;
         shownPage = dialog->page();
         onTop = dialog->windowFlags().testFlag(Qt::WindowStaysOnTopHint);
-        if (dialog->page() == int(ActionCode::OptionsMidPriceAdjustment))
+        if (dialog->page() == OptionsPage::MidPriceAdjustment)
             retype(dialog->rateBox(QStringLiteral("G_MID_PRICE_ADJ")), QStringLiteral("1.5"));
         (confirm ? dialog->okButton() : dialog->cancelButton())->click();
     });
-    w.action(Command(command))->trigger();
+    w.action(command)->trigger();
 
-    QTEST(shownPage, "page");
+    QVERIFY(shownPage);
+    QCOMPARE(*shownPage, page);
     QVERIFY(onTop);
     // After OK the program works with the stored rates and every window re-reads.
-    const bool midPriceTyped = confirm && shownPage == int(ActionCode::OptionsMidPriceAdjustment);
+    const bool midPriceTyped = confirm && shownPage == OptionsPage::MidPriceAdjustment;
     QCOMPARE(clubGlobals().unitValue, confirm ? 250.0 : 100.0);
     QCOMPARE(clubGlobals().midPriceAdjustment, midPriceTyped ? 0.015 : 0.0);
     QCOMPARE(probe->refreshes, confirm ? 1 : 0);
@@ -516,24 +517,25 @@ void TestDialogs::utilitiesMenu()
 
 void TestDialogs::memoPages_data()
 {
-    QTest::addColumn<int>("kind");
+    QTest::addColumn<TextWindowKind>("kind");
     QTest::addColumn<QString>("title");
     QTest::addColumn<QString>("shownTitle");
     QTest::addColumn<QSize>("size");
     QTest::addColumn<bool>("summary");
 
-    QTest::newRow("reading") << 20 << "System Date Configuration - Please Read Carefully"
+    using enum TextWindowKind;
+    QTest::newRow("reading") << Reading << "System Date Configuration - Please Read Carefully"
                              << "System Date Configuration - Please Read Carefully" << QSize(436, 303) << false;
-    QTest::newRow("reading, untitled") << 20 << "" << "Please Read Carefully" << QSize(436, 303) << false;
-    QTest::newRow("withdrawal summary") << 28 << "Withdrawal Allocation Summary" << "Withdrawal Allocation Summary"
-                                        << QSize(364, 150) << true;
-    QTest::newRow("subs summary") << 29 << "Subs Allocation Summary" << "Subs Allocation Summary" << QSize(364, 150)
-                                  << true;
+    QTest::newRow("reading, untitled") << Reading << "" << "Please Read Carefully" << QSize(436, 303) << false;
+    QTest::newRow("withdrawal summary") << WithdrawalSummary << "Withdrawal Allocation Summary"
+                                        << "Withdrawal Allocation Summary" << QSize(364, 150) << true;
+    QTest::newRow("subs summary") << SubsOrRepaymentSummary << "Subs Allocation Summary" << "Subs Allocation Summary"
+                                  << QSize(364, 150) << true;
 }
 
 void TestDialogs::memoPages()
 {
-    QFETCH(int, kind);
+    QFETCH(TextWindowKind, kind);
     QFETCH(QString, title);
     QFETCH(bool, summary);
     TfrmShowMemo memo;
@@ -553,25 +555,26 @@ void TestDialogs::memoPages()
 
 void TestDialogs::memoResult_data()
 {
-    QTest::addColumn<int>("kind");
+    QTest::addColumn<TextWindowKind>("kind");
     QTest::addColumn<bool>("untick");
     QTest::addColumn<QString>("close");  // "button", "enter", "escape", "window"
     QTest::addColumn<bool>("result");
 
-    for (int kind : {28, 29}) {
-        const QByteArray k = QByteArray::number(kind);
+    using enum TextWindowKind;
+    for (TextWindowKind kind : {WithdrawalSummary, SubsOrRepaymentSummary}) {
+        const QByteArray k = QByteArray::number(qToUnderlying(kind));
         for (const char* close : {"button", "enter", "escape", "window"}) {
             QTest::newRow(k + " ticked, " + close) << kind << false << close << true;
             QTest::newRow(k + " cleared, " + close) << kind << true << close << false;
         }
     }
-    QTest::newRow("20 close button") << 20 << false << "button" << true;
-    QTest::newRow("20 escape") << 20 << false << "escape" << true;
+    QTest::newRow("20 close button") << Reading << false << "button" << true;
+    QTest::newRow("20 escape") << Reading << false << "escape" << true;
 }
 
 void TestDialogs::memoResult()
 {
-    QFETCH(int, kind);
+    QFETCH(TextWindowKind, kind);
     QFETCH(bool, untick);
     QFETCH(QString, close);
     TfrmShowMemo memo;
@@ -580,7 +583,7 @@ void TestDialogs::memoResult()
         if (untick)
             QTest::mouseClick(memo.updateLedgersBox(), Qt::LeftButton);
         if (close == QLatin1String("button"))
-            QTest::mouseClick(kind == 20 ? memo.closeButton() : memo.okButton(), Qt::LeftButton);
+            QTest::mouseClick(kind == TextWindowKind::Reading ? memo.closeButton() : memo.okButton(), Qt::LeftButton);
         else if (close == QLatin1String("enter"))
             QTest::keyClick(&memo, Qt::Key_Return);
         else if (close == QLatin1String("escape"))
@@ -613,7 +616,8 @@ void TestDialogs::memoSaveAs()
         memo.saveAsButton()->click();
         memo.closeButton()->click();
     });
-    memo.usrShow(20, {QStringLiteral("Your system configuration\r\n"), QStringLiteral("[1]\tOpen")}, QString());
+    memo.usrShow(TextWindowKind::Reading, {QStringLiteral("Your system configuration\r\n"), QStringLiteral("[1]\tOpen")},
+                 QString());
 
     QCOMPARE(startFolder, QDir::homePath());
     QCOMPARE(filters, QStringList{QStringLiteral("Text files (*.txt)")});
@@ -631,7 +635,8 @@ void TestDialogs::memoSaveLines()
         old.write("an older and much longer text that must not survive\n");
     }
     TfrmShowMemo memo;
-    memo.usrPrepare(28, {QStringLiteral("Units: 12.50"), QStringLiteral("Cash: 100.00")}, QString());
+    memo.usrPrepare(TextWindowKind::WithdrawalSummary, {QStringLiteral("Units: 12.50"), QStringLiteral("Cash: 100.00")},
+                    QString());
     memo.usrSaveLines(path);
     QCOMPARE(TestEnvironment::readFile(path), QByteArray("Units: 12.50\nCash: 100.00\n"));
     QVERIFY_THROWS_EXCEPTION(PellError, memo.usrSaveLines(env.root() + QStringLiteral("missing/summary.txt")));
@@ -642,7 +647,7 @@ void TestDialogs::memoPrintAsksFirst()
     RecordingMessenger messages;
     messages.answer({Messenger::Answer::No});
     TfrmShowMemo memo;
-    memo.usrPrepare(20, {QStringLiteral("line")}, QString());
+    memo.usrPrepare(TextWindowKind::Reading, {QStringLiteral("line")}, QString());
     memo.printButton()->click();
     QCOMPARE(messages.texts(), QStringList{QStringLiteral("Print to default printer ?")});
 }

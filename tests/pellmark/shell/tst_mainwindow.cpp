@@ -37,11 +37,14 @@ namespace {
 // A child window that remembers what it was asked.
 class ProbeWindow : public ChildWindow {
 public:
-    explicit ProbeWindow(int tag) : ChildWindow(tag) { setWindowTitle(QStringLiteral("Probe %1").arg(tag)); }
+    explicit ProbeWindow(WindowTag tag) : ChildWindow(tag)
+    {
+        setWindowTitle(QStringLiteral("Probe %1").arg(qToUnderlying(tag)));
+    }
     void usrRefresh() override { ++refreshes; }
-    void usrSetPage(int code) override { pages << code; }
+    void usrSetPage(ActionCode code) override { pages << code; }
     int refreshes = 0;
-    QList<int> pages;
+    QList<ActionCode> pages;
 };
 
 QStringList menuTexts(const QMenu* menu)
@@ -69,8 +72,8 @@ private Q_SLOTS:
     void frameAndMenus();
     void unbuiltWindowsAreDisabled();
     void showFormOncePerKind();
-    void ledgerPageRequests_data();
-    void ledgerPageRequests();
+    void pageRequests_data();
+    void pageRequests();
     void refreshByTag();
     void guardsRefuseWhileWindowOpen();
     void clearDataAsksFirst();
@@ -119,7 +122,7 @@ void TestMainWindow::unbuiltWindowsAreDisabled()
     for (Command c : {Command::Exit, Command::PrinterSetup, Command::WindowCloseAll, Command::HelpTopics,
                       Command::HelpAbout, Command::SpeedBar})
         QVERIFY(w.action(c)->isEnabled());
-    w.registerChildWindow(int(WindowTag::Members), [] { return new ProbeWindow(int(WindowTag::Members)); });
+    w.registerChildWindow(WindowTag::Members, [] { return new ProbeWindow(WindowTag::Members); });
     QVERIFY(w.action(Command::MemberDetails)->isEnabled());
     QVERIFY(!w.action(Command::Subscriptions)->isEnabled());
 }
@@ -129,9 +132,9 @@ void TestMainWindow::showFormOncePerKind()
     TestEnvironment env;
     TfrmMain w;
     int created = 0;
-    w.registerChildWindow(int(WindowTag::Members), [&created] {
+    w.registerChildWindow(WindowTag::Members, [&created] {
         ++created;
-        return new ProbeWindow(int(WindowTag::Members));
+        return new ProbeWindow(WindowTag::Members);
     });
     w.show();
     w.action(Command::MemberDetails)->trigger();
@@ -139,37 +142,41 @@ void TestMainWindow::showFormOncePerKind()
     QCOMPARE(created, 1);
     QCOMPARE(w.mdiArea()->subWindowList().size(), 1);
     QVERIFY(w.mdiArea()->subWindowList().first()->isMaximized());
-    w.usrShowForm(12345);  // not a window code: nothing happens
+    w.usrShowForm(ActionCode::NewMember);  // opens no window: nothing happens
     QCOMPARE(w.mdiArea()->subWindowList().size(), 1);
 }
 
-void TestMainWindow::ledgerPageRequests_data()
+void TestMainWindow::pageRequests_data()
 {
-    QTest::addColumn<int>("code");
-    QTest::addColumn<int>("firstPage");
-    QTest::addColumn<int>("againPage");
-    QTest::newRow("dealing button") << int(ActionCode::ShowDealingLedger) << int(ActionCode::DealingLedgerIncome)
-                                    << int(ActionCode::ShowDealingLedger);
-    QTest::newRow("dealing summary") << int(ActionCode::DealingLedgerSummary) << int(ActionCode::DealingLedgerSummary)
-                                     << int(ActionCode::DealingLedgerSummary);
-    QTest::newRow("admin button") << int(ActionCode::ShowAdminLedger) << int(ActionCode::AdminLedgerIncome)
-                                  << int(ActionCode::ShowAdminLedger);
+    // A code shown twice: once opening its window, once with it open.
+    QTest::addColumn<ActionCode>("code");
+    QTest::addColumn<WindowTag>("tag");
+    QTest::addColumn<QList<ActionCode>>("pages");  // the page requests the window was given
+    using enum ActionCode;
+    QTest::newRow("dealing button") << ShowDealingLedger << WindowTag::DealingLedger
+                                    << QList<ActionCode>{DealingLedgerIncome, ShowDealingLedger};
+    QTest::newRow("dealing summary") << DealingLedgerSummary << WindowTag::DealingLedger
+                                     << QList<ActionCode>{DealingLedgerSummary, DealingLedgerSummary};
+    QTest::newRow("admin button") << ShowAdminLedger << WindowTag::AdminLedger
+                                  << QList<ActionCode>{AdminLedgerIncome, ShowAdminLedger};
+    QTest::newRow("competition shares") << CompetitionShares << WindowTag::Competition
+                                        << QList<ActionCode>{CompetitionShares, CompetitionShares};
+    QTest::newRow("members: one page only") << ShowMembers << WindowTag::Members << QList<ActionCode>{};
 }
 
-void TestMainWindow::ledgerPageRequests()
+void TestMainWindow::pageRequests()
 {
-    QFETCH(int, code);
+    QFETCH(ActionCode, code);
+    QFETCH(WindowTag, tag);
     TestEnvironment env;
     TfrmMain w;
     ProbeWindow* probe = nullptr;
-    const int tag = usrTagForAction(code);
+    QCOMPARE(usrTagForAction(code), std::optional(tag));
     w.registerChildWindow(tag, [&probe, tag] { return probe = new ProbeWindow(tag); });
     w.usrShowForm(code);
     QVERIFY(probe);
     w.usrShowForm(code);
-    QFETCH(int, firstPage);
-    QFETCH(int, againPage);
-    QCOMPARE(probe->pages, QList<int>({firstPage, againPage}));
+    QTEST(probe->pages, "pages");
 }
 
 void TestMainWindow::refreshByTag()
@@ -177,13 +184,13 @@ void TestMainWindow::refreshByTag()
     TestEnvironment env;
     TfrmMain w;
     ProbeWindow* probe = nullptr;
-    w.registerChildWindow(int(WindowTag::Assets), [&probe] { return probe = new ProbeWindow(int(WindowTag::Assets)); });
-    w.usrRefreshForm(int(WindowTag::Assets));  // nothing open: nothing happens
-    w.usrShowForm(int(ActionCode::ShowAssets));
+    w.registerChildWindow(WindowTag::Assets, [&probe] { return probe = new ProbeWindow(WindowTag::Assets); });
+    w.usrRefreshForm(WindowTag::Assets);  // nothing open: nothing happens
+    w.usrShowForm(ActionCode::ShowAssets);
     w.usrRefreshAllForms();
-    w.usrRefreshForm(int(WindowTag::Assets));
+    w.usrRefreshForm(WindowTag::Assets);
     QCOMPARE(probe->refreshes, 2);
-    w.usrRefreshForm(55);
+    w.usrRefreshForm(WindowTag(55));  // a tag handed over as a number that names no window
     QVERIFY(TestEnvironment::readFile(folders().data + "Pell32.log").contains("usrRefreshForm : Invalid form tag : 55"));
 }
 
@@ -196,8 +203,8 @@ void TestMainWindow::guardsRefuseWhileWindowOpen()
     for (Command c : {Command::RevalueAssets, Command::BackupData, Command::RestoreData, Command::CompetitionNew,
                       Command::DebugClearData})
         w.setHandler(c, [&ran] { ++ran; });
-    w.registerChildWindow(int(WindowTag::Members), [] { return new ProbeWindow(int(WindowTag::Members)); });
-    w.usrShowForm(int(ActionCode::ShowMembers));
+    w.registerChildWindow(WindowTag::Members, [] { return new ProbeWindow(WindowTag::Members); });
+    w.usrShowForm(ActionCode::ShowMembers);
     for (Command c : {Command::RevalueAssets, Command::BackupData, Command::RestoreData, Command::CompetitionNew,
                       Command::DebugClearData})
         w.action(c)->trigger();
@@ -217,7 +224,6 @@ void TestMainWindow::clearDataAsksFirst()
 {
     TestEnvironment env;
     RecordingMessenger messages;
-    messages.setDefaultAnswer(Messenger::Answer::Yes);  // the treasurer agrees to everything asked
     TfrmMain w;
     usrWireShellCommands(w);
     {
@@ -226,12 +232,13 @@ void TestMainWindow::clearDataAsksFirst()
         members.setValue("MEMBER_ID", 1);
         members.post();
     }
-    messages.answer({Messenger::Answer::No});
-    w.action(Command::DebugClearData)->trigger();
+    messages.answer({Messenger::Answer::No, Messenger::Answer::Yes});
+    w.action(Command::DebugClearData)->trigger();  // No
     QCOMPARE(Table(env.database(), QStringLiteral("Members")).recordCount(), 1);
     w.action(Command::DebugClearData)->trigger();  // Yes
     QCOMPARE(messages.texts(QStringLiteral("confirm")),
              QStringList({"Empty ALL database files?", "Empty ALL database files?"}));
+    QCOMPARE(messages.entries().size(), 2);  // nothing else was shown
     QCOMPARE(Table(env.database(), QStringLiteral("Members")).recordCount(), 0);
 }
 
@@ -262,18 +269,18 @@ void TestMainWindow::closeAllLastFirst()
 {
     TestEnvironment env;
     TfrmMain w;
-    QList<int> closed;
-    for (int tag : {int(WindowTag::Members), int(WindowTag::Assets)}) {
+    QList<WindowTag> closed;
+    for (WindowTag tag : {WindowTag::Members, WindowTag::Assets}) {
         w.registerChildWindow(tag, [tag, &closed] {
             auto* probe = new ProbeWindow(tag);
             QObject::connect(probe, &QObject::destroyed, [tag, &closed] { closed << tag; });
             return probe;
         });
     }
-    w.usrShowForm(int(ActionCode::ShowMembers));
-    w.usrShowForm(int(ActionCode::ShowAssets));
+    w.usrShowForm(ActionCode::ShowMembers);
+    w.usrShowForm(ActionCode::ShowAssets);
     w.action(Command::WindowCloseAll)->trigger();
-    QTRY_COMPARE(closed, QList<int>({int(WindowTag::Assets), int(WindowTag::Members)}));
+    QTRY_COMPARE(closed, QList<WindowTag>({WindowTag::Assets, WindowTag::Members}));
     QVERIFY(!w.hasChildWindow());
 }
 
@@ -322,8 +329,8 @@ void TestMainWindow::editCommands()
     TestEnvironment env;
     TfrmMain w;
     QWidget* box = nullptr;
-    w.registerChildWindow(int(WindowTag::Members), [&box, kind] {
-        auto* probe = new ProbeWindow(int(WindowTag::Members));
+    w.registerChildWindow(WindowTag::Members, [&box, kind] {
+        auto* probe = new ProbeWindow(WindowTag::Members);
         if (kind == QLatin1String("line")) {
             box = new QLineEdit(QStringLiteral("Leeds"));
         } else if (kind == QLatin1String("date")) {
@@ -352,7 +359,7 @@ void TestMainWindow::editCommands()
     });
     w.show();
     QVERIFY(QTest::qWaitForWindowActive(&w));
-    w.usrShowForm(int(ActionCode::ShowMembers));
+    w.usrShowForm(ActionCode::ShowMembers);
     QVERIFY(box);
     box->setFocus();
     QTRY_VERIFY(box->hasFocus());
@@ -410,8 +417,8 @@ void TestMainWindow::childWindowsShowProgramIcon()
     TestEnvironment env;
     usrInstallProgramIcon();
     TfrmMain w;
-    w.registerChildWindow(int(WindowTag::Members), [] { return new ProbeWindow(int(WindowTag::Members)); });
-    w.usrShowForm(int(ActionCode::ShowMembers));
+    w.registerChildWindow(WindowTag::Members, [] { return new ProbeWindow(WindowTag::Members); });
+    w.usrShowForm(ActionCode::ShowMembers);
     const QList<QMdiSubWindow*> windows = w.mdiArea()->subWindowList();
     QCOMPARE(windows.size(), 1);
     const QImage shown = windows.first()->windowIcon().pixmap(QSize(32, 32)).toImage();

@@ -27,7 +27,7 @@ QString g_display;
 
 class MembersProbe : public ChildWindow {
 public:
-    MembersProbe() : ChildWindow(int(WindowTag::Members)) { setWindowTitle(QStringLiteral("Members")); }
+    MembersProbe() : ChildWindow(WindowTag::Members) { setWindowTitle(QStringLiteral("Members")); }
 };
 
 // The title the X server holds for a top-level window, as a window manager
@@ -111,8 +111,8 @@ void TestWindowTitles::captionsShownAsTheyAre()
         shown.reset(frame);
         frame->show();
         if (window.endsWith(QLatin1String("Members"))) {
-            frame->registerChildWindow(int(WindowTag::Members), [] { return new MembersProbe; });
-            frame->usrShowForm(int(ActionCode::ShowMembers));
+            frame->registerChildWindow(WindowTag::Members, [] { return new MembersProbe; });
+            frame->usrShowForm(ActionCode::ShowMembers);
         }
     } else if (window == QLatin1String("options")) {
         shown = std::make_unique<TfrmOptions>(env.database());
@@ -120,7 +120,8 @@ void TestWindowTitles::captionsShownAsTheyAre()
     } else {
         auto* text = new TfrmShowMemo;
         shown.reset(text);
-        text->usrPrepare(20, {QStringLiteral("line")}, QStringLiteral("System Date Configuration - Please Read Carefully"));
+        text->usrPrepare(TextWindowKind::Reading, {QStringLiteral("line")},
+                         QStringLiteral("System Date Configuration - Please Read Carefully"));
         text->show();
     }
     QVERIFY(QTest::qWaitForWindowExposed(shown.get()));

@@ -64,10 +64,10 @@ void buildClub(ClubDatabase& db, const Club& club)
     // Opening balances, posted as the treasurer's start balances are.
     const QDate opened(2000, 1, 1);
     if (club.dealingLedger != 0)
-        usrAccountingLedgerEntry(db, ActionCode::DealingStartBalance, ActionCode::DealingStartBalance,
+        usrAccountingLedgerEntry(db, LedgerEntryKind::DealingStartBalance, LedgerEntryKind::DealingStartBalance,
                                  QStringLiteral("Start balance"), opened, opened, {}, club.dealingLedger, 0, false, false);
     if (club.adminLedger != 0)
-        usrAccountingLedgerEntry(db, ActionCode::AdminStartBalance, ActionCode::AdminStartBalance,
+        usrAccountingLedgerEntry(db, LedgerEntryKind::AdminStartBalance, LedgerEntryKind::AdminStartBalance,
                                  QStringLiteral("Start balance"), opened, opened, {}, club.adminLedger, 0, false, false);
     usrReadGlobals(db);
 }

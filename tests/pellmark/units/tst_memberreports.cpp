@@ -86,7 +86,7 @@ void TestMemberReports::reportButton()
     usrRegisterMembersWindow(main);
     main.show();
     main.action(Command::MemberDetails)->trigger();
-    auto* window = qobject_cast<TfrmMembers*>(main.childWindow(int(WindowTag::Members)));
+    auto* window = qobject_cast<TfrmMembers*>(main.childWindow(WindowTag::Members));
     QVERIFY(window);
     window->findChild<QTabWidget*>(QStringLiteral("pages"))->setCurrentIndex(page);
     window->findChild<QRadioButton*>(choice)->click();
@@ -109,7 +109,7 @@ void TestMemberReports::unreadableTableIsReported()
     usrRegisterMembersWindow(main);
     main.show();
     main.action(Command::MemberDetails)->trigger();
-    auto* window = qobject_cast<TfrmMembers*>(main.childWindow(int(WindowTag::Members)));
+    auto* window = qobject_cast<TfrmMembers*>(main.childWindow(WindowTag::Members));
     QVERIFY(window);
 
     env.database().closeConnections();

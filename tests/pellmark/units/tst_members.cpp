@@ -231,10 +231,10 @@ void TestMembers::newMemberNotEntered()
     QFETCH(QString, expectedLog);
     TestEnvironment env;
     RecordingMessenger messenger;
-    messenger.setDefaultAnswer(Messenger::Answer::Yes);  // the treasurer agrees to everything asked
     MembersRegister reg(env.database());
-    if (trouble == QLatin1String("decline"))
-        messenger.answer({Answer::No});
+    // The one question, "Enter new member : ...": declined, or agreed to
+    // before the store fails.
+    messenger.answer({trouble == QLatin1String("decline") ? Answer::No : Answer::Yes});
     if (trouble == QLatin1String("table")) {
         env.database().closeConnections();
         QFile file(env.dataFolder() + QStringLiteral("Members.db"));

@@ -63,7 +63,7 @@ struct MembersWindow {
         usrRegisterMembersWindow(main);
         main.show();
         main.action(Command::MemberDetails)->trigger();
-        window = qobject_cast<TfrmMembers*>(main.childWindow(int(WindowTag::Members)));
+        window = qobject_cast<TfrmMembers*>(main.childWindow(WindowTag::Members));
     }
 
     template <typename T>
@@ -366,7 +366,7 @@ void TestMembersWindow::refreshThroughTheMainWindow()
     w.find<QTableView>("nameList")->selectRow(1);
 
     addMember(3, QStringLiteral("Adams"), QString());
-    w.main.usrRefreshForm(int(WindowTag::Members));
+    w.main.usrRefreshForm(WindowTag::Members);
     QCOMPARE(w.listedSurnames(), QStringList({"Adams", "Brown", "Clark"}));
     QCOMPARE(w.edit("surname")->text(), QStringLiteral("Clark"));
     QCOMPARE(w.find<QTableView>("nameList")->currentIndex().row(), 2);
