@@ -42,16 +42,6 @@ const std::vector<HistoryColumn>& columnsOf(HistoryTab tab)
     return all;
 }
 
-QString shares(qint64 number)
-{
-    return pell::usrFormatFloat(u"#,##0", static_cast<double>(number));
-}
-
-QString money(double value)
-{
-    return pell::usrFormatFloat(u"#,##0.00", value);
-}
-
 }  // namespace
 
 // ---------------------------------------------------------------------------
@@ -89,19 +79,19 @@ QVariant ShareListModel::data(const QModelIndex& index, int role) const
     case Name:
         return r.name;
     case Held:
-        return shares(r.held);
+        return pell::usrShareCount(r.held);
     case LastPurchase:
         return pell::usrFormatDate(u"d.mm.yyyy", r.lastBought);
     case AverageCost:
-        return money(r.averageCost);
+        return pell::usrPence(r.averageCost);
     case TotalCost:
-        return money(r.totalCost);
+        return pell::usrMoneyGrouped(r.totalCost);
     case PriceNow:
-        return money(r.priceNow);
+        return pell::usrPence(r.priceNow);
     case ValueNow:
-        return money(r.valueNow);
+        return pell::usrMoneyGrouped(r.valueNow);
     case Gain:
-        return money(r.gain);
+        return pell::usrMoneyGrouped(r.gain);
     default:
         return {};
     }
@@ -169,22 +159,22 @@ QString ShareHistoryModel::text(const ShareTransaction& row, Figure figure) cons
     case Figure::Type:
         return usrTransTypeLabel(row.type, ratio.multiplier, ratio.divisor);
     case Figure::Bought:
-        return bought || row.type == shh::kSplitConsolidation || row.type == shh::kBonusIssue ? shares(row.numBought)
+        return bought || row.type == shh::kSplitConsolidation || row.type == shh::kBonusIssue ? pell::usrShareCount(row.numBought)
                                                                                               : QString();
     case Figure::BuyPrice:
-        return bought ? money(row.shareCost) : QString();
+        return bought ? pell::usrPence(row.shareCost) : QString();
     case Figure::GrossCost:
-        return bought ? money(row.totCost) : QString();
+        return bought ? pell::usrMoneyGrouped(row.totCost) : QString();
     case Figure::Sold:
-        return row.type == shh::kSale ? shares(row.numSold) : QString();
+        return row.type == shh::kSale ? pell::usrShareCount(row.numSold) : QString();
     case Figure::SalePrice:
-        return row.type == shh::kSale ? money(row.salePrice) : QString();
+        return row.type == shh::kSale ? pell::usrPence(row.salePrice) : QString();
     case Figure::NetReturn:
-        return row.type == shh::kSale ? money(row.saleAmount) : QString();
+        return row.type == shh::kSale ? pell::usrMoneyGrouped(row.saleAmount) : QString();
     case Figure::Dividend:
-        return row.type == shh::kDividend ? money(row.dividend) : QString();
+        return row.type == shh::kDividend ? pell::usrMoneyGrouped(row.dividend) : QString();
     case Figure::TaxCredit:
-        return row.type == shh::kDividend ? money(row.taxCredit) : QString();
+        return row.type == shh::kDividend ? pell::usrMoneyGrouped(row.taxCredit) : QString();
     case Figure::Ratio:
         return usrIsReorganisation(row.type) ? usrRatioText(ratio.multiplier, ratio.divisor) : QString();
     }

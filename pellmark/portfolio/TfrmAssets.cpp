@@ -320,14 +320,13 @@ void TfrmAssets::showStatus()
             box->clear();
         return;
     }
-    const auto money = [](double value) { return pell::usrFormatFloat(u"#,##0.00", value); };
     m_status[QStringLiteral("Name")]->setText(share->name);
-    m_status[QStringLiteral("Holding")]->setText(pell::usrFormatFloat(u"#,##0", static_cast<double>(share->held)));
-    m_status[QStringLiteral("Price Now p.")]->setText(money(share->priceNow));
-    m_status[QStringLiteral("Value Now")]->setText(money(share->valueNow));
-    m_status[QStringLiteral("Total Cost")]->setText(money(share->totalCost));
-    m_status[QStringLiteral("Gain/Loss")]->setText(money(share->gain));
-    m_status[QStringLiteral("Av. Cost")]->setText(money(share->averageCost));
+    m_status[QStringLiteral("Holding")]->setText(pell::usrShareCount(share->held));
+    m_status[QStringLiteral("Price Now p.")]->setText(pell::usrPence(share->priceNow));
+    m_status[QStringLiteral("Value Now")]->setText(pell::usrMoneyGrouped(share->valueNow));
+    m_status[QStringLiteral("Total Cost")]->setText(pell::usrMoneyGrouped(share->totalCost));
+    m_status[QStringLiteral("Gain/Loss")]->setText(pell::usrMoneyGrouped(share->gain));
+    m_status[QStringLiteral("Av. Cost")]->setText(pell::usrPence(share->averageCost));
 }
 
 void TfrmAssets::shareChosen(int row)

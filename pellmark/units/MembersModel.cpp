@@ -2,15 +2,17 @@
 
 #include "Format.h"
 #include "MembersRegister.h"
+#include "shell/GridKit.h"
 
 namespace {
 
 enum Column { Surname, FirstName, UnitsHeld, CurrentValue, SubsPaid, CashDue, CashRepaid, Profit, ColumnCount };
 
-// Titles of two lines, as the grid has always shown them.
+// Titles of two lines, as the grid has always shown them (a tilde marks
+// the break, as in every grid's headings).
 const char* const kHoldingsTitles[ColumnCount] = {
-    "Member\nSurname", "First\nName",       "No. Units\nHeld",       "Current\nValue",
-    "Subs\nPaid",      "Withdrawal\nDue",   "Withdrawals\nPaid",     "Overall\nProfit / Loss",
+    "Member~Surname", "First~Name",       "No. Units~Held",       "Current~Value",
+    "Subs~Paid",      "Withdrawal~Due",   "Withdrawals~Paid",     "Overall~Profit / Loss",
 };
 
 double figure(const MemberRecord& member, int column)
@@ -67,7 +69,7 @@ QVariant MembersModel::data(const QModelIndex& index, int role) const
             return member.surname;
         if (column == FirstName)
             return member.firstName;
-        return pell::usrFormatFloat(u"#,##0.00", figure(member, column));
+        return pell::usrMoneyGrouped(figure(member, column));
     }
     if (role == Qt::TextAlignmentRole && column >= UnitsHeld)
         return QVariant::fromValue(Qt::AlignRight | Qt::AlignVCenter);
@@ -80,5 +82,5 @@ QVariant MembersModel::headerData(int section, Qt::Orientation orientation, int 
         return {};
     if (m_layout == Layout::NameList)
         return section == Surname ? QStringLiteral("Member Name") : QString();
-    return QString::fromLatin1(kHoldingsTitles[section]);
+    return usrGridHeading(kHoldingsTitles[section]);
 }

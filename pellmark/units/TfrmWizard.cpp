@@ -55,7 +55,7 @@ const QString kLedgerBalance = QStringLiteral("Ledger Balance");
 // panel's edge.
 QString money(double value)
 {
-    return pell::usrFormatFloat(u"#,##0.00", value) + QLatin1Char(' ');
+    return pell::usrMoneyGrouped(value) + QLatin1Char(' ');
 }
 
 // A read-only figure in a sunken panel.

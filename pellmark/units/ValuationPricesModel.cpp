@@ -55,7 +55,7 @@ QVariant ValuationPricesModel::data(const QModelIndex& index, int role) const
         return role == Qt::DisplayRole ? QVariant(row.name) : QVariant();
     switch (role) {
     case Qt::DisplayRole:
-        return pell::usrFormatFloat(u"#,##0.00", row.price);
+        return pell::usrPence(row.price);
     case Qt::EditRole:
         return editText(row.price);
     case Qt::TextAlignmentRole:
