@@ -5,7 +5,7 @@
 #include "BandLayout.h"
 #include "InputFile.h"
 #include "PellError.h"
-#include "PreviewTestSupport.h"
+#include "ReportTestSupport.h"
 #include "ReportArchive.h"
 
 #include <QFile>

@@ -8,7 +8,7 @@
 
 #include "BandLayout.h"
 #include "PellError.h"
-#include "PreviewTestSupport.h"
+#include "ReportTestSupport.h"
 #include "ReportColumns.h"
 
 #include <QTest>
