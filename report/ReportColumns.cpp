@@ -9,6 +9,35 @@
 
 namespace pell::report {
 
+ColumnPlan ColumnPlan::figure(double widthMm, QStringList heading)
+{
+    ColumnPlan plan;
+    plan.widthMm = widthMm;
+    plan.alignment = Qt::AlignRight;
+    plan.heading = std::move(heading);
+    return plan;
+}
+
+ColumnPlan ColumnPlan::date(double widthMm, QStringList heading)
+{
+    ColumnPlan plan;
+    plan.widthMm = widthMm;
+    plan.alignment = Qt::AlignHCenter;
+    plan.heading = std::move(heading);
+    return plan;
+}
+
+ColumnPlan ColumnPlan::wrapped(double widthMm, QStringList heading, double minWidthMm, double gapAfterMm)
+{
+    ColumnPlan plan;
+    plan.widthMm = widthMm;
+    plan.heading = std::move(heading);
+    plan.fit = ColumnFit::Wrap;
+    plan.minWidthMm = minWidthMm;
+    plan.gapAfterMm = gapAfterMm;
+    return plan;
+}
+
 namespace {
 
 double widestLine(const FontStyle& font, const QStringList& texts)

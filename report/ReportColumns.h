@@ -37,6 +37,13 @@ struct ColumnPlan {
     double minWidthMm = 0;                                // a Wrap column never narrower than this
     double gapAfterMm = 0;                                // blank space before the next column
     std::optional<FontStyle> font;                        // its texts' font, when not the rows' own
+
+    // The usual kinds of column, so that every report asks for them alike.
+    // Figures stand right-aligned and whole; dates centred and whole; names,
+    // addresses and notes wrap, never narrower than minWidthMm.
+    static ColumnPlan figure(double widthMm, QStringList heading = {});
+    static ColumnPlan date(double widthMm, QStringList heading = {});
+    static ColumnPlan wrapped(double widthMm, QStringList heading, double minWidthMm, double gapAfterMm = 0);
 };
 
 struct Column {

@@ -84,22 +84,12 @@ QString phoneOrQuery(const QString& number)
 
 ColumnPlan textColumn(double widthMm, const QString& heading, double gapAfterMm = 2)
 {
-    ColumnPlan plan;
-    plan.widthMm = widthMm;
-    plan.heading = {heading};
-    plan.fit = ColumnFit::Wrap;
-    plan.minWidthMm = 20;
-    plan.gapAfterMm = gapAfterMm;
-    return plan;
+    return ColumnPlan::wrapped(widthMm, {heading}, 20, gapAfterMm);
 }
 
 ColumnPlan figureColumn(const QString& heading)
 {
-    ColumnPlan plan;
-    plan.widthMm = 23;
-    plan.alignment = Qt::AlignRight;
-    plan.heading = {heading};
-    return plan;
+    return ColumnPlan::figure(23, {heading});
 }
 
 }  // namespace

@@ -48,29 +48,7 @@ QString percent(const std::optional<double>& v) { return v ? pell::usrMoneyGroup
 
 ColumnPlan nameColumn(double widthMm)
 {
-    ColumnPlan plan;
-    plan.widthMm = widthMm;
-    plan.fit = ColumnFit::Wrap;
-    plan.minWidthMm = 25;
-    return plan;
-}
-
-ColumnPlan figure(double widthMm, const QStringList& heading)
-{
-    ColumnPlan plan;
-    plan.widthMm = widthMm;
-    plan.alignment = Qt::AlignRight;
-    plan.heading = heading;
-    return plan;
-}
-
-ColumnPlan date(double widthMm, const QString& heading)
-{
-    ColumnPlan plan;
-    plan.widthMm = widthMm;
-    plan.alignment = Qt::AlignHCenter;
-    plan.heading = {heading};
-    return plan;
+    return ColumnPlan::wrapped(widthMm, {}, 25);
 }
 
 // ------------------------------------------------------------ lists
@@ -108,10 +86,12 @@ std::shared_ptr<const PrintedList> salesList(const UnitValuationData& d)
     const SaleLine& t = d.salesTotal;
     return std::make_shared<const PrintedList>(printedList(
         QStringLiteral("Investments Sold"),
-        {nameColumn(44), figure(17, {QStringLiteral("Units Sold")}), date(21, QStringLiteral("Date Sold")),
-         figure(19, {QStringLiteral("Av.Cost (p)")}), figure(22, {QStringLiteral("Total Cost")}),
-         figure(19, {QStringLiteral("Sold At (p)")}), figure(22, {QStringLiteral("Net Return")}),
-         figure(21, {QStringLiteral("Profit/Loss")})},
+        {nameColumn(44), ColumnPlan::figure(17, {QStringLiteral("Units Sold")}),
+         ColumnPlan::date(21, {QStringLiteral("Date Sold")}), ColumnPlan::figure(19, {QStringLiteral("Av.Cost (p)")}),
+         ColumnPlan::figure(22, {QStringLiteral("Total Cost")}),
+         ColumnPlan::figure(19, {QStringLiteral("Sold At (p)")}),
+         ColumnPlan::figure(22, {QStringLiteral("Net Return")}),
+         ColumnPlan::figure(21, {QStringLiteral("Profit/Loss")})},
         std::move(rows),
         {QString(), QString(), QString(), QString(), usrMoneySigned(t.totalCost), QString(),
          usrMoneySigned(t.netReturn), usrMoneySigned(t.profit)}));
@@ -128,13 +108,14 @@ std::shared_ptr<const PrintedList> assetsList(const UnitValuationData& d)
     const AssetLine& t = d.assetsTotal;
     return std::make_shared<const PrintedList>(printedList(
         QStringLiteral("Value of Assets"),
-        {nameColumn(34), figure(16, {QStringLiteral("Holding")}), date(23, QStringLiteral("Last Bought")),
-         figure(21, {QStringLiteral("Av.Cost (p)")}), figure(21, {QStringLiteral("Total Cost")}),
-         figure(17, {QStringLiteral("Price (p)")}), figure(21, {QStringLiteral("Value Now")}),
-         figure(20, {QStringLiteral("Gain/Loss")}), figure(12, {QStringLiteral("%")})},
+        {nameColumn(34), ColumnPlan::figure(16, {QStringLiteral("Holding")}),
+         ColumnPlan::date(23, {QStringLiteral("Last Bought")}), ColumnPlan::figure(21, {QStringLiteral("Av.Cost (p)")}),
+         ColumnPlan::figure(21, {QStringLiteral("Total Cost")}), ColumnPlan::figure(17, {QStringLiteral("Price (p)")}),
+         ColumnPlan::figure(21, {QStringLiteral("Value Now")}), ColumnPlan::figure(20, {QStringLiteral("Gain/Loss")}),
+         ColumnPlan::figure(12, {QStringLiteral("%")})},
         std::move(rows),
-        {QString(), QString(), QString(), QString(), usrMoneySigned(t.totalCost), QString(),
-         usrMoneySigned(t.valueNow), usrMoneySigned(t.gain)}));
+        {QString(), QString(), QString(), QString(), usrMoneySigned(t.totalCost), QString(), usrMoneySigned(t.valueNow),
+         usrMoneySigned(t.gain)}));
 }
 
 std::shared_ptr<const PrintedList> dividendsList(const UnitValuationData& d)
@@ -145,7 +126,8 @@ std::shared_ptr<const PrintedList> dividendsList(const UnitValuationData& d)
         rows.push_back({l.name, usrShortDate(l.date), usrMoneySigned(l.amount)});
     return std::make_shared<const PrintedList>(
         printedList(QStringLiteral("Dividends Received"),
-                    {nameColumn(60), date(21, QStringLiteral("Date")), figure(22, {QStringLiteral("Amount")})},
+                    {nameColumn(60), ColumnPlan::date(21, {QStringLiteral("Date")}),
+                     ColumnPlan::figure(22, {QStringLiteral("Amount")})},
                     std::move(rows), {QString(), QString(), usrMoneySigned(d.dividendsTotal.amount)}));
 }
 
@@ -160,10 +142,11 @@ std::shared_ptr<const PrintedList> membersList(const UnitValuationData& d)
     const MemberLine& t = d.membersTotal;
     return std::make_shared<const PrintedList>(printedList(
         QStringLiteral("Members Details"),
-        {nameColumn(45), figure(22, {QStringLiteral("Subs to Date")}), figure(22, {QStringLiteral("Units Held")}),
-         figure(22, {QStringLiteral("Current"), QStringLiteral("Value")}), figure(19, {QStringLiteral("Due")}),
-         figure(19, {QStringLiteral("Paid")}), figure(22, {QStringLiteral("Profit/Loss")}),
-         figure(14, {QStringLiteral("%")})},
+        {nameColumn(45), ColumnPlan::figure(22, {QStringLiteral("Subs to Date")}),
+         ColumnPlan::figure(22, {QStringLiteral("Units Held")}),
+         ColumnPlan::figure(22, {QStringLiteral("Current"), QStringLiteral("Value")}),
+         ColumnPlan::figure(19, {QStringLiteral("Due")}), ColumnPlan::figure(19, {QStringLiteral("Paid")}),
+         ColumnPlan::figure(22, {QStringLiteral("Profit/Loss")}), ColumnPlan::figure(14, {QStringLiteral("%")})},
         std::move(rows),
         {QString(), usrMoneySigned(t.subs), usrUnits(t.units), usrMoneySigned(t.value), usrMoneySigned(t.cashDue),
          usrMoneySigned(t.cashPaid), usrMoneySigned(t.profit)}));
@@ -230,9 +213,10 @@ Band summaryBlock(const UnitValuationData& d, const UnitValuationOptions& o)
         plan.gapAfterMm = gapAfter;
         return plan;
     };
-    const ColumnSet c = ColumnSet::sized({label(14), figure(23, {}), mark(2), label(13), figure(23, {}), mark(2),
-                                          label(27), figure(23, {}), mark(1), label(26.5, true), figure(18.8, {})},
-                                         textsByColumn(rows), kBody, kBody, kPageWidth);
+    const ColumnSet c = ColumnSet::sized(
+        {label(14), ColumnPlan::figure(23, {}), mark(2), label(13), ColumnPlan::figure(23, {}), mark(2), label(27),
+         ColumnPlan::figure(23, {}), mark(1), label(26.5, true), ColumnPlan::figure(18.8, {})},
+        textsByColumn(rows), kBody, kBody, kPageWidth);
     constexpr double kTop = 10;  // under the block's title and rule
 
     Band band(kTop + 4 * kRowHeight + 3);

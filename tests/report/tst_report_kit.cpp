@@ -15,21 +15,12 @@ const FontStyle kBody{QStringLiteral("Arial"), 10};
 
 ColumnPlan name(double width)
 {
-    ColumnPlan plan;
-    plan.widthMm = width;
-    plan.heading = {QStringLiteral("Member")};
-    plan.fit = ColumnFit::Wrap;
-    plan.minWidthMm = 20;
-    return plan;
+    return ColumnPlan::wrapped(width, {QStringLiteral("Member")}, 20);
 }
 
 ColumnPlan figure(double width, const QString& heading)
 {
-    ColumnPlan plan;
-    plan.widthMm = width;
-    plan.alignment = Qt::AlignRight;
-    plan.heading = {heading};
-    return plan;
+    return ColumnPlan::figure(width, {heading});
 }
 
 RowStyle rows()
