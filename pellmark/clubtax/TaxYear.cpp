@@ -75,6 +75,8 @@ TaxPeriod usrTaxProposeNextYear()
 
 std::optional<TaxPeriod> usrTaxPeriodDialog(TaxPeriodPurpose purpose, const TaxPeriodAsker& ask)
 {
+    if (!ask)
+        return std::nullopt;  // no dialog to ask with: as if cancelled
     const ClubGlobals& g = clubGlobals();
     if (purpose == TaxPeriodPurpose::NewYear)
         return ask(QStringLiteral("Set New Tax Year"), usrTaxProposeNextYear());
