@@ -7,6 +7,8 @@
 #include "PellError.h"
 #include "Table.h"
 
+#include <optional>
+
 ClubGlobals& clubGlobals()
 {
     static ClubGlobals instance;
@@ -53,10 +55,9 @@ void usrReadGlobals(ClubDatabase& database)
     g.lastAllocationYear = g.noAllocation ? 0 : static_cast<int>(globals.asInt("G_ALLOC_YEAR_LAST"));
 }
 
-void usrTaxSavePeriod(ClubDatabase& database, const QDate& end, const QDate& start)
+void usrTaxSavePeriod(Table& globals, const QDate& end, const QDate& start)
 {
     try {
-        Table globals(database, QStringLiteral("Globals"));
         if (globals.first())
             globals.edit();
         else
@@ -64,11 +65,23 @@ void usrTaxSavePeriod(ClubDatabase& database, const QDate& end, const QDate& sta
         globals.setValue("G_TAX_YEAR_START", start);
         globals.setValue("G_TAX_YEAR_END", end);
         globals.post();
-        applyTaxPeriod(clubGlobals(), start, end);
     } catch (const PellError& e) {
         usrWriteToLog(QStringLiteral("usrTaxSavePeriod ") + e.message());
         throw PellError(QStringLiteral("Error saving tax year - ") + e.message());
     }
+}
+
+void usrTaxSavePeriod(ClubDatabase& database, const QDate& end, const QDate& start)
+{
+    std::optional<Table> globals;
+    try {
+        globals.emplace(database, QStringLiteral("Globals"));
+    } catch (const PellError& e) {
+        usrWriteToLog(QStringLiteral("usrTaxSavePeriod ") + e.message());
+        throw PellError(QStringLiteral("Error saving tax year - ") + e.message());
+    }
+    usrTaxSavePeriod(*globals, end, start);
+    applyTaxPeriod(clubGlobals(), start, end);
 }
 
 void usrInitGlobalsTable(ClubDatabase& database, const QDate& today)

@@ -1,5 +1,7 @@
 #include "IniFile.h"
 
+#include <QSet>
+
 #include "Format.h"
 #include "PellError.h"
 #include "TextConvert.h"
@@ -328,6 +330,15 @@ public:
     // Removes the section header and everything up to the next section, for
     // every occurrence of the section: a second copy left behind would come
     // to light as the section itself.
+    // Adds the section at the end of the file with the keys in the order
+    // given; the caller has erased any section of that name first.
+    void appendSection(const QString& section, const QList<QPair<QString, QString>>& entries)
+    {
+        m_lines.append(Line::section(section));
+        for (const auto& [key, value] : entries)
+            m_lines.append(Line::key(key, value));
+    }
+
     bool erase(const QString& section)
     {
         bool erased = false;
@@ -476,6 +487,29 @@ void IniFile::eraseSection(const QString& section)
 {
     const QString s = section.trimmed();
     changeDocument(m_path, [&](Document& doc) { return doc.erase(s); });
+}
+
+void IniFile::replaceSection(const QString& section, const QList<QPair<QString, QString>>& entries)
+{
+    const QString s = checkedSection(m_path, section);
+    QList<QPair<QString, QString>> checked;
+    QSet<QString> seen;  // keys match without regard to case
+    for (const auto& [key, value] : entries) {
+        const QString k = checkedKey(m_path, s, key);
+        checkValue(m_path, s, k, value);
+        const QString folded = k.toCaseFolded();
+        if (seen.contains(folded))
+            throw PellError(QStringLiteral("Key \"%1\" given twice for section \"%2\" of \"%3\"").arg(k, s, m_path));
+        seen.insert(folded);
+        checked.append({k, value});
+    }
+    changeDocument(m_path, [&](Document& doc) {
+        const bool erased = doc.erase(s);
+        if (checked.isEmpty())
+            return erased;
+        doc.appendSection(s, checked);
+        return true;
+    });
 }
 
 QStringList IniFile::readSection(const QString& section) const

@@ -34,6 +34,8 @@
 // caller shows or logs.
 
 #include <QString>
+#include <QList>
+#include <QPair>
 #include <QStringList>
 
 class IniFile {
@@ -65,6 +67,11 @@ public:
     bool sectionExists(const QString& section) const;
     // Removes the section with all its lines, every occurrence of it.
     void eraseSection(const QString& section);
+    // Removes the section and writes it anew, at the end of the file, with
+    // the keys in the order given, in one read and write of the file (where
+    // a key at a time would rewrite the file once per key). No section is
+    // left when there are no keys. Raises PellError for a key given twice.
+    void replaceSection(const QString& section, const QList<QPair<QString, QString>>& entries);
     // The keys of the section, in file order.
     QStringList readSection(const QString& section) const;
     // The sections of the file, in file order.

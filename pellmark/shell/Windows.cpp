@@ -3,6 +3,7 @@
 #include "DialogCommands.h"
 #include "ProgramReports.h"
 #include "TfrmMain.h"
+#include "clubtax/RegisterClubTax.h"
 #include "portfolio/RegisterAssets.h"
 #include "units/RegisterMembers.h"
 #include "units/RegisterValuation.h"
@@ -14,4 +15,5 @@ void usrRegisterWindows(TfrmMain& mainWindow)
     usrRegisterMembersWindow(mainWindow);
     usrRegisterAssetsWindow(mainWindow);
     usrRegisterValuation(mainWindow);
+    usrRegisterClubTax(mainWindow);
 }

@@ -50,6 +50,7 @@ private Q_SLOTS:
     void missingFile();
     void emptyFile();
     void duplicatesAndRemoval();
+    void sectionReplacedWhole();
     void lineEncodings_data();
     void lineEncodings();
     void changedLineWrittenAsUtf8();
@@ -290,6 +291,30 @@ void TestIniFile::duplicatesAndRemoval()
 
     ini.eraseSection(m5);
     QCOMPARE(readBytes(m_path), QByteArray("[MEMBER_50]\r\nTaxRef=other\r\n[GENERAL]\r\nReports=r\r\n"));
+}
+
+// A section written anew in one go replaces every copy of the old one and
+// leaves the other lines alone; a key given twice is refused before the
+// file is touched.
+void TestIniFile::sectionReplacedWhole()
+{
+    writeBytes(m_path,
+               "[TAX_APPORTIONMENT_X]\r\nMEMBER_1=10.00\r\n[GENERAL]\r\nReports=r\r\n"
+               "[tax_apportionment_x]\r\nMEMBER_9=90.00\r\n");
+    IniFile ini(m_path);
+    const QString section = QStringLiteral("TAX_APPORTIONMENT_X");
+
+    ini.replaceSection(section, {{QStringLiteral("MEMBER_2"), QStringLiteral("40.00")},
+                                 {QStringLiteral("MEMBER_3"), QStringLiteral("60.00")}});
+    QCOMPARE(readBytes(m_path),
+             QByteArray("[GENERAL]\r\nReports=r\r\n[TAX_APPORTIONMENT_X]\r\nMEMBER_2=40.00\r\nMEMBER_3=60.00\r\n"));
+
+    QVERIFY_THROWS_EXCEPTION(PellError, ini.replaceSection(section, {{QStringLiteral("MEMBER_4"), QStringLiteral("1")},
+                                                                     {QStringLiteral("member_4"), QStringLiteral("2")}}));
+    QCOMPARE(ini.readSection(section), (QStringList{QStringLiteral("MEMBER_2"), QStringLiteral("MEMBER_3")}));
+
+    ini.replaceSection(section, {});
+    QCOMPARE(readBytes(m_path), QByteArray("[GENERAL]\r\nReports=r\r\n"));
 }
 
 void TestIniFile::lineEncodings_data()
