@@ -7,6 +7,7 @@
 //
 //   build/bench/bench_assets --benchmark_min_time=1
 
+#include "ClubCache.h"
 #include "ClubDatabase.h"
 #include "Schema.h"
 #include "Sqlite.h"
@@ -86,25 +87,12 @@ struct Club {
     }
 };
 
-// One club on disc at a time, built when the size asked for changes. It
-// goes before the program ends, while the folders it uses still exist.
-std::unique_ptr<Club> g_club;
-int g_builtRows = 0;
-
-Club& clubWith(int rowsPerShare)
-{
-    if (!g_club || g_builtRows != rowsPerShare) {
-        g_club.reset();
-        g_club = std::make_unique<Club>(rowsPerShare);
-        g_builtRows = rowsPerShare;
-    }
-    return *g_club;
-}
+ClubCache<Club> g_clubs;
 
 void BM_UpdateAllShares(benchmark::State& state)
 {
     const int rowsPerShare = static_cast<int>(state.range(0));
-    Club& club = clubWith(rowsPerShare);
+    Club& club = g_clubs.sized(rowsPerShare);
     for (auto _ : state) {
         state.PauseTiming();
         club.clearSaleFigures();
@@ -130,6 +118,6 @@ int main(int argc, char** argv)
         return 1;
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
-    g_club.reset();
+    g_clubs.release();
     return 0;
 }

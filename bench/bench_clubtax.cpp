@@ -8,6 +8,7 @@
 //
 //   build/bench/bench_clubtax --benchmark_min_time=2
 
+#include "ClubCache.h"
 #include "ClubDatabase.h"
 #include "Globals.h"
 #include "Table.h"
@@ -60,23 +61,12 @@ struct Club {
     }
 };
 
-std::unique_ptr<Club> g_club;
-int g_builtMembers = 0;
-
-Club& clubWith(int members)
-{
-    if (!g_club || g_builtMembers != members) {
-        g_club.reset();
-        g_club = std::make_unique<Club>(members);
-        g_builtMembers = members;
-    }
-    return *g_club;
-}
+ClubCache<Club> g_clubs;
 
 void BM_TaxUpdateMemberMonthUnits(benchmark::State& state)
 {
     const int members = static_cast<int>(state.range(0));
-    Club& club = clubWith(members);
+    Club& club = g_clubs.sized(members);
     for (auto _ : state) {
         state.PauseTiming();
         club.resetTaxState(1, 2004);
@@ -90,7 +80,7 @@ void BM_TaxUpdateMemberMonthUnits(benchmark::State& state)
 void BM_TaxStartNewYear(benchmark::State& state)
 {
     const int members = static_cast<int>(state.range(0));
-    Club& club = clubWith(members);
+    Club& club = g_clubs.sized(members);
     for (auto _ : state) {
         state.PauseTiming();
         club.resetTaxState(3, 2004);
@@ -116,6 +106,6 @@ int main(int argc, char** argv)
         return 1;
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
-    g_club.reset();
+    g_clubs.release();
     return 0;
 }

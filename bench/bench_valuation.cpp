@@ -8,6 +8,7 @@
 //
 //   build/bench/bench_valuation --benchmark_min_time=2
 
+#include "ClubCache.h"
 #include "ClubDatabase.h"
 #include "Folders.h"
 #include "Globals.h"
@@ -75,23 +76,12 @@ struct Club {
     }
 };
 
-std::unique_ptr<Club> g_club;
-int g_builtAssets = 0;
-
-Club& clubWith(int assets)
-{
-    if (!g_club || g_builtAssets != assets) {
-        g_club.reset();
-        g_club = std::make_unique<Club>(assets);
-        g_builtAssets = assets;
-    }
-    return *g_club;
-}
+ClubCache<Club> g_clubs;
 
 void BM_ValuationSaved(benchmark::State& state)
 {
     const int assets = static_cast<int>(state.range(0));
-    Club& club = clubWith(assets);
+    Club& club = g_clubs.sized(assets);
     ClubDatabase& db = club.env.database();
     for (auto _ : state) {
         // Every save adds its history lines; each run starts from a settings
@@ -123,6 +113,6 @@ int main(int argc, char** argv)
         return 1;
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
-    g_club.reset();
+    g_clubs.release();
     return 0;
 }
