@@ -270,8 +270,6 @@ void SubscriptionsRegister::writeAllocation(const SubsAllocation& allocation)
     {
         Table members(transaction, kMembers);
         for (const SubsMemberResult& m : allocation.allocated) {
-            if (m_beforeMemberWrite)
-                m_beforeMemberWrite(m.id);
             if (!members.findKey({m.id}))
                 throw PellError(usrFormat(u"Member %d is no longer in the club's records.", {m.id}));
             members.edit();

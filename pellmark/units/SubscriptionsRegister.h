@@ -11,7 +11,6 @@
 
 #include <QObject>
 #include <QString>
-#include <functional>
 #include <vector>
 
 class ClubDatabase;
@@ -70,11 +69,6 @@ public:
     // already written.
     void closing() {}
 
-    // For tests: called before each member's figures are written, in the
-    // allocation's transaction; a PellError raised here stands for a write
-    // that fails part-way.
-    void setBeforeMemberWrite(std::function<void(int memberId)> hook) { m_beforeMemberWrite = std::move(hook); }
-
 Q_SIGNALS:
     void rowsReset();
     void changed();
@@ -91,5 +85,4 @@ private:
     int m_year = 0;
     double m_unitValuePence = 0;
     bool m_busy = false;
-    std::function<void(int)> m_beforeMemberWrite;
 };
