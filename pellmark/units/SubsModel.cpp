@@ -48,11 +48,7 @@ bool SubsModel::setData(const QModelIndex& index, const QVariant& value, int rol
 {
     if (role != Qt::EditRole || index.column() != Pending)
         return false;
-    bool ok = false;
-    const double pounds = value.toString().trimmed().remove(',').toDouble(&ok);
-    if (!ok)
-        return false;
-    if (!m_subs.setPending(index.row(), pounds))
+    if (!m_subs.setPendingText(index.row(), value.toString()))
         return false;
     Q_EMIT dataChanged(index, index);
     return true;

@@ -158,6 +158,18 @@ bool SubscriptionsRegister::setPending(int row, double pounds)
     return true;
 }
 
+bool SubscriptionsRegister::setPendingText(int row, const QString& text)
+{
+    bool ok = false;
+    // The grid shows amounts with thousands grouped; typed back they still count.
+    const double pounds = QString(text).remove(QLatin1Char(',')).trimmed().toDouble(&ok);
+    if (!ok || !std::isfinite(pounds)) {
+        usrShowInfo(QStringLiteral("Invalid subscription amount: ") + usrQuote(text));
+        return false;
+    }
+    return setPending(row, pounds);
+}
+
 bool SubscriptionsRegister::applyDefaultAmount(const QString& text)
 {
     bool ok = false;

@@ -46,6 +46,9 @@ public:
     // A typed amount for one listed member, written straight back. A figure
     // that is not a finite number is refused with a message.
     bool setPending(int row, double pounds);
+    // The same for the text typed into the grid; a text that is not a
+    // number is refused with "Invalid subscription amount: ".
+    bool setPendingText(int row, const QString& text);
     // "Apply": the "Sub. Amount" text for every listed member. False (with
     // the information shown and logged) when it is not a number.
     bool applyDefaultAmount(const QString& text);

@@ -330,6 +330,10 @@ void TestSubscriptionsRegister::invalidDefaultAmountRefused()
     QCOMPARE(messenger.texts(QStringLiteral("information")),
              QStringList{"Invalid subscription amount: \"" + text + "\""});
     QCOMPARE(storedMembers(env.database()), members);
+    messenger.clear();
+    QVERIFY(!reg.setPendingText(0, text));  // typed into the grid
+    QCOMPARE(messenger.texts(QStringLiteral("information")),
+             QStringList{"Invalid subscription amount: \"" + text + "\""});
     QVERIFY(!reg.setPending(0, std::numeric_limits<double>::infinity()));
     QVERIFY(!reg.usrUnitValueSet(std::numeric_limits<double>::quiet_NaN()));
     QCOMPARE(storedMembers(env.database()), members);
