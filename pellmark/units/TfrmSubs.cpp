@@ -8,6 +8,7 @@
 #include "units/SubscriptionsRegister.h"
 
 #include <QComboBox>
+#include <QEvent>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -90,8 +91,18 @@ TfrmSubs::TfrmSubs(ClubDatabase& database, QWidget* parent) : ChildWindow(Window
     connect(m_allocate, &QPushButton::clicked, this, [this] { m_subs->allocate(); });
     connect(m_close, &QPushButton::clicked, this, &QWidget::close);
 
+    m_grid->installEventFilter(this);
     m_subs->open();
     setRefreshOnActivation(true);
+}
+
+// With nobody listed there is nothing to type in the grid: the focus goes
+// on to "Close".
+bool TfrmSubs::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == m_grid && event->type() == QEvent::FocusIn && m_subs->rows().empty())
+        m_close->setFocus();
+    return ChildWindow::eventFilter(watched, event);
 }
 
 TfrmSubs::~TfrmSubs() = default;

@@ -33,6 +33,9 @@ public:
     QPushButton* allocateButton() const { return m_allocate; }
     QPushButton* closeButton() const { return m_close; }
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     void showState();
     void periodChosen();

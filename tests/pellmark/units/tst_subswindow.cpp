@@ -94,7 +94,20 @@ private Q_SLOTS:
     void commandOpensWindowOnceRegistered();
     void typedAmountsAllocatedWithoutLedgers();
     void monthTwoAheadRevertsList();
+    void emptyListSendsFocusToClose();
 };
+
+void TestSubsWindow::emptyListSendsFocusToClose()
+{
+    TestEnvironment env;
+    RecordingMessenger messenger;
+    usrInitGlobalsTable(env.database(), QDate(2005, 4, 20));
+    TfrmSubs window(env.database());
+    window.show();
+    QApplication::setActiveWindow(&window);
+    window.grid()->setFocus();
+    QCOMPARE(QApplication::focusWidget(), window.closeButton());
+}
 
 void TestSubsWindow::commandOpensWindowOnceRegistered()
 {
