@@ -6,6 +6,7 @@
 #include "clubtax/RegisterClubTax.h"
 #include "portfolio/RegisterAssets.h"
 #include "units/RegisterMembers.h"
+#include "units/RegisterSubscriptions.h"
 #include "units/RegisterValuation.h"
 
 void usrRegisterWindows(TfrmMain& mainWindow)
@@ -13,6 +14,7 @@ void usrRegisterWindows(TfrmMain& mainWindow)
     usrRegisterDialogs(mainWindow);
     usrRegisterProgramReports(mainWindow);
     usrRegisterMembersWindow(mainWindow);
+    usrRegisterSubscriptionsWindow(mainWindow);
     usrRegisterAssetsWindow(mainWindow);
     usrRegisterValuation(mainWindow);
     usrRegisterClubTax(mainWindow);

@@ -54,3 +54,19 @@ list(APPEND PELLMARK_UI_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/RegisterValuation.cpp
   ${CMAKE_CURRENT_LIST_DIR}/RegisterValuation.h
 )
+# Subscriptions: the allocation's figures, titles and ledger entries.
+list(APPEND PELLMARK_LOGIC_SOURCES
+  ${CMAKE_CURRENT_LIST_DIR}/SubsAllocation.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/SubsAllocation.h
+  ${CMAKE_CURRENT_LIST_DIR}/SubscriptionsRegister.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/SubscriptionsRegister.h
+)
+# The Subscriptions window over its register.
+list(APPEND PELLMARK_UI_SOURCES
+  ${CMAKE_CURRENT_LIST_DIR}/SubsModel.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/SubsModel.h
+  ${CMAKE_CURRENT_LIST_DIR}/TfrmSubs.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/TfrmSubs.h
+  ${CMAKE_CURRENT_LIST_DIR}/RegisterSubscriptions.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/RegisterSubscriptions.h
+)

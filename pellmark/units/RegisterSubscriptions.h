@@ -1,0 +1,5 @@
+#pragma once
+class TfrmMain;
+
+// Hands the Subscriptions window to the frame.
+void usrRegisterSubscriptionsWindow(TfrmMain& mainWindow);

@@ -1,0 +1,172 @@
+// The Subscriptions window driven offscreen: the command opens it once it is
+// registered, amounts typed into the grid reach the members, "Allocate Subs."
+// with the ledger box unticked writes the members and no ledger entry.
+
+#include "ActionCodes.h"
+#include "Globals.h"
+#include "RecordingMessenger.h"
+#include "Table.h"
+#include "TestEnvironment.h"
+#include "TfrmMain.h"
+#include "clubtax/TaxState.h"
+#include "units/RegisterSubscriptions.h"
+#include "units/SubscriptionsRegister.h"
+#include "units/TfrmSubs.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTableView>
+#include <QTest>
+
+namespace {
+
+void addMember(ClubDatabase& db, int id, const QString& surname, double unitsHeld)
+{
+    Table members(db, QStringLiteral("Members"));
+    members.insert();
+    members.setValue("MEMBER_ID", id);
+    members.setValue("MEM_F_NAME", QStringLiteral("Alan"));
+    members.setValue("MEM_L_NAME", surname);
+    members.setValue("MEM_DATE_JOINED", QDate(2001, 1, 1));
+    members.setValue("MEM_LEFT", false);
+    members.setValue("MEM_TOT_UNITS_HELD", unitsHeld);
+    members.setValue("MEM_TAX_UNITS", 0.0);
+    members.setValue("MEM_TOT_SUBS_TO_DATE", 0.0);
+    members.post();
+}
+
+void addClub(ClubDatabase& db)
+{
+    usrInitGlobalsTable(db, QDate(2005, 4, 20));
+    {
+        Table globals(db, QStringLiteral("Globals"));
+        globals.first();
+        globals.edit();
+        globals.setValue("G_UNIT_VALUE", 200.0);
+        globals.setValue("G_BUY_RATE", 0.0);
+        globals.setValue("G_TAX_YEAR_START", QDate(2004, 4, 6));
+        globals.setValue("G_TAX_YEAR_END", QDate(2005, 4, 5));
+        globals.setValue("G_ALLOC_MONTH_LAST", 4);
+        globals.setValue("G_ALLOC_YEAR_LAST", 2005);
+        globals.post();
+    }
+    usrReadGlobals(db);
+    addMember(db, 1, QStringLiteral("Brown"), 10);
+    addMember(db, 2, QStringLiteral("Smith"), 20);
+}
+
+// Types the amount into the grid's "Subscription~Amount" cell of the row.
+void typeAmount(QTableView* grid, int row, const QString& amount)
+{
+    const QModelIndex cell = grid->model()->index(row, 4);
+    grid->setCurrentIndex(cell);
+    QTest::keyClick(grid, Qt::Key_F2);
+    QLineEdit* editor = nullptr;
+    for (QLineEdit* box : grid->findChildren<QLineEdit*>())
+        if (box->isVisible() && box->geometry().intersects(grid->visualRect(cell)))
+            editor = box;
+    QVERIFY(editor);
+    editor->selectAll();
+    QTest::keyClicks(editor, amount);
+    QTest::keyClick(editor, Qt::Key_Return);
+    // The delegate commits the typed text at the next turn of the event loop.
+    QCoreApplication::processEvents();
+}
+
+QString memberFigures(ClubDatabase& db, int id)
+{
+    Table members(db, QStringLiteral("Members"));
+    if (!members.findKey({id}))
+        return QStringLiteral("missing");
+    return QStringLiteral("%1 %2 %3").arg(members.asFloat("MEM_TOT_UNITS_HELD")).arg(members.asFloat("MEM_TOT_SUBS_TO_DATE")).arg(members.asFloat("MEM_SUB_PENDING"));
+}
+
+} // namespace
+
+class TestSubsWindow : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void init() { usrSetTaxClock([] { return QDate(2005, 4, 20); }); }
+    void cleanup() { usrSetTaxClock({}); }
+    void commandOpensWindowOnceRegistered();
+    void typedAmountsAllocatedWithoutLedgers();
+    void monthTwoAheadRevertsList();
+    void emptyListSendsFocusToClose();
+};
+
+void TestSubsWindow::emptyListSendsFocusToClose()
+{
+    TestEnvironment env;
+    RecordingMessenger messenger;
+    usrInitGlobalsTable(env.database(), QDate(2005, 4, 20));
+    TfrmSubs window(env.database());
+    window.show();
+    QApplication::setActiveWindow(&window);
+    window.grid()->setFocus();
+    QCOMPARE(QApplication::focusWidget(), window.closeButton());
+}
+
+void TestSubsWindow::commandOpensWindowOnceRegistered()
+{
+    TestEnvironment env;
+    RecordingMessenger messenger;
+    addClub(env.database());
+    TfrmMain frame;
+    QVERIFY(!frame.action(Command::Subscriptions)->isEnabled());
+    usrRegisterSubscriptionsWindow(frame);
+    QVERIFY(frame.action(Command::Subscriptions)->isEnabled());
+    frame.show();
+    frame.action(Command::Subscriptions)->trigger();
+    auto* window = frame.findChild<TfrmSubs*>();
+    QVERIFY(window);
+    QCOMPARE(window->windowTitle(), QStringLiteral("Subscriptions"));
+    QCOMPARE(window->grid()->model()->rowCount(), 2);
+}
+
+void TestSubsWindow::typedAmountsAllocatedWithoutLedgers()
+{
+    TestEnvironment env;
+    RecordingMessenger messenger;
+    addClub(env.database());
+    TfrmSubs window(env.database());
+    window.show();
+    typeAmount(window.grid(), 0, QStringLiteral("20"));
+    typeAmount(window.grid(), 1, QStringLiteral("-10"));
+    QCOMPARE(window.grid()->model()->index(0, 4).data().toString(), QStringLiteral("20.00"));
+    QCOMPARE(memberFigures(env.database(), 2), QStringLiteral("20 0 -10"));
+
+    messenger.answer({Messenger::Answer::No});  // "Update Accounting Ledgers?" unticked
+    QTest::mouseClick(window.allocateButton(), Qt::LeftButton);
+
+    QCOMPARE(memberFigures(env.database(), 1), QStringLiteral("20 20 0"));
+    QCOMPARE(memberFigures(env.database(), 2), QStringLiteral("15 -10 0"));
+    QCOMPARE(window.grid()->model()->index(0, 2).data().toString(), QStringLiteral("20.00"));
+    Table dealing(env.database(), QStringLiteral("HkpAcct"));
+    QVERIFY(!dealing.first());
+    Table admin(env.database(), QStringLiteral("HkpAdmin"));
+    QVERIFY(!admin.first());
+}
+
+void TestSubsWindow::monthTwoAheadRevertsList()
+{
+    TestEnvironment env;
+    RecordingMessenger messenger;
+    addClub(env.database());
+    TfrmSubs window(env.database());
+    window.show();
+    QCOMPARE(window.monthList()->currentIndex(), 3);  // April
+    window.monthList()->setCurrentIndex(5);
+    Q_EMIT window.monthList()->activated(5);
+    QCOMPARE(window.monthList()->currentIndex(), 3);
+    QCOMPARE(messenger.texts(QStringLiteral("information")),
+             QStringList{"Cannot enter subs more than 1 month ahead."});
+    window.monthList()->setCurrentIndex(4);
+    Q_EMIT window.monthList()->activated(4);
+    QCOMPARE(window.subs().month(), 5);
+}
+
+QTEST_MAIN(TestSubsWindow)
+#include "tst_subswindow.moc"
