@@ -1,6 +1,8 @@
 #include "shell/GridKit.h"
 
 #include <QAbstractItemModel>
+#include <QEvent>
+#include <QMetaProperty>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QRadioButton>
@@ -41,11 +43,12 @@ QTableView* usrMakeGrid(QWidget* parent, const QString& objectName, QAbstractIte
     return grid;
 }
 
-void usrSetUpGrid(QTableView* grid, const QString& objectName, QAbstractItemModel* model, GridStyle style)
+namespace {
+
+// What a grid and the overlay of its fixed columns share.
+void applyStyle(QTableView* grid, const GridStyle& style)
 {
-    grid->setObjectName(objectName);
-    grid->setModel(model);
-    grid->setItemDelegate(new GridDelegate(grid));
+    grid->setItemDelegate(new GridDelegate(grid, style.greyColumns));
     grid->setSelectionBehavior(style.editable ? QAbstractItemView::SelectItems : QAbstractItemView::SelectRows);
     grid->setSelectionMode(QAbstractItemView::SingleSelection);
     grid->setEditTriggers(style.editable ? QAbstractItemView::AllEditTriggers : QAbstractItemView::NoEditTriggers);
@@ -58,6 +61,34 @@ void usrSetUpGrid(QTableView* grid, const QString& objectName, QAbstractItemMode
     QHeaderView* header = grid->horizontalHeader();
     header->setHighlightSections(false);
     header->setDefaultAlignment(Qt::AlignCenter);
+}
+
+}  // namespace
+
+void usrSetUpGrid(QTableView* grid, const QString& objectName, QAbstractItemModel* model, GridStyle style)
+{
+    grid->setObjectName(objectName);
+    grid->setModel(model);
+    applyStyle(grid, style);
+    if (style.fixedColumns > 0)
+        new FixedColumnsView(grid, style.fixedColumns, style);
+}
+
+std::optional<PendingEdit> usrTakePendingEdit(QTableView* grid)
+{
+    const QModelIndex index = grid->currentIndex();
+    if (!index.isValid())
+        return std::nullopt;
+    // The view makes its editor a child of its viewport over the cell.
+    for (QWidget* editor : grid->viewport()->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+        if (!editor->isVisible() || !editor->geometry().intersects(grid->visualRect(index)))
+            continue;
+        const QByteArray property = editor->metaObject()->userProperty().name();
+        PendingEdit pending{index, editor->property(property.constData())};
+        Q_EMIT grid->itemDelegateForIndex(index)->closeEditor(editor, QAbstractItemDelegate::RevertModelCache);
+        return pending;
+    }
+    return std::nullopt;
 }
 
 int usrCellWidth(const QTableView* grid, const QString& text)
@@ -127,11 +158,17 @@ ColumnFitter* usrFitColumns(QTableView* grid, ColumnMinimums minimums, bool grid
 
 // ---------------------------------------------------------------------------
 
-bool GridDelegate::isGrey(const QModelIndex& index, const QWidget* grid)
+GridDelegate::GridDelegate(QObject* parent, std::set<int> greyColumns)
+    : QStyledItemDelegate(parent), m_greyColumns(std::move(greyColumns))
+{
+}
+
+bool GridDelegate::isGrey(const QModelIndex& index, const QWidget* grid) const
 {
     const auto* view = qobject_cast<const QAbstractItemView*>(grid);
     return view && view->editTriggers() != QAbstractItemView::NoEditTriggers
-           && !(index.flags() & Qt::ItemIsEditable);
+           && !(index.flags() & Qt::ItemIsEditable)
+           && (m_greyColumns.empty() || m_greyColumns.count(index.column()) > 0);
 }
 
 void GridDelegate::initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const
@@ -139,6 +176,93 @@ void GridDelegate::initStyleOption(QStyleOptionViewItem* option, const QModelInd
     QStyledItemDelegate::initStyleOption(option, index);
     if (isGrey(index, option->widget))
         option->backgroundBrush = option->palette.brush(QPalette::Window);
+}
+
+// ---------------------------------------------------------------------------
+
+FixedColumnsView::FixedColumnsView(QTableView* grid, int columns, const GridStyle& style)
+    : QTableView(grid), m_grid(grid), m_columns(columns)
+{
+    setObjectName(grid->objectName() + QStringLiteral("Fixed"));
+    setModel(grid->model());
+    setSelectionModel(grid->selectionModel());
+    applyStyle(this, style);
+    // The grid keeps the keyboard: a click here picks the cell through the
+    // shared selection, and typing still goes to the grid.
+    setFocusPolicy(Qt::NoFocus);
+    setFrameShape(QFrame::NoFrame);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setVerticalScrollMode(grid->verticalScrollMode());
+    verticalHeader()->setDefaultSectionSize(grid->verticalHeader()->defaultSectionSize());
+    // Scrolling by pixels lets a cell come out from under the fixed columns
+    // exactly rather than a whole column at a time.
+    grid->setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
+
+    connect(grid->horizontalHeader(), &QHeaderView::sectionResized, this, [this](int column, int, int width) {
+        if (column < m_columns) {
+            setColumnWidth(column, width);
+            follow();
+        }
+    });
+    connect(grid->verticalScrollBar(), &QScrollBar::valueChanged, verticalScrollBar(), &QScrollBar::setValue);
+    connect(verticalScrollBar(), &QScrollBar::valueChanged, grid->verticalScrollBar(), &QScrollBar::setValue);
+    connect(grid->selectionModel(), &QItemSelectionModel::currentChanged, this,
+            [this](const QModelIndex& current) { keepCurrentCellInView(current); });
+    QAbstractItemModel* model = grid->model();
+    connect(model, &QAbstractItemModel::modelReset, this, &FixedColumnsView::showOnlyFixedColumns);
+    connect(model, &QAbstractItemModel::columnsInserted, this, &FixedColumnsView::showOnlyFixedColumns);
+    grid->installEventFilter(this);
+    grid->horizontalHeader()->installEventFilter(this);
+    showOnlyFixedColumns();
+    show();
+}
+
+void FixedColumnsView::showOnlyFixedColumns()
+{
+    for (int column = 0; column < model()->columnCount(); ++column) {
+        setColumnHidden(column, column >= m_columns || m_grid->isColumnHidden(column));
+        if (column < m_columns)
+            setColumnWidth(column, m_grid->columnWidth(column));
+    }
+    follow();
+}
+
+void FixedColumnsView::follow()
+{
+    int width = 0;
+    for (int column = 0; column < m_columns; ++column)
+        if (!m_grid->isColumnHidden(column))
+            width += m_grid->columnWidth(column);
+    const int headingHeight = m_grid->horizontalHeader()->height();
+    horizontalHeader()->setFixedHeight(headingHeight);
+    const int frame = m_grid->frameWidth();
+    setGeometry(frame, frame, width, headingHeight + m_grid->viewport()->height());
+    verticalScrollBar()->setValue(m_grid->verticalScrollBar()->value());
+    raise();
+}
+
+bool FixedColumnsView::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::Resize || event->type() == QEvent::LayoutRequest)
+        follow();
+    return QTableView::eventFilter(watched, event);
+}
+
+// A cell reached by the keyboard that lies under the fixed columns is
+// scrolled out from under them.
+void FixedColumnsView::keepCurrentCellInView(const QModelIndex& current)
+{
+    if (!current.isValid() || current.column() < m_columns)
+        return;
+    const int hiddenPixels = width() - m_grid->visualRect(current).left();
+    if (hiddenPixels > 0)
+        m_grid->horizontalScrollBar()->setValue(m_grid->horizontalScrollBar()->value() - hiddenPixels);
+}
+
+FixedColumnsView* usrFixedColumnsOf(const QTableView* grid)
+{
+    return grid->findChild<FixedColumnsView*>(QString(), Qt::FindDirectChildrenOnly);
 }
 
 // ---------------------------------------------------------------------------

@@ -2,8 +2,10 @@
 // What every grid of the program shares, written once: the grid itself
 // (rows selected whole, no row numbers, headings centred on one or two
 // lines), columns sized so that nothing is clipped, read-only cells of an
-// editable grid painted grey, and the bar with the "Current"/"All" choice
-// that the register windows put under their pages.
+// editable grid painted grey, leading columns that stay in view when the
+// grid scrolls sideways, an edit still open posted before the window goes,
+// and the bar with the "Current"/"All" choice that the register windows put
+// under their pages.
 //
 // Columns are fitted to their heading and to their widest text, never below
 // a minimum the window gives (so an empty grid keeps its look), and fitted
@@ -12,12 +14,16 @@
 // other boxes can take the width of its columns as its own.
 
 #include <QFrame>
+#include <QModelIndex>
+#include <QTableView>
+#include <QVariant>
 #include <QStyledItemDelegate>
 #include <map>
+#include <optional>
+#include <set>
 
 class QAbstractItemModel;
 class QRadioButton;
-class QTableView;
 
 // A heading as the grids write it: a tilde marks the line break.
 QString usrGridHeading(const char* heading);
@@ -26,9 +32,27 @@ struct GridStyle {
     bool alternatingRows = false;
     // Cells the model flags editable can be typed in; the others are grey.
     bool editable = false;
+    // With editable: the columns whose read-only cells are grey. Empty means
+    // every column; a window names its figures here when its names and other
+    // read-only texts keep the grid's base colour.
+    std::set<int> greyColumns;
+    // Leading columns (names, say) that stay in view while the others scroll
+    // sideways beneath them.
+    int fixedColumns = 0;
 
-    static GridStyle alternating() { return {true, false}; }
-    static GridStyle editableCells() { return {false, true}; }
+    static GridStyle alternating() { return {true, false, {}, 0}; }
+    static GridStyle editableCells() { return {false, true, {}, 0}; }
+
+    GridStyle& greyOnly(std::set<int> columns)
+    {
+        greyColumns = std::move(columns);
+        return *this;
+    }
+    GridStyle& fixed(int leadingColumns)
+    {
+        fixedColumns = leadingColumns;
+        return *this;
+    }
 };
 
 // A grid over the model, named for tests and style sheets.
@@ -72,18 +96,59 @@ ColumnFitter* usrFitColumns(QTableView* grid, ColumnMinimums minimums = ColumnMi
 // The pixels a text takes in a cell of the grid, with the cell's margins.
 int usrCellWidth(const QTableView* grid, const QString& text);
 
+// The cell the treasurer is still typing in when the window closes, and what
+// is typed in it. usrTakePendingEdit closes the editor without posting, so
+// that the window hands the text to its register, which posts it (or says
+// why not) as leaving the cell would have; nothing typed is lost unseen.
+struct PendingEdit {
+    QModelIndex index;
+    QVariant value;
+};
+std::optional<PendingEdit> usrTakePendingEdit(QTableView* grid);
+
+// The view laid over a grid's fixed columns; made by usrSetUpGrid when the
+// style asks for fixed columns. It shares the grid's model, selection and
+// painting, and follows its widths, heading height and vertical scrolling,
+// so the leading columns look part of the grid but never scroll sideways.
+class FixedColumnsView : public QTableView {
+    Q_OBJECT
+public:
+    FixedColumnsView(QTableView* grid, int columns, const GridStyle& style);
+
+    int fixedColumns() const { return m_columns; }
+    // Places the overlay over the grid's leading columns again.
+    void follow();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void showOnlyFixedColumns();
+    void keepCurrentCellInView(const QModelIndex& current);
+
+    QTableView* m_grid;
+    int m_columns;
+};
+// The overlay of a grid set up with fixed columns, or nullptr.
+FixedColumnsView* usrFixedColumnsOf(const QTableView* grid);
+
 // Paints the cells an editable grid does not let the treasurer change in the
 // window's grey, so that what may be typed stands out.
 class GridDelegate : public QStyledItemDelegate {
     Q_OBJECT
 public:
-    using QStyledItemDelegate::QStyledItemDelegate;
+    // greyColumns: as GridStyle's; empty for every column.
+    explicit GridDelegate(QObject* parent, std::set<int> greyColumns = {});
 
-    // Whether the cell is shown grey: the grid takes typing, the cell not.
-    static bool isGrey(const QModelIndex& index, const QWidget* grid);
+    // Whether the cell is shown grey: the grid takes typing, the cell not,
+    // and its column is one of the grey ones.
+    bool isGrey(const QModelIndex& index, const QWidget* grid) const;
 
 protected:
     void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override;
+
+private:
+    std::set<int> m_greyColumns;
 };
 
 // The framed pair of radio buttons that chooses between the records that are

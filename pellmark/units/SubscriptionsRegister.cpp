@@ -134,6 +134,17 @@ void SubscriptionsRegister::usrRefresh()
     Q_EMIT changed();
 }
 
+void SubscriptionsRegister::storePending(int row, double pounds)
+{
+    Table members(m_database, kMembers);
+    if (!members.findKey({m_rows[row].member.id}))
+        throw PellError(QStringLiteral("The member is no longer in the club's records."));
+    members.edit();
+    members.setValue("MEM_SUB_PENDING", pounds);
+    members.post();
+    m_rows[row].member.pendingPounds = pounds;
+}
+
 bool SubscriptionsRegister::setPending(int row, double pounds)
 {
     if (row < 0 || row >= int(m_rows.size()))
@@ -143,19 +154,28 @@ bool SubscriptionsRegister::setPending(int row, double pounds)
         return false;
     }
     try {
-        Table members(m_database, kMembers);
-        if (!members.findKey({m_rows[row].member.id}))
-            throw PellError(QStringLiteral("The member is no longer in the club's records."));
-        members.edit();
-        members.setValue("MEM_SUB_PENDING", pounds);
-        members.post();
+        storePending(row, pounds);
     } catch (const PellError& e) {
         usrShowError(e.message());
         usrWriteToLog(QStringLiteral("TfrmSubscr.setPending ") + e.message());
         return false;
     }
-    m_rows[row].member.pendingPounds = pounds;
     return true;
+}
+
+void SubscriptionsRegister::postEditOnClose(int row, const QString& text)
+{
+    if (row < 0 || row >= int(m_rows.size()))
+        return;
+    bool ok = false;
+    const double pounds = QString(text).remove(QLatin1Char(',')).trimmed().toDouble(&ok);
+    try {
+        if (!ok || !std::isfinite(pounds))
+            throw PellError(usrQuote(text) + QStringLiteral(" is not a valid floating point value"));
+        storePending(row, pounds);
+    } catch (const PellError& e) {
+        usrWriteToLog(QStringLiteral("TfrmSubscr.FormCloseQuery ") + e.message());
+    }
 }
 
 bool SubscriptionsRegister::setPendingText(int row, const QString& text)

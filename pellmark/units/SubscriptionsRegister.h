@@ -68,9 +68,11 @@ public:
     // members were allocated.
     bool allocate();
 
-    // The window closes: nothing is pending in memory, every change is
-    // already written.
-    void closing() {}
+    // The window closes with an amount still being typed for a listed
+    // member: it is written as leaving the cell would. The window closes
+    // whatever happens, so a text that is not a number or a failed write is
+    // only logged ("TfrmSubscr.FormCloseQuery ") and the amount dropped.
+    void postEditOnClose(int row, const QString& text);
 
 Q_SIGNALS:
     void rowsReset();
@@ -78,6 +80,8 @@ Q_SIGNALS:
 
 private:
     void readRows();
+    // Writes MEM_SUB_PENDING of a listed member; PellError on failure.
+    void storePending(int row, double pounds);
     void resetPendingToDefaults();
     void writeAllocation(const SubsAllocation& allocation);
     void postLedgerEntries(const SubsAllocation& allocation);

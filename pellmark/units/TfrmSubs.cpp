@@ -7,6 +7,7 @@
 #include "units/SubsModel.h"
 #include "units/SubscriptionsRegister.h"
 
+#include <QCloseEvent>
 #include <QComboBox>
 #include <QEvent>
 #include <QGridLayout>
@@ -25,7 +26,12 @@ TfrmSubs::TfrmSubs(ClubDatabase& database, QWidget* parent) : ChildWindow(Window
     setObjectName(QStringLiteral("frmSubscr"));
     m_subs = new SubscriptionsRegister(database, this);
     m_model = new SubsModel(*m_subs, this);
-    m_grid = usrMakeGrid(this, QStringLiteral("grdSubs"), m_model, GridStyle::editableCells());
+    // The names stay in view while the figures scroll; only the three
+    // figures the treasurer cannot type over are grey.
+    m_grid = usrMakeGrid(this, QStringLiteral("grdSubs"), m_model,
+                         GridStyle::editableCells()
+                             .greyOnly({SubsModel::UnitsHeld, SubsModel::UnitsValue, SubsModel::SubsPaid})
+                             .fixed(2));
     usrFitColumns(m_grid, ColumnMinimums(60));
 
     auto* settings = new QGridLayout;
@@ -106,6 +112,13 @@ bool TfrmSubs::eventFilter(QObject* watched, QEvent* event)
 }
 
 TfrmSubs::~TfrmSubs() = default;
+
+void TfrmSubs::closeEvent(QCloseEvent* event)
+{
+    if (const std::optional<PendingEdit> pending = usrTakePendingEdit(m_grid))
+        m_subs->postEditOnClose(pending->index.row(), pending->value.toString());
+    ChildWindow::closeEvent(event);
+}
 
 void TfrmSubs::usrRefresh()
 {

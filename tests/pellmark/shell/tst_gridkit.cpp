@@ -1,12 +1,17 @@
 // The grid kit: columns fitted to their headings and texts (and fitted again
 // when the rows change), the grid that takes its columns' width, read-only
-// cells of an editable grid painted grey, and the "Current"/"All" bar.
+// cells of an editable grid painted grey (every column or the ones named),
+// fixed leading columns that stay put when the grid scrolls sideways, the
+// edit still open when a window closes, and the "Current"/"All" bar.
 
 #include "GridKit.h"
 
 #include <QApplication>
 #include <QHeaderView>
 #include <QImage>
+#include <QLineEdit>
+#include <QPointer>
+#include <QScrollBar>
 #include <QRadioButton>
 #include <QSignalSpy>
 #include <QStandardItemModel>
@@ -41,6 +46,9 @@ private Q_SLOTS:
     void gridTakesItsColumnsWidth();
     void stretchedColumnKeepsRoom();
     void readOnlyCellsOfAnEditableGridAreGrey();
+    void greyOnlyTheNamedColumns();
+    void fixedColumnsStayPutWhenScrolledSideways();
+    void openEditTakenWithItsText();
     void choiceBar();
 };
 
@@ -136,9 +144,10 @@ void TestGridKit::readOnlyCellsOfAnEditableGridAreGrey()
         model->item(row, 0)->setEditable(false);
     QTableView* editable = usrMakeGrid(&window, QStringLiteral("prices"), model, GridStyle::editableCells());
     QTableView* readOnly = usrMakeGrid(&window, QStringLiteral("list"), model);
-    QVERIFY(GridDelegate::isGrey(model->index(1, 0), editable));
-    QVERIFY(!GridDelegate::isGrey(model->index(1, 1), editable));
-    QVERIFY(!GridDelegate::isGrey(model->index(1, 0), readOnly));
+    const auto* delegate = qobject_cast<GridDelegate*>(editable->itemDelegate());
+    QVERIFY(delegate->isGrey(model->index(1, 0), editable));
+    QVERIFY(!delegate->isGrey(model->index(1, 1), editable));
+    QVERIFY(!qobject_cast<GridDelegate*>(readOnly->itemDelegate())->isGrey(model->index(1, 0), readOnly));
 
     // As painted: the name cell of the row not selected in the window's grey,
     // its price in the grid's base colour.
@@ -151,6 +160,95 @@ void TestGridKit::readOnlyCellsOfAnEditableGridAreGrey()
     const QPoint inPrice(price.left() + 3, price.top() + 3);
     QCOMPARE(image.pixelColor(inName), editable->palette().color(QPalette::Window));
     QCOMPARE(image.pixelColor(inPrice), editable->palette().color(QPalette::Base));
+}
+
+// A model of two rows and six columns: a name, a first name and four
+// figures; only the fifth column takes typing.
+QStandardItemModel* memberColumns(QObject* parent)
+{
+    auto* model = new QStandardItemModel(0, 6, parent);
+    for (int row = 0; row < 2; ++row) {
+        QList<QStandardItem*> items;
+        for (int column = 0; column < 6; ++column) {
+            auto* item = new QStandardItem(QStringLiteral("%1,%2 wide enough to scroll").arg(row).arg(column));
+            item->setEditable(column == 4);
+            items.append(item);
+        }
+        model->appendRow(items);
+    }
+    return model;
+}
+
+void TestGridKit::greyOnlyTheNamedColumns()
+{
+    QWidget window;
+    QStandardItemModel* model = memberColumns(&window);
+    QTableView* grid =
+        usrMakeGrid(&window, QStringLiteral("subs"), model, GridStyle::editableCells().greyOnly({2, 3, 5}));
+    const auto* delegate = qobject_cast<GridDelegate*>(grid->itemDelegate());
+    QList<bool> grey;
+    for (int column = 0; column < 6; ++column)
+        grey.append(delegate->isGrey(model->index(0, column), grid));
+    QCOMPARE(grey, (QList<bool>{false, false, true, true, false, true}));
+}
+
+void TestGridKit::fixedColumnsStayPutWhenScrolledSideways()
+{
+    QWidget window;
+    QStandardItemModel* model = memberColumns(&window);
+    QTableView* grid = usrMakeGrid(&window, QStringLiteral("subs"), model, GridStyle::editableCells().fixed(2));
+    usrFitColumns(grid);
+    grid->resize(grid->columnWidth(0) + grid->columnWidth(1) + 120, 150);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+
+    FixedColumnsView* fixed = usrFixedColumnsOf(grid);
+    QVERIFY(fixed);
+    QCOMPARE(fixed->width(), grid->columnWidth(0) + grid->columnWidth(1));
+    QVERIFY(!fixed->isColumnHidden(1));
+    QVERIFY(fixed->isColumnHidden(2));
+
+    // Going to the last column scrolls the grid, not the fixed names: they
+    // still show the first two columns at the grid's left edge.
+    grid->setCurrentIndex(model->index(1, 5));
+    QVERIFY(grid->horizontalScrollBar()->value() > 0);
+    QCOMPARE(fixed->pos(), QPoint(grid->frameWidth(), grid->frameWidth()));
+    QCOMPARE(fixed->columnAt(1), 0);
+    QVERIFY(fixed->isVisible());
+    // The current cell is in view beside them, not beneath them.
+    QVERIFY(grid->visualRect(model->index(1, 5)).left() >= fixed->width());
+
+    // Coming back to the third column brings it out from under the names.
+    grid->setCurrentIndex(model->index(1, 2));
+    QCOMPARE(grid->visualRect(model->index(1, 2)).left(), fixed->width());
+
+    // A row picked in the names is the grid's row too.
+    fixed->setCurrentIndex(model->index(0, 0));
+    QCOMPARE(grid->currentIndex().row(), 0);
+}
+
+void TestGridKit::openEditTakenWithItsText()
+{
+    QWidget window;
+    QStandardItemModel* model = memberColumns(&window);
+    QTableView* grid = usrMakeGrid(&window, QStringLiteral("subs"), model, GridStyle::editableCells());
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QVERIFY(!usrTakePendingEdit(grid));
+
+    grid->setCurrentIndex(model->index(1, 4));
+    grid->edit(model->index(1, 4));
+    QPointer<QLineEdit> editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+    QVERIFY(editor);
+    editor->setText(QStringLiteral("25.00"));
+    const std::optional<PendingEdit> pending = usrTakePendingEdit(grid);
+    QVERIFY(pending);
+    QCOMPARE(pending->index, model->index(1, 4));
+    QCOMPARE(pending->value.toString(), QStringLiteral("25.00"));
+    // Taken, not posted: the window hands it on; the editor is gone.
+    QCOMPARE(model->index(1, 4).data().toString(), QStringLiteral("1,4 wide enough to scroll"));
+    QVERIFY(!editor || !editor->isVisible());
+    QVERIFY(!usrTakePendingEdit(grid));
 }
 
 void TestGridKit::choiceBar()

@@ -1,6 +1,8 @@
 // The Subscriptions window driven offscreen: the command opens it once it is
 // registered, amounts typed into the grid reach the members, "Allocate Subs."
-// with the ledger box unticked writes the members and no ledger entry.
+// with the ledger box unticked writes the members and no ledger entry, an
+// amount still being typed when the window closes is written (or, when it is
+// not a number, logged and dropped), and the names stay in view.
 
 #include "ActionCodes.h"
 #include "Globals.h"
@@ -8,6 +10,8 @@
 #include "Table.h"
 #include "TestEnvironment.h"
 #include "TfrmMain.h"
+#include "ErrorLog.h"
+#include "GridKit.h"
 #include "clubtax/TaxState.h"
 #include "units/RegisterSubscriptions.h"
 #include "units/SubscriptionsRegister.h"
@@ -95,7 +99,68 @@ private Q_SLOTS:
     void typedAmountsAllocatedWithoutLedgers();
     void monthTwoAheadRevertsList();
     void emptyListSendsFocusToClose();
+    void amountStillTypedWhenClosing_data();
+    void amountStillTypedWhenClosing();
+    void namesFixedAndOnlyFiguresGrey();
 };
+
+void TestSubsWindow::amountStillTypedWhenClosing_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("smithAfter");
+    QTest::addColumn<QString>("logged");
+    QTest::newRow("a number is written") << QStringLiteral("12.5") << QStringLiteral("20 0 12.5") << QString();
+    QTest::newRow("not a number is dropped and logged")
+        << QStringLiteral("12x") << QStringLiteral("20 0 0")
+        << QStringLiteral("TfrmSubscr.FormCloseQuery \"12x\" is not a valid floating point value");
+}
+
+void TestSubsWindow::amountStillTypedWhenClosing()
+{
+    QFETCH(QString, typed);
+    QFETCH(QString, smithAfter);
+    QFETCH(QString, logged);
+    TestEnvironment env;
+    RecordingMessenger messenger;
+    addClub(env.database());
+    auto* window = new TfrmSubs(env.database());
+    window->setAttribute(Qt::WA_DeleteOnClose);
+    window->show();
+    QApplication::setActiveWindow(window);
+    const QModelIndex cell = window->grid()->model()->index(1, 4);
+    window->grid()->setCurrentIndex(cell);
+    window->grid()->edit(cell);
+    auto* editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+    QVERIFY(editor);
+    editor->setText(typed);
+    window->close();
+    QCOMPARE(memberFigures(env.database(), 2), smithAfter);
+    const QString log = QString::fromUtf8(TestEnvironment::readFile(usrErrorLogPath()));
+    if (logged.isEmpty())
+        QVERIFY(!log.contains(QStringLiteral("FormCloseQuery")));
+    else
+        QVERIFY2(log.contains(logged), qPrintable(log));
+    // The window closes quietly either way.
+    QVERIFY(messenger.entries().isEmpty());
+}
+
+void TestSubsWindow::namesFixedAndOnlyFiguresGrey()
+{
+    TestEnvironment env;
+    RecordingMessenger messenger;
+    addClub(env.database());
+    TfrmSubs window(env.database());
+    const FixedColumnsView* names = usrFixedColumnsOf(window.grid());
+    QVERIFY(names);
+    QCOMPARE(names->fixedColumns(), 2);
+    const auto* delegate = qobject_cast<GridDelegate*>(window.grid()->itemDelegate());
+    QList<bool> grey;
+    for (int column = 0; column < window.grid()->model()->columnCount(); ++column)
+        grey.append(delegate->isGrey(window.grid()->model()->index(0, column), window.grid()));
+    // Surname, first name: plain; units held, their value: grey; the amount
+    // typed: plain; subscriptions paid: grey.
+    QCOMPARE(grey, (QList<bool>{false, false, true, true, false, true}));
+}
 
 void TestSubsWindow::emptyListSendsFocusToClose()
 {
