@@ -8,6 +8,7 @@
 #include "RecordingMessenger.h"
 #include "Table.h"
 #include "TableOps.h"
+#include "TableReads.h"
 #include "TestEnvironment.h"
 
 #include <QFile>
@@ -26,14 +27,6 @@ void addMember(ClubDatabase& db, int id, const QString& surname, const QVariant&
     members.setValue("MEM_TOT_UNITS_HELD", units);
     members.setValue("MEM_CASH_DUE", cashDue);
     members.post();
-}
-
-QStringList surnames(Table& t)
-{
-    QStringList names;
-    for (bool ok = t.first(); ok; ok = t.next())
-        names << t.asString("MEM_L_NAME");
-    return names;
 }
 
 }  // namespace

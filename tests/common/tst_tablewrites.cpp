@@ -9,6 +9,7 @@
 #include "RecordingMessenger.h"
 #include "Table.h"
 #include "TableOps.h"
+#include "TableReads.h"
 #include "TestEnvironment.h"
 
 #include <QTest>
@@ -39,14 +40,6 @@ void addMembers(ClubDatabase& db, const QStringList& surnames)
     for (int i = 0; i < surnames.size(); ++i)
         addRecord(db, QStringLiteral("Members"), QStringLiteral("MEMBER_ID"), QStringLiteral("MEM_L_NAME"), i + 1,
                   surnames[i]);
-}
-
-QStringList surnames(Table& t)
-{
-    QStringList names;
-    for (bool ok = t.first(); ok; ok = t.next())
-        names << t.asString("MEM_L_NAME");
-    return names;
 }
 
 }  // namespace

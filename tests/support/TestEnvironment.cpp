@@ -49,6 +49,20 @@ QByteArray TestEnvironment::readFile(const QString& path)
     return file.readAll();
 }
 
+QString TestEnvironment::sqlOnTable(const QString& tableName, const QString& sql)
+{
+    const TableDef* table = findTableDef(tableName);
+    if (!table)
+        return QStringLiteral("no table ") + tableName;
+    try {
+        auto other = SqliteConnection::open(m_database->tableFilePath(*table), false);
+        other->exec(sql);
+        return {};
+    } catch (const PellError& e) {
+        return e.message();
+    }
+}
+
 bool TestEnvironment::otherProgramCanWrite(const QString& tableName)
 {
     const TableDef* table = findTableDef(tableName);

@@ -25,6 +25,11 @@ public:
     // again. False while any reader holds the file.
     bool otherProgramCanWrite(const QString& tableName);
 
+    // Runs SQL on the table's file through a connection of its own, as
+    // another program would (a trigger that refuses a record, say, to make a
+    // step fail part-way). The error text, or empty when it ran.
+    QString sqlOnTable(const QString& tableName, const QString& sql);
+
     // Reads a whole file as text (empty when missing).
     static QByteArray readFile(const QString& path);
 

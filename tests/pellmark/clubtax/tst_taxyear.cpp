@@ -18,7 +18,6 @@
 
 #include <QDir>
 #include <QTest>
-#include <sqlite3.h>
 
 namespace {
 
@@ -44,18 +43,6 @@ const QString kYearEndSection = QStringLiteral("TAX_APPORTIONMENT_Year End 05/04
 
 // What another program (the tax utility) does to the file meanwhile, on a
 // connection of its own.
-void sqlOnTable(const QString& path, const char* sql)
-{
-    sqlite3* db = nullptr;
-    QCOMPARE(sqlite3_open(QFile::encodeName(path).constData(), &db), SQLITE_OK);
-    char* error = nullptr;
-    const int rc = sqlite3_exec(db, sql, nullptr, nullptr, &error);
-    const QString message = QString::fromUtf8(error ? error : "");
-    sqlite3_free(error);
-    sqlite3_close(db);
-    QVERIFY2(rc == SQLITE_OK, qPrintable(message));
-}
-
 }  // namespace
 
 class TestTaxYear : public QObject {
@@ -240,9 +227,9 @@ void TestTaxYear::failedResetLeavesTablesAsBefore()
     TestEnvironment env;
     RecordingMessenger messenger;
     addYearEndClub(env.database());
-    sqlOnTable(env.dataFolder() + QStringLiteral("Members.db"),
-               "CREATE TRIGGER refuse_member_2 BEFORE UPDATE ON Members WHEN OLD.MEMBER_ID = 2 "
-               "BEGIN SELECT RAISE(ABORT, 'member 2 refused'); END;");
+    QCOMPARE(env.sqlOnTable(QStringLiteral("Members"),
+                             "CREATE TRIGGER refuse_member_2 BEFORE UPDATE ON Members WHEN OLD.MEMBER_ID = 2 "
+                             "BEGIN SELECT RAISE(ABORT, 'member 2 refused'); END;"), QString());
 
     QVERIFY(!usrTaxStartNewYear(env.database(), true));
 
@@ -267,8 +254,7 @@ void TestTaxYear::periodChangedMeanwhileIsRespected()
     TestEnvironment env;
     RecordingMessenger messenger;
     addYearEndClub(env.database());
-    sqlOnTable(env.dataFolder() + QStringLiteral("Globals.db"),
-               "UPDATE Globals SET G_TAX_YEAR_START = '2004-04-06', G_TAX_YEAR_END = '2005-04-05'");
+    QCOMPARE(env.sqlOnTable(QStringLiteral("Globals"), "UPDATE Globals SET G_TAX_YEAR_START = '2004-04-06', G_TAX_YEAR_END = '2005-04-05'"), QString());
     QCOMPARE(clubGlobals().taxYearEnd, QDate(2004, 4, 5));  // the stale copy
 
     QVERIFY(usrTaxAllocationBeyondPeriod(env.database(), 5, 2004));

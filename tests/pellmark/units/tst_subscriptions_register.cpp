@@ -15,10 +15,8 @@
 #include "clubtax/TaxState.h"
 #include "units/SubscriptionsRegister.h"
 
-#include <QFile>
 #include <QTest>
 #include <limits>
-#include <sqlite3.h>
 
 namespace {
 
@@ -108,18 +106,6 @@ QStringList subsHistory()
 }
 
 // What another program does to a table file meanwhile.
-void sqlOnTable(const QString& path, const char* sql)
-{
-    sqlite3* db = nullptr;
-    QCOMPARE(sqlite3_open(QFile::encodeName(path).constData(), &db), SQLITE_OK);
-    char* error = nullptr;
-    const int rc = sqlite3_exec(db, sql, nullptr, nullptr, &error);
-    const QString message = QString::fromUtf8(error ? error : "");
-    sqlite3_free(error);
-    sqlite3_close(db);
-    QVERIFY2(rc == SQLITE_OK, qPrintable(message));
-}
-
 } // namespace
 
 class TestSubscriptionsRegister : public QObject {
@@ -291,10 +277,10 @@ void TestSubscriptionsRegister::failureOnThirdMemberLeavesEveryMember()
     QVERIFY(reg.setPending(1, 10));  // three members paying
     // The month's crediting is an earlier step: take it first, so that what
     // the failed allocation must leave alone is plain to see.
-    sqlOnTable(env.dataFolder() + QStringLiteral("Members.db"),
-               "CREATE TRIGGER refuse_smith BEFORE UPDATE ON Members "
-               "WHEN OLD.MEMBER_ID = 3 AND NEW.MEM_TOT_SUBS_TO_DATE <> OLD.MEM_TOT_SUBS_TO_DATE "
-               "BEGIN SELECT RAISE(ABORT, 'member 3 refused'); END;");
+    QCOMPARE(env.sqlOnTable(QStringLiteral("Members"),
+                             "CREATE TRIGGER refuse_smith BEFORE UPDATE ON Members "
+                             "WHEN OLD.MEMBER_ID = 3 AND NEW.MEM_TOT_SUBS_TO_DATE <> OLD.MEM_TOT_SUBS_TO_DATE "
+                             "BEGIN SELECT RAISE(ABORT, 'member 3 refused'); END;"), QString());
     const QString before = QStringLiteral("1 20 100 150 80   \n2 10 10 15 80   \n3 30 40 60 80   ");
 
     QVERIFY(!reg.allocate());
