@@ -79,3 +79,12 @@ list(APPEND PELLMARK_LOGIC_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/WithdrawalsRegister.cpp
   ${CMAKE_CURRENT_LIST_DIR}/WithdrawalsRegister.h
 )
+# The Withdrawals window over its register.
+list(APPEND PELLMARK_UI_SOURCES
+  ${CMAKE_CURRENT_LIST_DIR}/WithdrawalsModel.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/WithdrawalsModel.h
+  ${CMAKE_CURRENT_LIST_DIR}/TfrmWithdrawals.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/TfrmWithdrawals.h
+  ${CMAKE_CURRENT_LIST_DIR}/RegisterWithdrawals.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/RegisterWithdrawals.h
+)
