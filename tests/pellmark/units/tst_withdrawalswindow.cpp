@@ -1,8 +1,8 @@
 // The Withdrawals window driven offscreen: the command opens it once it is
 // registered, the right-click menus follow the grid's column, "Sell All
 // Units For Member" and "Copy Net Cash Due" reach the members, "Allocate
-// Sale" and "Repay Cash" store them, and closing with cash entered but not
-// repaid asks first.
+// Sale" and "Repay Cash" store them, closing with cash entered but not
+// repaid asks first, and with nobody listed the focus goes on to "Close".
 
 #include "ActionCodes.h"
 #include "Globals.h"
@@ -124,6 +124,7 @@ private Q_SLOTS:
     void menusFollowTheColumn();
     void sellAllAllocatedThenRepaid();
     void closingWithCashUnpaidAsks();
+    void emptyListSendsFocusToClose();
 };
 
 void TestWithdrawalsWindow::commandOpensWindowOnceRegistered()
@@ -247,6 +248,18 @@ void TestWithdrawalsWindow::closingWithCashUnpaidAsks()
     QTRY_VERIFY(!window);
     QCOMPARE(messenger.texts(QStringLiteral("confirm")),
              QStringList(2, QStringLiteral("There is outstanding cash to be repaid.  Exit anyway?")));
+}
+
+void TestWithdrawalsWindow::emptyListSendsFocusToClose()
+{
+    TestEnvironment env;
+    RecordingMessenger messenger;
+    usrInitGlobalsTable(env.database(), QDate(2005, 4, 20));
+    TfrmWithdrawals window(env.database());
+    window.show();
+    QApplication::setActiveWindow(&window);
+    window.grid()->setFocus();
+    QCOMPARE(QApplication::focusWidget(), window.closeButton());
 }
 
 QTEST_MAIN(TestWithdrawalsWindow)
