@@ -8,6 +8,7 @@
 #include "units/RegisterMembers.h"
 #include "units/RegisterSubscriptions.h"
 #include "units/RegisterValuation.h"
+#include "units/RegisterWithdrawals.h"
 
 void usrRegisterWindows(TfrmMain& mainWindow)
 {
@@ -15,6 +16,7 @@ void usrRegisterWindows(TfrmMain& mainWindow)
     usrRegisterProgramReports(mainWindow);
     usrRegisterMembersWindow(mainWindow);
     usrRegisterSubscriptionsWindow(mainWindow);
+    usrRegisterWithdrawalsWindow(mainWindow);
     usrRegisterAssetsWindow(mainWindow);
     usrRegisterValuation(mainWindow);
     usrRegisterClubTax(mainWindow);

@@ -5,18 +5,11 @@
 #include "Names.h"
 #include "Rounding.h"
 
-#include <cmath>
-
 using pell::usrFormat;
 
 double usrSubsAllocationUnitValue(double storedPence)
 {
     return round2(storedPence);
-}
-
-bool usrSubsUnitValueUsable(double pence)
-{
-    return std::isfinite(pence) && pence > 0;
 }
 
 SubsAllocation usrComputeSubsAllocation(const std::vector<SubsMember>& listed, double allocationPence,
@@ -69,10 +62,10 @@ QString usrSubsLedgerTitle(const SubsAllocation& allocation, int month, int year
     return usrFormat(u"%s %s: %s members", {subs, code, count});
 }
 
-std::vector<SubsLedgerEntry> usrSubsLedgerEntries(const SubsAllocation& allocation, int month, int year,
-                                                  bool aggregate, bool brokerageToAdmin)
+std::vector<LedgerRequest> usrSubsLedgerEntries(const SubsAllocation& allocation, int month, int year,
+                                                bool aggregate, bool brokerageToAdmin)
 {
-    std::vector<SubsLedgerEntry> entries;
+    std::vector<LedgerRequest> entries;
     const QString code = periodCode(month, year);
     if (aggregate) {
         entries.push_back({LedgerEntryKind::DealingSubscriptions, usrSubsLedgerTitle(allocation, month, year),

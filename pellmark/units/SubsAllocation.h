@@ -6,7 +6,7 @@
 // club's brokerage on purchases is taken off; the member's totals rise with
 // it. The club's stored figures depend on rounding at exactly these steps,
 // so every figure is rounded where the club's rule rounds it and nowhere else.
-#include "ledgers/LedgerEntryKind.h"
+#include "ledgers/LedgerRequests.h"
 
 #include <QString>
 #include <vector>
@@ -50,9 +50,6 @@ struct SubsAllocation {
 // The unit value subscriptions are allocated at: the stored one to the penny.
 double usrSubsAllocationUnitValue(double storedPence);
 
-// A unit value the allocation can divide by: a finite number above 0.
-bool usrSubsUnitValueUsable(double pence);
-
 // Works out the allocation of every listed member whose pending amount is
 // not 0 (a negative one too: it takes units away). allocationPence is the
 // allocation unit value, buyRateFraction the club's brokerage on purchases,
@@ -66,15 +63,8 @@ SubsAllocation usrComputeSubsAllocation(const std::vector<SubsMember>& listed, d
 // included), otherwise "Subs 04/05: 3 members".
 QString usrSubsLedgerTitle(const SubsAllocation& allocation, int month, int year);
 
-// One ledger entry the allocation asks for, dated by the caller.
-struct SubsLedgerEntry {
-    LedgerEntryKind kind;
-    QString title;
-    double amountPounds = 0;
-};
-
 // The entries, in posting order: one "IU" for the whole allocation (aggregate)
 // or one per allocated member, then, when brokerage goes to the admin ledger
 // and there was any, the "MI" and "EO" that move it there.
-std::vector<SubsLedgerEntry> usrSubsLedgerEntries(const SubsAllocation& allocation, int month, int year,
-                                                  bool aggregate, bool brokerageToAdmin);
+std::vector<LedgerRequest> usrSubsLedgerEntries(const SubsAllocation& allocation, int month, int year,
+                                                bool aggregate, bool brokerageToAdmin);

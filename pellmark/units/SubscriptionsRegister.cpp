@@ -16,7 +16,8 @@
 #include "clubtax/TaxState.h"
 #include "clubtax/TaxUnits.h"
 #include "clubtax/TaxYear.h"
-#include "ledgers/LedgerPostings.h"
+#include "ledgers/LedgerRequests.h"
+#include "units/UnitValue.h"
 
 #include <QDate>
 #include <cmath>
@@ -248,7 +249,7 @@ bool SubscriptionsRegister::allocate()
         return false;
     // The allocation divides by the unit value: with none usable a member
     // would be given infinite or undefined units.
-    if (!usrSubsUnitValueUsable(m_unitValuePence)) {
+    if (!usrUnitValueUsable(m_unitValuePence)) {
         usrShowInfo(QStringLiteral("Cannot allocate subscriptions at a unit value of ")
                     + usrFormat(u"%f", {m_unitValuePence}) + QStringLiteral(" pence."));
         return false;
@@ -320,10 +321,9 @@ void SubscriptionsRegister::writeAllocation(const SubsAllocation& allocation)
 
 void SubscriptionsRegister::postLedgerEntries(const SubsAllocation& allocation)
 {
-    const QDate today = QDate::currentDate();
     const ProgramSettings& settings = programSettings();
-    for (const SubsLedgerEntry& entry :
-         usrSubsLedgerEntries(allocation, m_month, m_year, settings.aggregateSubs, settings.brokerageToAdmin))
-        usrAccountingLedgerEntry(m_database, entry.kind, entry.kind, entry.title, today, today, QString(),
-                                 entry.amountPounds, 0, false, false);
+    usrPostLedgerRequests(m_database,
+                          usrSubsLedgerEntries(allocation, m_month, m_year, settings.aggregateSubs,
+                                               settings.brokerageToAdmin),
+                          QDate::currentDate());
 }

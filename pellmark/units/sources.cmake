@@ -60,6 +60,7 @@ list(APPEND PELLMARK_LOGIC_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/SubsAllocation.h
   ${CMAKE_CURRENT_LIST_DIR}/SubscriptionsRegister.cpp
   ${CMAKE_CURRENT_LIST_DIR}/SubscriptionsRegister.h
+  ${CMAKE_CURRENT_LIST_DIR}/UnitValue.h
 )
 # The Subscriptions window over its register.
 list(APPEND PELLMARK_UI_SOURCES
@@ -69,4 +70,21 @@ list(APPEND PELLMARK_UI_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/TfrmSubs.h
   ${CMAKE_CURRENT_LIST_DIR}/RegisterSubscriptions.cpp
   ${CMAKE_CURRENT_LIST_DIR}/RegisterSubscriptions.h
+)
+# Withdrawals: the sale's and the repayment's figures and the register
+# behind the window.
+list(APPEND PELLMARK_LOGIC_SOURCES
+  ${CMAKE_CURRENT_LIST_DIR}/WithdrawalCalc.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/WithdrawalCalc.h
+  ${CMAKE_CURRENT_LIST_DIR}/WithdrawalsRegister.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/WithdrawalsRegister.h
+)
+# The Withdrawals window over its register.
+list(APPEND PELLMARK_UI_SOURCES
+  ${CMAKE_CURRENT_LIST_DIR}/WithdrawalsModel.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/WithdrawalsModel.h
+  ${CMAKE_CURRENT_LIST_DIR}/TfrmWithdrawals.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/TfrmWithdrawals.h
+  ${CMAKE_CURRENT_LIST_DIR}/RegisterWithdrawals.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/RegisterWithdrawals.h
 )

@@ -3,6 +3,7 @@
 // history line, the ledger title and the ledger entries under both options.
 
 #include "units/SubsAllocation.h"
+#include "units/UnitValue.h"
 
 #include <QTest>
 #include <cmath>
@@ -76,7 +77,7 @@ void TestSubsAllocation::unitValueUsable()
 {
     QFETCH(double, pence);
     QFETCH(bool, usable);
-    QCOMPARE(usrSubsUnitValueUsable(pence), usable);
+    QCOMPARE(usrUnitValueUsable(pence), usable);
 }
 
 // Each member starts with 100 units, 50 tax units, 80.00 paid, 1.50 cash due
@@ -204,7 +205,7 @@ void TestSubsAllocation::ledgerEntries()
     QFETCH(bool, brokerageToAdmin);
     QFETCH(double, buyRate);
     QStringList written;
-    for (const SubsLedgerEntry& e :
+    for (const LedgerRequest& e :
          usrSubsLedgerEntries(threeListedTwoPaying(buyRate), 4, 2005, aggregate, brokerageToAdmin))
         written << kindCode(e.kind) + '|' + e.title + '|' + QString::number(e.amountPounds, 'f', 2);
     QTEST(written, "entries");
