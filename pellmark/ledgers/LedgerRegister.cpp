@@ -281,7 +281,7 @@ void LedgerRegister::usrAdd()
     run([this, side] {
         // The start balance is looked for afresh: it may have been deleted
         // elsewhere since the lists were read.
-        readLedger();
+        applyPeriod();
         if (!m_hasStartBalance) {
             usrShowInfo(QStringLiteral("Please enter a start balance before making your entry."));
             const bool entered = enterStartBalance(std::nullopt);

@@ -4,9 +4,11 @@
 // the main menu, and the entry dialog in its six modes with its checks.
 
 #include "ClubDatabase.h"
+#include "Dates.h"
 #include "LedgerFixtures.h"
 #include "RecordingMessenger.h"
 #include "TestEnvironment.h"
+#include "clubtax/TfrmHobbDate.h"
 #include "ledgers/LedgerModels.h"
 #include "ledgers/RegisterLedgers.h"
 #include "ledgers/TfrmHkpNew.h"
@@ -15,6 +17,7 @@
 #include "units/DateBox.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QComboBox>
 #include <QDateEdit>
 #include <QLabel>
@@ -25,6 +28,7 @@
 #include <QTabWidget>
 #include <QTableView>
 #include <QTest>
+#include <QTimer>
 
 using Answer = Messenger::Answer;
 
@@ -101,6 +105,7 @@ private Q_SLOTS:
     void searchAndNext();
     void reportOfTheWindowsPeriod();
     void openedFromTheMenuOncePerLedger();
+    void menuReportAsksForTheCalendarYear();
     void entryDialogModes_data();
     void entryDialogModes();
     void entryDialogChecks_data();
@@ -335,6 +340,26 @@ void TestLedgerWindow::openedFromTheMenuOncePerLedger()
     addLedgerEntry(env.database(), Ledger::Dealing, QDate(2023, 6, 1), "Purchase", "EP", 5);
     main.mdiArea()->setActiveSubWindow(qobject_cast<QMdiSubWindow*>(dealing->parentWidget()));
     QCOMPARE(dealing->list(EntrySide::Expenditure)->model()->rowCount(), 1);
+    QVERIFY(messages.entries().isEmpty());
+}
+
+void TestLedgerWindow::menuReportAsksForTheCalendarYear()
+{
+    TestEnvironment env;
+    RecordingMessenger messages;
+    TfrmMain main;
+    usrRegisterLedgerWindows(main);
+    QStringList shown;
+    QTimer::singleShot(0, [&shown] {
+        auto* dialog = qobject_cast<TfrmHobbDate*>(QApplication::activeModalWidget());
+        if (!dialog)
+            return;
+        shown << dialog->windowTitle() << dialog->fromBox()->text() << dialog->toBox()->text();
+        QTest::mouseClick(dialog->cancelButton(), Qt::LeftButton);
+    });
+    main.action(Command::AdminReport)->trigger();
+    const int year = QDate::currentDate().year();
+    QCOMPARE(shown, QStringList({"Select Report Period", usrShortDate(QDate(year, 1, 1)), usrShortDate(QDate(year, 12, 31))}));
     QVERIFY(messages.entries().isEmpty());
 }
 
