@@ -77,6 +77,11 @@ LedgerSummary summaryOrRaise(Ledger ledger, Table& table, const QDate& from, con
 
 }  // namespace
 
+LedgerSummary usrLedgerSummaryOrRaise(Ledger ledger, Table& table, const QDate& from, const QDate& to)
+{
+    return summaryOrRaise(ledger, table, from, to);
+}
+
 LedgerSummary usrCalcSummary(Ledger ledger, Table& table, const QDate& from, const QDate& to)
 {
     try {

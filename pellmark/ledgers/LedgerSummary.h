@@ -27,6 +27,9 @@ struct LedgerSummary {
 // old date numbering had it. A failure shows "Error calculating summary.",
 // is logged, and gives five zeros.
 LedgerSummary usrCalcSummary(Ledger ledger, Table& table, const QDate& from, const QDate& to);
+// The same, raising PellError instead of showing the failure, for callers
+// that report it under their own text (the ledger reports).
+LedgerSummary usrLedgerSummaryOrRaise(Ledger ledger, Table& table, const QDate& from, const QDate& to);
 
 // The carried-forward balance of each ledger over every entry dated up to
 // and including today; entries dated later are left out. False, with an

@@ -4,6 +4,7 @@
 #include "ProgramReports.h"
 #include "TfrmMain.h"
 #include "clubtax/RegisterClubTax.h"
+#include "ledgers/RegisterLedgers.h"
 #include "portfolio/RegisterAssets.h"
 #include "units/RegisterMembers.h"
 #include "units/RegisterSubscriptions.h"
@@ -20,4 +21,5 @@ void usrRegisterWindows(TfrmMain& mainWindow)
     usrRegisterAssetsWindow(mainWindow);
     usrRegisterValuation(mainWindow);
     usrRegisterClubTax(mainWindow);
+    usrRegisterLedgerWindows(mainWindow);
 }
