@@ -7,6 +7,7 @@
 #include "MemberReports.h"
 #include "ReportFonts.h"
 #include "UnitValuationReport.h"
+#include "ledgers/LedgerReport.h"
 
 #include <QFontMetricsF>
 #include <QImage>
@@ -81,8 +82,40 @@ UnitValuationData valuationWithLongest()
     return d;
 }
 
+// Three entries a side, every column of each at seven digits, under the
+// longest title the ledger stores (40 characters).
+LedgerReportData ledgerWithLongest(Ledger ledger)
+{
+    LedgerReportData d;
+    d.ledger = ledger;
+    d.from = QDate(2023, 12, 28);
+    d.to = QDate(2024, 12, 28);
+    d.clubName = kClubName;
+    const auto side = [&](EntrySide which) {
+        const qsizetype columnCount = usrLedgerColumns(ledger, which).size();
+        std::vector<LedgerEntry> entries;
+        for (int i = 0; i < 3; ++i) {
+            LedgerEntry e;
+            e.date = QDate(2024, 12, 28);
+            e.title = kAssetName;
+            e.amount = 9876543.21;
+            e.columns.assign(size_t(columnCount), 9876543.21);
+            entries.push_back(e);
+        }
+        return usrLedgerReportList(entries, int(columnCount));
+    };
+    d.income = side(EntrySide::Income);
+    d.expenditure = side(EntrySide::Expenditure);
+    d.summary = {9876543.21, 9876543.21, -9876543.21, -9876543.21, -9876543.21};
+    return d;
+}
+
 ReportDocument layOut(const QString& report)
 {
+    if (report == QLatin1String("dealing account"))
+        return usrLayoutLedgerReport(ledgerWithLongest(Ledger::Dealing), kPrinted);
+    if (report == QLatin1String("admin account"))
+        return usrLayoutLedgerReport(ledgerWithLongest(Ledger::Admin), kPrinted);
     if (report == QLatin1String("member details"))
         return usrLayoutMemberDetails(membersWithLongest(), kPrinted);
     if (report == QLatin1String("member holdings"))
@@ -142,13 +175,16 @@ void TestReportsFit::everyTextFitsItsBox_data()
 {
     QTest::addColumn<QString>("report");
     QTest::addColumn<QStringList>("wholeTexts");
-    // Texts that must appear whole, each in one item.
+    // Texts that must appear whole, each in one item (wrapped or not).
     QTest::newRow("member details") << "member details" << QStringList{"Member Details", kClubName};
     QTest::newRow("member holdings") << "member holdings"
                                      << QStringList{"Member Holdings", kClubName, "9,876,543.21", "-9,876,543.21"};
     QTest::newRow("unit valuation") << "unit valuation"
                                     << QStringList{"Unit Valuation Report", kClubName, "1,550,285.85", "9,876,543",
                                                    "4,938,271.61", "-9,876,543.22", "-99.99", "1,234.5678"};
+    // Each side's total of three seven-digit entries has eight digits.
+    for (const char* account : {"dealing account", "admin account"})
+        QTest::newRow(account) << account << QStringList{kClubName, kAssetName, "9,876,543.21", "29,629,629.63"};
 }
 
 void TestReportsFit::everyTextFitsItsBox()
@@ -176,6 +212,9 @@ void TestReportsFit::everyTextFitsItsBox()
                      qPrintable(where + text->text));
         }
     }
+    // A text may wrap within its box: it counts as whole when its lines,
+    // read together, give it back.
+    printed.replaceInStrings(QStringLiteral("\n"), QStringLiteral(" "));
     for (const QString& whole : wholeTexts)
         QVERIFY2(printed.contains(whole), qPrintable(whole));
 }
