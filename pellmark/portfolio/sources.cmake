@@ -9,6 +9,9 @@ list(APPEND PELLMARK_LOGIC_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/ShareStatus.h
   ${CMAKE_CURRENT_LIST_DIR}/AssetTransactions.cpp
   ${CMAKE_CURRENT_LIST_DIR}/AssetTransactions.h
+  ${CMAKE_CURRENT_LIST_DIR}/Reorganisations.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/Reorganisations.h
+  ${CMAKE_CURRENT_LIST_DIR}/ShareRename.cpp
   ${CMAKE_CURRENT_LIST_DIR}/AssetsRegister.cpp
   ${CMAKE_CURRENT_LIST_DIR}/AssetsRegister.h
 )
