@@ -8,6 +8,8 @@
 #include "ClubDatabase.h"
 #include "ErrorLog.h"
 #include "RecordingMessenger.h"
+#include "Schema.h"
+#include "Sqlite.h"
 #include "SideData.h"
 #include "Table.h"
 #include "TestEnvironment.h"
@@ -122,12 +124,14 @@ private Q_SLOTS:
     void recordReorganisation_data();
     void recordReorganisation();
     void failedRowWritesNothingElse();
+    void rightsForAShareNoLongerSelected();
     void editAndDeleteAReorganisation();
     void rename_data();
     void rename();
     void mergeIsAllOrNothing_data();
     void mergeIsAllOrNothing();
     void mergeKeepsTheTargetsRebase();
+    void runawayMergeStops();
 };
 
 void TestReorganisations::sharesByRatio_data()
@@ -354,6 +358,28 @@ void TestReorganisations::failedRowWritesNothingElse()
     QCOMPARE(ratio.divisor, 1.0);
 }
 
+void TestReorganisations::rightsForAShareNoLongerSelected()
+{
+    TestEnvironment env;
+    RecordingMessenger messages;
+    ClubDatabase& db = env.database();
+    threeShares(db);
+    AssetsRegister assets(db);
+    ScriptedDialog dialog;
+    dialog.answer = reorganisation(225, 1, 4, QDate(2024, 5, 1), 120, 270, true);
+    dialog.whileOpen = [&assets] { assets.selectShare(3); };
+    assets.setTransactionDialog(dialog.function());
+
+    assets.usrAssetRights();
+
+    const QString text = QStringLiteral("Error recording rights issue: \"Editing wrong share 1\"");
+    QCOMPARE(messages.texts(QStringLiteral("error")), QStringList{text});
+    QVERIFY(logText().contains(text));
+    QCOMPARE(usrReadShareHistory(db, 1).size(), size_t(3));
+    QCOMPARE(usrReadShareHistory(db, 3).size(), size_t(1));
+    QCOMPARE(dealingStored(db), QStringList());
+}
+
 void TestReorganisations::editAndDeleteAReorganisation()
 {
     TestEnvironment env;
@@ -533,6 +559,33 @@ void TestReorganisations::mergeKeepsTheTargetsRebase()
     // The same value on both sides loses nothing: no line.
     QCOMPARE(usrRenameShare(db, 3, QStringLiteral("Dart")), std::optional<int>(4));
     QVERIFY(!logText().contains(QStringLiteral("share 3 (Crane) dropped")));
+}
+
+void TestReorganisations::runawayMergeStops()
+{
+    // A row that will not move (here a trigger puts every row back under
+    // its old share once stored) would keep the walk on it for ever.
+    TestEnvironment env;
+    RecordingMessenger messages;
+    ClubDatabase& db = env.database();
+    acmeAndBrill(db);
+    const QStringList history = historyStored(db);
+    {
+        const TableDef* def = findTableDef(QStringLiteral("ShrHist"));
+        auto connection = SqliteConnection::open(db.tableFilePath(*def), false);
+        connection->exec(QStringLiteral("CREATE TRIGGER keep AFTER UPDATE ON \"%1\" BEGIN UPDATE \"%1\" SET SHH_SHARE_ID = "
+                                        "OLD.SHH_SHARE_ID WHERE SHH_UNIQUE_ID = NEW.SHH_UNIQUE_ID; END")
+                             .arg(def->name));
+    }
+    messages.answer({Answer::Yes});
+
+    QCOMPARE(usrRenameShare(db, 1, QStringLiteral("Brill")), std::nullopt);
+
+    // The message's own full stop follows the error's.
+    QCOMPARE(messages.texts().last(),
+             QStringLiteral("Unable to change share name : \r\nError deleting transactions - stuck in loop.."));
+    QCOMPARE(historyStored(db), history);
+    QCOMPARE(sharesStored(db).size(), 2);
 }
 
 QTEST_GUILESS_MAIN(TestReorganisations)
