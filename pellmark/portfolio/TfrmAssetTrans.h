@@ -16,6 +16,8 @@
 // makes of it (the holding after, or the new shares), worked out again when
 // the treasurer changes the ratio or the date and free to be typed over. A
 // reorganisation being changed shows its figures as stored until then.
+// Those pages live in TfrmAssetTransReorganisations.cpp; the boxes and rows
+// every page shares in AssetTransBoxes.h.
 
 #include "portfolio/AssetTransactions.h"
 

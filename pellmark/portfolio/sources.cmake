@@ -18,7 +18,10 @@ list(APPEND PELLMARK_LOGIC_SOURCES
 list(APPEND PELLMARK_UI_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/AssetModels.cpp
   ${CMAKE_CURRENT_LIST_DIR}/AssetModels.h
+  ${CMAKE_CURRENT_LIST_DIR}/AssetTransBoxes.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/AssetTransBoxes.h
   ${CMAKE_CURRENT_LIST_DIR}/TfrmAssetTrans.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/TfrmAssetTransReorganisations.cpp
   ${CMAKE_CURRENT_LIST_DIR}/TfrmAssetTrans.h
   ${CMAKE_CURRENT_LIST_DIR}/TfrmAssets.cpp
   ${CMAKE_CURRENT_LIST_DIR}/TfrmAssets.h
