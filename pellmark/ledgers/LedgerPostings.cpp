@@ -179,21 +179,37 @@ bool usrModifyDealingEntry(Table& dealing, const QString& title, const QString& 
     }
 }
 
-void usrAmendDealingEntries(ClubDatabase& database, const QString& oldTitle, const QString& newTitle)
+int usrRetitleDealingEntries(Table& dealing, const QString& oldTitle, const QString& newTitle)
 {
     const LedgerDef& def = dealingDef();
+    const QString wanted = storedTitle(dealing, oldTitle).trimmed();
+    int count = 0;
+    dealing.resetView();
+    for (bool ok = dealing.first(); ok; ok = dealing.next()) {
+        if (dealing.asString(def.titleField).trimmed() != wanted)
+            continue;
+        dealing.edit();
+        dealing.setValue(def.titleField, newTitle);
+        dealing.post();
+        ++count;
+    }
+    return count;
+}
+
+void usrReportRetitledDealingEntries(int count)
+{
+    if (count > 0)
+        usrShowInfo(pell::usrFormat(u"%s Dealing Ledger entries modified.", {count}));
+    else
+        usrShowInfo(QStringLiteral("No Dealing Ledger entries found."));
+}
+
+void usrAmendDealingEntries(ClubDatabase& database, const QString& oldTitle, const QString& newTitle)
+{
     int count = 0;
     try {
-        Table dealing(database, QString::fromLatin1(def.tableName));
-        const QString wanted = storedTitle(dealing, oldTitle).trimmed();
-        for (bool ok = dealing.first(); ok; ok = dealing.next()) {
-            if (dealing.asString(def.titleField).trimmed() != wanted)
-                continue;
-            dealing.edit();
-            dealing.setValue(def.titleField, newTitle);
-            dealing.post();
-            ++count;
-        }
+        Table dealing(database, QString::fromLatin1(dealingDef().tableName));
+        count = usrRetitleDealingEntries(dealing, oldTitle, newTitle);
     } catch (const PellError& e) {
         // Entries already retitled stay so; each was stored on its own.
         usrShowWarning(pell::usrFormat(
@@ -202,8 +218,5 @@ void usrAmendDealingEntries(ClubDatabase& database, const QString& oldTitle, con
         usrWriteToLog(pell::usrFormat(u"usrAmendDealingEntries : Error modifying entries - %s", {e.message()}));
         return;
     }
-    if (count > 0)
-        usrShowInfo(pell::usrFormat(u"%s Dealing Ledger entries modified.", {count}));
-    else
-        usrShowInfo(QStringLiteral("No Dealing Ledger entries found."));
+    usrReportRetitledDealingEntries(count);
 }

@@ -58,3 +58,10 @@ bool usrModifyDealingEntry(Table& dealing, const QString& title, const QString& 
 // aside; case counts) the title newTitle, as when a share is renamed, and
 // tells the user how many it changed. Admin entries are never retitled.
 void usrAmendDealingEntries(ClubDatabase& database, const QString& oldTitle, const QString& newTitle);
+
+// The retitling alone, on a dealing table the caller opened (inside its own
+// transaction, say, as a share merge does): how many entries it changed.
+// Raises PellError; tells the user nothing.
+int usrRetitleDealingEntries(Table& dealing, const QString& oldTitle, const QString& newTitle);
+// "%s Dealing Ledger entries modified.", or "No Dealing Ledger entries found."
+void usrReportRetitledDealingEntries(int count);

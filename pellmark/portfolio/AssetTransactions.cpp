@@ -13,6 +13,7 @@
 #include "TableOps.h"
 #include "Texts.h"
 #include "ledgers/LedgerPostings.h"
+#include "portfolio/Reorganisations.h"
 #include "portfolio/ShareStatus.h"
 
 namespace {
@@ -60,34 +61,11 @@ void setEnteredFields(Table& history, const QString& type, const AssetTransValue
     }
 }
 
-AssetTransValues rounded(AssetTransValues values)
-{
-    values.sharePricePence = round2(values.sharePricePence);
-    values.amountPounds = round2(values.amountPounds);
-    values.taxCreditPounds = round2(values.taxCreditPounds);
-    return values;
-}
-
 // Stores a new row; false (reported) when it could not be stored.
 bool recordRow(ClubDatabase& database, const AssetTransValues& values, const QString& type, const char* failure,
                const QString& routine)
 {
-    try {
-        Table history(database, kHistory);
-        insertRow(history, values, type);
-        setEnteredFields(history, type, values);
-        history.post();
-        return true;
-    } catch (const PellError& e) {
-        reportInfo(pell::usrFormat(QString::fromLatin1(failure), {e.message()}), routine, e.message());
-        return false;
-    }
-}
-
-void postToDealing(ClubDatabase& database, LedgerEntryKind kind, const AssetTransValues& values)
-{
-    usrAccountingLedgerEntry(database, kind, kind, values.shareName, values.date, QDate(), QString(), values.amountPounds, 0,
-                             false, false);
+    return usrRecordHistoryRow(database, values, type, QString::fromLatin1(failure), routine).has_value();
 }
 
 QString typeCodeOf(LedgerEntryKind kind)
@@ -97,6 +75,35 @@ QString typeCodeOf(LedgerEntryKind kind)
 }
 
 }  // namespace
+
+AssetTransValues usrRoundedValues(AssetTransValues values)
+{
+    values.sharePricePence = round2(values.sharePricePence);
+    values.amountPounds = round2(values.amountPounds);
+    values.taxCreditPounds = round2(values.taxCreditPounds);
+    return values;
+}
+
+std::optional<qint64> usrRecordHistoryRow(ClubDatabase& database, const AssetTransValues& values, const QString& type,
+                                          const QString& failure, const QString& routine)
+{
+    try {
+        Table history(database, kHistory);
+        insertRow(history, values, type);
+        setEnteredFields(history, type, values);
+        history.post();
+        return history.asInt("SHH_UNIQUE_ID");
+    } catch (const PellError& e) {
+        reportInfo(pell::usrFormat(failure, {e.message()}), routine, e.message());
+        return std::nullopt;
+    }
+}
+
+void usrPostShareToDealing(ClubDatabase& database, LedgerEntryKind kind, const AssetTransValues& values)
+{
+    usrAccountingLedgerEntry(database, kind, kind, values.shareName, values.date, QDate(), QString(), values.amountPounds, 0,
+                             false, false);
+}
 
 QString usrLedgerEntryNotFoundText()
 {
@@ -136,7 +143,7 @@ std::optional<int> usrCreateAsset(ClubDatabase& database, const QString& name)
 
 void usrRecordPurchase(ClubDatabase& database, const AssetTransValues& entered)
 {
-    const AssetTransValues values = rounded(entered);
+    const AssetTransValues values = usrRoundedValues(entered);
     const QString routine = QStringLiteral("TfrmAssets.usrAssetAddTo ");
     // The purchase row first: the share's last purchase date is set only for
     // a purchase that is on record.
@@ -154,27 +161,27 @@ void usrRecordPurchase(ClubDatabase& database, const AssetTransValues& entered)
         if (usrNeedsRebase(values.date))
             appRebaseWrite(values.shareId, values.rebase);
         if (values.ledger)
-            postToDealing(database, LedgerEntryKind::DealingPurchase, values);
+            usrPostShareToDealing(database, LedgerEntryKind::DealingPurchase, values);
     }
     usrUpdateShareStatus(database, values.shareId);
 }
 
 void usrRecordSale(ClubDatabase& database, const AssetTransValues& entered)
 {
-    const AssetTransValues values = rounded(entered);
+    const AssetTransValues values = usrRoundedValues(entered);
     if (recordRow(database, values, shh::kSale, "Error recording sale - %s.", QStringLiteral("TfrmAssets.usrAssetSell "))
         && values.ledger)
-        postToDealing(database, LedgerEntryKind::DealingSale, values);
+        usrPostShareToDealing(database, LedgerEntryKind::DealingSale, values);
     usrUpdateShareStatus(database, values.shareId);
 }
 
 void usrRecordDividend(ClubDatabase& database, const AssetTransValues& entered)
 {
-    const AssetTransValues values = rounded(entered);
+    const AssetTransValues values = usrRoundedValues(entered);
     if (recordRow(database, values, shh::kDividend, "Error recording dividend - %s",
                   QStringLiteral("TfrmAssets.usrAssetDividend "))
         && values.ledger)
-        postToDealing(database, LedgerEntryKind::DealingDividend, values);
+        usrPostShareToDealing(database, LedgerEntryKind::DealingDividend, values);
 }
 
 std::optional<AssetTransMode> usrModeForType(const QString& type)
@@ -227,13 +234,14 @@ AssetTransValues usrValuesForEdit(ClubDatabase& database, const ShareTransaction
         const ShareRatio ratio = appRatioRead(QString::number(row.uniqueId));
         values.ratioMultiplier = ratio.multiplier;
         values.ratioDivisor = ratio.divisor;
+        values.holding = appHoldingAtDate(database, row.shareId, row.uniqueId, row.date);
     }
     return values;
 }
 
 bool usrEditTransaction(ClubDatabase& database, const ShareTransaction& old, const AssetTransValues& entered)
 {
-    const AssetTransValues values = rounded(entered);
+    const AssetTransValues values = usrRoundedValues(entered);
     try {
         Table history(database, kHistory);
         history.setFilter(Field("SHH_UNIQUE_ID") == old.uniqueId);

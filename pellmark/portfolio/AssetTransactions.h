@@ -31,8 +31,8 @@ struct AssetTransValues {
     int shareId = 0;
     QString shareName;
     qint64 transactionId = -1;  // the row being changed; -1 for a new one
-    qint64 holding = 0;         // shares held, for a sale's check
-    qint64 number = 0;          // bought, sold, or the change in holding
+    qint64 holding = 0;         // shares held: for a sale's check; before a reorganisation
+    qint64 number = 0;          // bought, sold, new shares, or a split's change in holding
     double sharePricePence = 0;  // purchase or sale price per share
     double amountPounds = 0;     // gross cost, net return or dividend
     double taxCreditPounds = 0;  // a dividend's tax credit
@@ -67,7 +67,8 @@ void usrRecordDividend(ClubDatabase& database, const AssetTransValues& values);
 
 // The dialog's values for changing a row: its figures as stored, the
 // share's rebase value for a purchase, the ratio for a reorganisation. A
-// sale's holding is what is held without it, for the dialog's check.
+// sale's holding is what is held without it, for the dialog's check; a
+// reorganisation's is what was held before its date, without it.
 AssetTransValues usrValuesForEdit(ClubDatabase& database, const ShareTransaction& row);
 
 // The dialog mode of a row's type; nothing for a type no dialog enters.
@@ -88,6 +89,21 @@ bool usrDeleteTransaction(ClubDatabase& database, const ShareTransaction& row);
 // asking. Both go together or not at all. Dealing entries and side data are
 // left alone. True when the share was deleted.
 bool usrDeleteAsset(ClubDatabase& database, int shareId);
+
+// Price, amount and tax credit rounded to 2 places, as every share
+// transaction stores them.
+AssetTransValues usrRoundedValues(AssetTransValues values);
+
+// Stores a new row of the type with the figures its type keeps (values
+// already rounded). Its id; nothing when it could not be stored, which is
+// reported: failure (with "%s" for the error) in an information box, routine
+// and the error in the log.
+std::optional<qint64> usrRecordHistoryRow(ClubDatabase& database, const AssetTransValues& values, const QString& type,
+                                          const QString& failure, const QString& routine);
+
+// Posts the cash of a share transaction to the dealing ledger: the kind, the
+// share's name as title, the date and amountPounds.
+void usrPostShareToDealing(ClubDatabase& database, LedgerEntryKind kind, const AssetTransValues& values);
 
 // "Unable to update Dealing Account, ledger entry not found." and the advice
 // to change the entry by hand.

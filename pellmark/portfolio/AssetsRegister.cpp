@@ -1,8 +1,10 @@
 #include "portfolio/AssetsRegister.h"
 
 #include "ErrorLog.h"
+#include "Format.h"
 #include "Messenger.h"
 #include "PellError.h"
+#include "portfolio/Reorganisations.h"
 #include "shell/ActionCodes.h"
 
 #include <QScopedValueRollback>
@@ -62,6 +64,11 @@ ShareRatio AssetsRegister::ratioOf(qint64 uniqueId) const
 {
     const auto found = m_ratios.find(uniqueId);
     return found != m_ratios.end() ? found->second : ShareRatio{};
+}
+
+qint64 AssetsRegister::holdingAtDate(int shareId, qint64 leaveOutId, const QDate& date) const
+{
+    return appHoldingAtDate(m_database, shareId, leaveOutId, date);
 }
 
 void AssetsRegister::loadShares(int selectShareId)
@@ -316,6 +323,69 @@ void AssetsRegister::usrAssetDividend()
     recordForSelectedShare(AssetTransMode::Dividend, [this](const AssetTransValues& values) {
         usrRecordDividend(m_database, values);
         loadShares(values.shareId);
+    });
+}
+
+void AssetsRegister::recordReorganisation(AssetTransMode mode, const char* failure,
+                                          const std::function<void(const AssetTransValues&)>& record)
+{
+    run([&] {
+        try {
+            usrStorePendingNotes();
+            std::optional<AssetTransValues> started = transactionOfSelectedShare();
+            if (!started)
+                return;
+            AssetTransValues& values = *started;
+            const int id = values.shareId;
+            values.date = QDate::currentDate();
+            values.holding = appHoldingAtDate(m_database, id, -1, values.date);
+            values.number = values.holding;
+            if (!askTransaction(mode, values, false))
+                return;
+            if (m_selectedShare != id)
+                throw PellError(QStringLiteral("Editing wrong share %1").arg(id));
+            record(values);
+            reselectShareByHolding(id);
+        } catch (const PellError& e) {
+            const QString text = pell::usrFormat(QString::fromLatin1(failure), {e.message()});
+            usrShowError(text);
+            usrWriteToLog(text);
+        }
+    });
+}
+
+void AssetsRegister::usrAssetSplit()
+{
+    recordReorganisation(AssetTransMode::SplitConsolidation, "Error recording split: \"%s\"",
+                         [this](const AssetTransValues& values) { usrRecordSplit(m_database, values); });
+}
+
+void AssetsRegister::usrAssetRights()
+{
+    recordReorganisation(AssetTransMode::RightsIssue, "Error recording rights issue: \"%s\"",
+                         [this](const AssetTransValues& values) { usrRecordRights(m_database, values); });
+}
+
+void AssetsRegister::usrAssetBonus()
+{
+    recordReorganisation(AssetTransMode::BonusIssue, "Error recording bonus issue: \"%s\"",
+                         [this](const AssetTransValues& values) { usrRecordBonus(m_database, values); });
+}
+
+void AssetsRegister::usrChangeShareName()
+{
+    run([this] {
+        usrStorePendingNotes();
+        const ShareRecord* share = selectedShare();
+        if (!share)
+            return;
+        const int id = share->id;
+        QString name = share->name;
+        if (!m_renamePrompt || !m_renamePrompt(name))
+            return;
+        const std::optional<int> named = usrRenameShare(m_database, id, name);
+        // Declined or failed: the old share stays selected.
+        reselectShareByHolding(named.value_or(id));
     });
 }
 

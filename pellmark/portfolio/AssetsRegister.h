@@ -50,6 +50,8 @@ public:
 
     // Without them every command that needs an answer is cancelled.
     void setNamePrompt(NamePrompt prompt) { m_namePrompt = std::move(prompt); }
+    // Asks for a share's new name, starting from its name now.
+    void setRenamePrompt(NamePrompt prompt) { m_renamePrompt = std::move(prompt); }
     void setTransactionDialog(TransactionDialog dialog) { m_transactionDialog = std::move(dialog); }
 
     // The shares listed, in name order.
@@ -65,6 +67,9 @@ public:
     const std::vector<ShareTransaction>& history(HistoryTab tab) const;
     // A reorganisation's ratio by row id; 1 for 1 when none was stored.
     ShareRatio ratioOf(qint64 uniqueId) const;
+    // The shares held just before a date, leaving out one row (-1: none),
+    // for the reorganisation pages when their date changes. Raises PellError.
+    qint64 holdingAtDate(int shareId, qint64 leaveOutId, const QDate& date) const;
 
     // The history tab on view and its selected transaction (-1 for none).
     // A tab that does not list the selected transaction stands on its first.
@@ -98,6 +103,14 @@ public:
     void usrAssetAddTo();
     void usrAssetSell();
     void usrAssetDividend();
+    // The reorganisations of the selected share, dated today unless the
+    // treasurer changes it, from the holding before that date.
+    void usrAssetSplit();
+    void usrAssetRights();
+    void usrAssetBonus();
+    // Renames the selected share, or merges it into the share whose name is
+    // typed; then the choice follows the holding of the share that has the name.
+    void usrChangeShareName();
     // The selected transaction of the tab on view.
     void usrEditHistory();
     void usrDeleteHistory();
@@ -121,6 +134,11 @@ private:
     // nothing when no share is selected.
     std::optional<AssetTransValues> transactionOfSelectedShare() const;
     void recordForSelectedShare(AssetTransMode mode, const std::function<void(const AssetTransValues&)>& record);
+    // A reorganisation: the dialog from the holding before today, then the
+    // record; a failure no step handled is shown as the command's own
+    // ("Error recording split: \"...\"").
+    void recordReorganisation(AssetTransMode mode, const char* failure,
+                              const std::function<void(const AssetTransValues&)>& record);
 
     // Reads the share list under the choice and selects the share (else the
     // first listed), then its history.
@@ -134,6 +152,7 @@ private:
 
     ClubDatabase& m_database;
     NamePrompt m_namePrompt;
+    NamePrompt m_renamePrompt;
     TransactionDialog m_transactionDialog;
 
     std::vector<ShareRecord> m_shares;

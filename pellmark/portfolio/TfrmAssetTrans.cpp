@@ -3,6 +3,7 @@
 #include "Format.h"
 #include "LocaleFormats.h"
 #include "Messenger.h"
+#include "portfolio/AssetTransBoxes.h"
 #include "shell/EditChecks.h"
 
 #include <QCheckBox>
@@ -17,22 +18,6 @@
 
 namespace {
 
-constexpr int kFigureWidth = 110;
-
-int pageIndex(AssetTransMode mode)
-{
-    switch (mode) {
-    case AssetTransMode::Purchase:
-        return 0;
-    case AssetTransMode::Sale:
-        return 1;
-    case AssetTransMode::Dividend:
-        return 2;
-    default:
-        return -1;
-    }
-}
-
 QString caption(AssetTransMode mode, bool editing)
 {
     switch (mode) {
@@ -42,48 +27,14 @@ QString caption(AssetTransMode mode, bool editing)
         return editing ? QStringLiteral("Edit Sale Details") : QStringLiteral("Sell Investment");
     case AssetTransMode::Dividend:
         return editing ? QStringLiteral("Edit Dividend Details") : QStringLiteral("Enter Dividend");
-    default:
-        return QStringLiteral("Share Transaction");
+    case AssetTransMode::SplitConsolidation:
+        return editing ? QStringLiteral("Edit Split/Consolidation") : QStringLiteral("Enter Split/Consolidation");
+    case AssetTransMode::RightsIssue:
+        return editing ? QStringLiteral("Edit Rights Issue") : QStringLiteral("Enter Rights Issue");
+    case AssetTransMode::BonusIssue:
+        return editing ? QStringLiteral("Edit Bonus Issue") : QStringLiteral("Enter Bonus Issue");
     }
-}
-
-QLineEdit* figureBox(QWidget* parent, const char* name)
-{
-    auto* box = new QLineEdit(parent);
-    box->setObjectName(QString::fromLatin1(name));
-    box->setFixedWidth(kFigureWidth);
-    box->setAlignment(Qt::AlignRight);
-    return box;
-}
-
-QLineEdit* shareBox(QWidget* parent)
-{
-    auto* box = new QLineEdit(parent);
-    box->setObjectName(QStringLiteral("edtShare"));
-    box->setReadOnly(true);
-    box->setFocusPolicy(Qt::NoFocus);
-    box->setMinimumWidth(200);
-    return box;
-}
-
-void addRow(QGridLayout* grid, const QString& label, QWidget* field, QWidget* extra = nullptr)
-{
-    const int row = grid->rowCount();
-    auto* caption = new QLabel(label, field->parentWidget());
-    caption->setBuddy(field);
-    grid->addWidget(caption, row, 0);
-    grid->addWidget(field, row, 1, 1, extra ? 1 : 2, Qt::AlignLeft);
-    if (extra)
-        grid->addWidget(extra, row, 2, Qt::AlignLeft);
-}
-
-QGridLayout* pageGrid(QWidget* page)
-{
-    auto* grid = new QGridLayout(page);
-    grid->setContentsMargins(0, 0, 0, 0);
-    grid->setHorizontalSpacing(12);
-    grid->setColumnStretch(3, 1);
-    return grid;
+    return QStringLiteral("Share Transaction");
 }
 
 }  // namespace
@@ -95,6 +46,9 @@ TfrmAssetTrans::TfrmAssetTrans(QWidget* parent) : QDialog(parent)
     m_stack->addWidget(buildPurchasePage());
     m_stack->addWidget(buildSalePage());
     m_stack->addWidget(buildDividendPage());
+    for (AssetTransMode mode :
+         {AssetTransMode::SplitConsolidation, AssetTransMode::RightsIssue, AssetTransMode::BonusIssue})
+        m_stack->addWidget(buildReorganisationPage(mode));
 
     m_ledger = new QCheckBox(QStringLiteral("Update Dealing Account Ledger?"), this);
     m_ledger->setObjectName(QStringLiteral("chkLedger"));
@@ -127,7 +81,7 @@ QDateEdit* TfrmAssetTrans::makeDateBox(QWidget* parent)
     const QString separator(pell::dateSeparator());
     box->setDisplayFormat(QStringLiteral("dd") + separator + QStringLiteral("MM") + separator + QStringLiteral("yyyy"));
     box->setCalendarPopup(true);
-    box->setFixedWidth(kFigureWidth);
+    box->setFixedWidth(kAssetTransFigureWidth);
     return box;
 }
 
@@ -135,19 +89,19 @@ QWidget* TfrmAssetTrans::buildPurchasePage()
 {
     Page& p = m_pages[0];
     p.widget = new QWidget(this);
-    QGridLayout* grid = pageGrid(p.widget);
-    p.share = shareBox(p.widget);
-    p.number = figureBox(p.widget, "edtNumber");
-    p.sharePrice = figureBox(p.widget, "edtPrice");
-    p.amount = figureBox(p.widget, "edtTotal");
+    QGridLayout* grid = usrPageGrid(p.widget);
+    p.share = usrShareBox(p.widget);
+    p.number = usrFigureBox(p.widget, "edtNumber");
+    p.sharePrice = usrFigureBox(p.widget, "edtPrice");
+    p.amount = usrFigureBox(p.widget, "edtTotal");
     p.date = makeDateBox(p.widget);
-    m_rebase = figureBox(p.widget, "edtRebase");
-    addRow(grid, QStringLiteral("Share"), p.share);
-    addRow(grid, QStringLiteral("Number Bought"), p.number);
-    addRow(grid, QStringLiteral("Purchase Price (p)"), p.sharePrice);
-    addRow(grid, QStringLiteral("Gross Cost"), p.amount);
-    addRow(grid, QStringLiteral("Purchase Date"), p.date);
-    addRow(grid, QStringLiteral("Rebase Value (p)"), m_rebase);
+    m_rebase = usrFigureBox(p.widget, "edtRebase");
+    usrAddPageRow(grid, QStringLiteral("Share"), p.share);
+    usrAddPageRow(grid, QStringLiteral("Number Bought"), p.number);
+    usrAddPageRow(grid, QStringLiteral("Purchase Price (p)"), p.sharePrice);
+    usrAddPageRow(grid, QStringLiteral("Gross Cost"), p.amount);
+    usrAddPageRow(grid, QStringLiteral("Purchase Date"), p.date);
+    usrAddPageRow(grid, QStringLiteral("Rebase Value (p)"), m_rebase);
     m_rebaseLabel = qobject_cast<QLabel*>(grid->itemAtPosition(grid->rowCount() - 1, 0)->widget());
     connect(p.date, &QDateEdit::dateChanged, this, &TfrmAssetTrans::showRebaseFor);
     return p.widget;
@@ -157,24 +111,24 @@ QWidget* TfrmAssetTrans::buildSalePage()
 {
     Page& p = m_pages[1];
     p.widget = new QWidget(this);
-    QGridLayout* grid = pageGrid(p.widget);
-    p.share = shareBox(p.widget);
-    p.number = figureBox(p.widget, "edtNumber");
-    m_holding = figureBox(p.widget, "edtHolding");
+    QGridLayout* grid = usrPageGrid(p.widget);
+    p.share = usrShareBox(p.widget);
+    p.number = usrFigureBox(p.widget, "edtNumber");
+    m_holding = usrFigureBox(p.widget, "edtHolding");
     m_holding->setReadOnly(true);
     m_holding->setFocusPolicy(Qt::NoFocus);
     m_sellAll = new QPushButton(QStringLiteral("Sell All"), p.widget);
     m_sellAll->setObjectName(QStringLiteral("btnSellAll"));
     m_sellAll->setAutoDefault(false);
-    p.sharePrice = figureBox(p.widget, "edtPrice");
-    p.amount = figureBox(p.widget, "edtTotal");
+    p.sharePrice = usrFigureBox(p.widget, "edtPrice");
+    p.amount = usrFigureBox(p.widget, "edtTotal");
     p.date = makeDateBox(p.widget);
-    addRow(grid, QStringLiteral("Share"), p.share);
-    addRow(grid, QStringLiteral("Number Sold"), p.number);
-    addRow(grid, QStringLiteral("Holding"), m_holding, m_sellAll);
-    addRow(grid, QStringLiteral("Sale Price (p)"), p.sharePrice);
-    addRow(grid, QStringLiteral("Net Return"), p.amount);
-    addRow(grid, QStringLiteral("Sale Date"), p.date);
+    usrAddPageRow(grid, QStringLiteral("Share"), p.share);
+    usrAddPageRow(grid, QStringLiteral("Number Sold"), p.number);
+    usrAddPageRow(grid, QStringLiteral("Holding"), m_holding, m_sellAll);
+    usrAddPageRow(grid, QStringLiteral("Sale Price (p)"), p.sharePrice);
+    usrAddPageRow(grid, QStringLiteral("Net Return"), p.amount);
+    usrAddPageRow(grid, QStringLiteral("Sale Date"), p.date);
     connect(m_sellAll, &QPushButton::clicked, this, [this] { m_pages[1].number->setText(m_holding->text()); });
     return p.widget;
 }
@@ -183,21 +137,21 @@ QWidget* TfrmAssetTrans::buildDividendPage()
 {
     Page& p = m_pages[2];
     p.widget = new QWidget(this);
-    QGridLayout* grid = pageGrid(p.widget);
-    p.share = shareBox(p.widget);
-    p.amount = figureBox(p.widget, "edtTotal");
-    p.taxCredit = figureBox(p.widget, "edtTaxCredit");
+    QGridLayout* grid = usrPageGrid(p.widget);
+    p.share = usrShareBox(p.widget);
+    p.amount = usrFigureBox(p.widget, "edtTotal");
+    p.taxCredit = usrFigureBox(p.widget, "edtTaxCredit");
     p.date = makeDateBox(p.widget);
-    addRow(grid, QStringLiteral("Share"), p.share);
-    addRow(grid, QStringLiteral("Dividend"), p.amount);
-    addRow(grid, QStringLiteral("Tax Credit"), p.taxCredit);
-    addRow(grid, QStringLiteral("Dividend Date"), p.date);
+    usrAddPageRow(grid, QStringLiteral("Share"), p.share);
+    usrAddPageRow(grid, QStringLiteral("Dividend"), p.amount);
+    usrAddPageRow(grid, QStringLiteral("Tax Credit"), p.taxCredit);
+    usrAddPageRow(grid, QStringLiteral("Dividend Date"), p.date);
     return p.widget;
 }
 
 const TfrmAssetTrans::Page& TfrmAssetTrans::page() const
 {
-    return m_pages[pageIndex(m_mode)];
+    return m_pages[usrAssetTransPage(m_mode)];
 }
 
 QLineEdit* TfrmAssetTrans::numberBox() const
@@ -234,7 +188,7 @@ void TfrmAssetTrans::showRebaseFor(const QDate& date)
 
 bool TfrmAssetTrans::usrPrepare(AssetTransMode mode, const AssetTransValues& values, bool editing)
 {
-    const int index = pageIndex(mode);
+    const int index = usrAssetTransPage(mode);
     if (index < 0)
         return false;
     m_mode = mode;
@@ -243,6 +197,11 @@ bool TfrmAssetTrans::usrPrepare(AssetTransMode mode, const AssetTransValues& val
     m_stack->setCurrentIndex(index);
     const Page& p = page();
     p.share->setText(values.shareName);
+    if (usrIsReorganisationPage(mode)) {
+        prepareReorganisation(values, editing);
+        return true;
+    }
+    m_ledger->setEnabled(true);
     // New figures start at "0"; figures being changed show as stored.
     const auto figure = [editing](double value) {
         return editing ? pell::usrFormatFloat(u"#0.00", value) : QStringLiteral("0");
@@ -274,6 +233,12 @@ bool TfrmAssetTrans::usrValidate()
 {
     const Page& p = page();
     AssetTransValues checked = m_values;
+    if (usrIsReorganisationPage(m_mode)) {
+        if (!validateReorganisation(checked))
+            return false;
+        m_values = checked;
+        return true;
+    }
     QDate date;
     if (m_mode == AssetTransMode::Dividend) {
         if (!usrCheckEditMoney(p.amount, checked.amountPounds) || !usrCheckEditMoney(p.taxCredit, checked.taxCreditPounds)

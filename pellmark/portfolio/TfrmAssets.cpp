@@ -46,8 +46,12 @@ TfrmAssets::TfrmAssets(ClubDatabase& database, QWidget* parent) : ChildWindow(Wi
     setObjectName(QStringLiteral("frmAssets"));
     m_register = new AssetsRegister(database, this);
     m_register->setNamePrompt([](QString& name) { return frmInput().usrShow(InputMode::NewShareName, name); });
+    m_register->setRenamePrompt([](QString& name) { return frmInput().usrShow(InputMode::ChangeShareName, name); });
     m_register->setTransactionDialog([this](AssetTransMode mode, AssetTransValues& values, bool editing) {
         TfrmAssetTrans dialog(this);
+        dialog.setHoldingAtDate([this](int shareId, qint64 leaveOutId, const QDate& date) {
+            return m_register->holdingAtDate(shareId, leaveOutId, date);
+        });
         return dialog.usrAssetTrans(mode, values, editing);
     });
 
@@ -167,9 +171,8 @@ QWidget* TfrmAssets::buildStatusGroup()
     grid->addWidget(notesLabel, 4, 0, Qt::AlignTop);
     grid->addWidget(m_notes, 4, 1, 1, 3);
 
-    // Renaming comes with the reorganisations.
     QPushButton* rename = makeButton(QStringLiteral("Rename"), group);
-    rename->setEnabled(false);
+    connect(rename, &QPushButton::clicked, m_register, &AssetsRegister::usrChangeShareName);
     m_buttons[QStringLiteral("Rename")] = rename;
     grid->addWidget(rename, 0, 4);
     grid->setColumnStretch(1, 1);
@@ -201,10 +204,7 @@ QWidget* TfrmAssets::buildHistoryTab(HistoryTab tab)
     const auto add = [&](const QString& caption, void (AssetsRegister::*command)()) {
         QPushButton* b = makeButton(caption, page);
         buttons->addWidget(b);
-        if (command)
-            connect(b, &QPushButton::clicked, m_register, command);
-        else
-            b->setEnabled(false);  // reorganisations come later
+        connect(b, &QPushButton::clicked, m_register, command);
         return b;
     };
     if (tab == HistoryTab::Transactions) {
@@ -212,8 +212,9 @@ QWidget* TfrmAssets::buildHistoryTab(HistoryTab tab)
         m_buttons[QStringLiteral("Sell")] = add(QStringLiteral("Sell"), &AssetsRegister::usrAssetSell);
         m_buttons[QStringLiteral("Dividend")] = add(QStringLiteral("Dividend"), &AssetsRegister::usrAssetDividend);
     } else if (tab == HistoryTab::ReOrganisations) {
-        for (const char* caption : {"Split / Consol.", "Rights Issue", "Bonus Issue"})
-            m_buttons[QString::fromLatin1(caption)] = add(QString::fromLatin1(caption), nullptr);
+        m_buttons[QStringLiteral("Split / Consol.")] = add(QStringLiteral("Split / Consol."), &AssetsRegister::usrAssetSplit);
+        m_buttons[QStringLiteral("Rights Issue")] = add(QStringLiteral("Rights Issue"), &AssetsRegister::usrAssetRights);
+        m_buttons[QStringLiteral("Bonus Issue")] = add(QStringLiteral("Bonus Issue"), &AssetsRegister::usrAssetBonus);
     }
     buttons->addStretch();
     m_editButtons[index] = add(QStringLiteral("Edit Entry"), &AssetsRegister::usrEditHistory);

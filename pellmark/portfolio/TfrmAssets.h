@@ -7,7 +7,9 @@
 // which are typed in place) and, below, its history in three tabs:
 // purchases, sales and dividends; reorganisations; everything. The list page
 // shows every share's figures. "Current" shows the shares held now, "All
-// Assets" every share ever held.
+// Assets" every share ever held. The "Re-Organisations" tab records splits,
+// consolidations, rights and bonus issues (Reorganisations.h); "Rename"
+// renames the share or merges it into another.
 //
 // The window shows what its AssetsRegister holds and hands every command to
 // it, with the text input dialog and the share transaction dialog as the

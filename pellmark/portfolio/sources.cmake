@@ -9,13 +9,19 @@ list(APPEND PELLMARK_LOGIC_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/ShareStatus.h
   ${CMAKE_CURRENT_LIST_DIR}/AssetTransactions.cpp
   ${CMAKE_CURRENT_LIST_DIR}/AssetTransactions.h
+  ${CMAKE_CURRENT_LIST_DIR}/Reorganisations.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/Reorganisations.h
+  ${CMAKE_CURRENT_LIST_DIR}/ShareRename.cpp
   ${CMAKE_CURRENT_LIST_DIR}/AssetsRegister.cpp
   ${CMAKE_CURRENT_LIST_DIR}/AssetsRegister.h
 )
 list(APPEND PELLMARK_UI_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/AssetModels.cpp
   ${CMAKE_CURRENT_LIST_DIR}/AssetModels.h
+  ${CMAKE_CURRENT_LIST_DIR}/AssetTransBoxes.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/AssetTransBoxes.h
   ${CMAKE_CURRENT_LIST_DIR}/TfrmAssetTrans.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/TfrmAssetTransReorganisations.cpp
   ${CMAKE_CURRENT_LIST_DIR}/TfrmAssetTrans.h
   ${CMAKE_CURRENT_LIST_DIR}/TfrmAssets.cpp
   ${CMAKE_CURRENT_LIST_DIR}/TfrmAssets.h

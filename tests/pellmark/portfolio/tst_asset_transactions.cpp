@@ -320,7 +320,8 @@ void TestAssetTransactions::valuesForEdit_data()
     QTest::newRow("purchase") << "1981-02-02 P 100 80 79.5" << "100 79.5 80 0 0 62.25 1/1";
     QTest::newRow("sale") << "S 40 30 75.25" << "40 75.25 30 0 1000 0 1/1";
     QTest::newRow("dividend") << "D 12.5 1.25" << "0 0 12.5 1.25 0 0 1/1";
-    QTest::newRow("split") << "C 1000" << "1000 0 0 0 0 0 2/1";
+    // A reorganisation's holding is what was held before its date, without it.
+    QTest::newRow("split") << "C 1000" << "1000 0 0 0 1000 0 2/1";
 }
 
 void TestAssetTransactions::valuesForEdit()

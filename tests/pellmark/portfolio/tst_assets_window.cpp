@@ -126,8 +126,9 @@ void TestAssetsWindow::opensOnTheSingleSharePage()
     QCOMPARE(w.statusBox("Gain/Loss")->text(), QStringLiteral("450.00"));
     QCOMPARE(w.statusBox("Av. Cost")->text(), QStringLiteral("250.00"));
     QCOMPARE(w.notesBox()->toPlainText(), QStringLiteral("Bought on a tip"));
-    for (const char* caption : {"Rename", "Report", "Split / Consol.", "Rights Issue", "Bonus Issue"})
-        QVERIFY2(!w.button(QString::fromLatin1(caption))->isEnabled(), caption);
+    for (const char* caption : {"Rename", "Split / Consol.", "Rights Issue", "Bonus Issue"})
+        QVERIFY2(w.button(QString::fromLatin1(caption))->isEnabled(), caption);
+    QVERIFY(!w.button("Report")->isEnabled());
 }
 
 void TestAssetsWindow::historyHeadings_data()
@@ -165,8 +166,10 @@ void TestAssetsWindow::historyRows()
     const QList<qint64> ids = addHistory(
         db, 1,
         QStringLiteral("2024-01-10 P 1000 2500.5 250.05; 2024-02-01 D 1045.5 5.06; 2024-03-01 S 1500 4310 287.33; "
-                       "2024-04-01 C 1000; 2024-05-01 C -500; 2024-06-01 R 250 300 120; 2024-07-01 B 100"));
+                       "2024-04-01 C 1000; 2024-05-01 C -500; 2024-06-01 R 250 300 120; 2024-07-01 B 100; "
+                       "2024-08-01 C 99900"));
     appRatioWrite(QString::number(ids[3]), 2, 1);
+    appRatioWrite(QString::number(ids[7]), 1000000, 1);
     appRatioWrite(QString::number(ids[4]), 1, 3);
     appRatioWrite(QString::number(ids[5]), 1, 4);
     usrUpdateShareStatus(db, 1);
@@ -174,7 +177,7 @@ void TestAssetsWindow::historyRows()
     w.allChoice()->click();
 
     const QAbstractItemModel* all = w.historyView(HistoryTab::AllEntries)->model();
-    QCOMPARE(all->rowCount(), 7);
+    QCOMPARE(all->rowCount(), 8);
     // Each row shows the figures of its type only.
     QCOMPARE(rowTexts(all, 0), QStringList({"10.01.24", "Purchase", "1,000", "250.05", "2,500.50", "", "", "", "", ""}));
     QCOMPARE(rowTexts(all, 1), QStringList({"1.02.24", "Dividend", "", "", "", "", "", "", "1,045.50", "5.06"}));
@@ -185,10 +188,13 @@ void TestAssetsWindow::historyRows()
     QCOMPARE(types, QStringList({"Split", "Consol.", "Rights Iss.", "Bonus Iss."}));
 
     const QAbstractItemModel* reorganisations = w.historyView(HistoryTab::ReOrganisations)->model();
-    QCOMPARE(reorganisations->rowCount(), 4);
+    QCOMPARE(reorganisations->rowCount(), 5);
     QCOMPARE(rowTexts(reorganisations, 1), QStringList({"1.05.24", "Consol.", "-500", "", "", "1 for 3"}));
     QCOMPARE(rowTexts(reorganisations, 2), QStringList({"1.06.24", "Rights Iss.", "250", "120.00", "300.00", "1 for 4"}));
+    // No ratio stored reads 1 for 1; a large one is written out, not in
+    // exponent form.
     QCOMPARE(rowTexts(reorganisations, 3).last(), QStringLiteral("1 for 1"));
+    QCOMPARE(rowTexts(reorganisations, 4), QStringList({"1.08.24", "Split", "99,900", "", "", "1000000 for 1"}));
 
     const QAbstractItemModel* transactions = w.historyView(HistoryTab::Transactions)->model();
     QCOMPARE(transactions->rowCount(), 3);
@@ -434,8 +440,7 @@ void TestAssetsWindow::dialogPages()
         QCOMPARE(dialog.numberBox()->text(), QStringLiteral("900"));
     }
     QVERIFY(dialog.ledgerBox()->isChecked());
-    // The reorganisations have no page yet.
-    QVERIFY(!dialog.usrPrepare(AssetTransMode::RightsIssue, values, false));
+    QVERIFY(dialog.ledgerBox()->isEnabled());
 }
 
 void TestAssetsWindow::dialogChecks_data()

@@ -96,6 +96,19 @@ void TestShareStatus::walk_data()
                                  << QList<double>{};
     QTest::newRow("rights issue costs like a purchase")
         << "P 1000 2500; R 250 300 120" << 0.0 << 1250LL << 2800.0 << 224.0 << 0.0 << -2800.0 << QList<double>{};
+    // A sale after a reorganisation is costed at the average the
+    // reorganisation left, and takes its share of the same total cost.
+    QTest::newRow("sale after a split") << "P 1000 2500; C 1000; S 500 700" << 0.0 << 1500LL << 1875.0 << 125.0
+                                        << 0.0 << -1875.0 << QList<double>{125.0, 625.00, 75.00};
+    QTest::newRow("consolidation after a sale") << "P 1000 2500; S 400 1200; C -400" << 0.0 << 200LL << 1500.0
+                                                << 750.0 << 0.0 << -1500.0 << QList<double>{250.0, 1000.00, 200.00};
+    QTest::newRow("bonus then rights") << "P 1000 2500; B 250; R 250 300" << 0.0 << 1500LL << 2800.0 << 186.6667
+                                       << 0.0 << -2800.0 << QList<double>{};
+    // A consolidation to nothing keeps the cost, with no average to spread it on.
+    QTest::newRow("consolidated away") << "P 1000 2500; C -1000" << 100.0 << 0LL << 2500.0 << 0.0 << 0.0
+                                       << -2500.0 << QList<double>{};
+    QTest::newRow("rights issue as the first row") << "R 250 300; P 750 1700" << 200.0 << 1000LL << 2000.0 << 200.0
+                                                   << 2000.0 << 0.0 << QList<double>{};
     QTest::newRow("sold out then bought again")
         << bought + "; S 1500 4500; P 100 300" << 0.0 << 100LL << 300.0 << 300.0 << 0.0 << -300.0
         << QList<double>{266.6667, 4000.00, 500.00};
