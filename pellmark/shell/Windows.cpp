@@ -8,6 +8,7 @@
 #include "units/RegisterMembers.h"
 #include "units/RegisterSubscriptions.h"
 #include "units/RegisterValuation.h"
+#include "utilities/RegisterBackUp.h"
 
 void usrRegisterWindows(TfrmMain& mainWindow)
 {
@@ -18,4 +19,5 @@ void usrRegisterWindows(TfrmMain& mainWindow)
     usrRegisterAssetsWindow(mainWindow);
     usrRegisterValuation(mainWindow);
     usrRegisterClubTax(mainWindow);
+    usrRegisterBackUp(mainWindow);
 }
