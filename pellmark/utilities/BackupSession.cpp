@@ -209,6 +209,8 @@ void BackupSession::run()
     if (!m_failed && !m_cancelled)
         iniWriteString(kGeneral, kZipFile, m_chosenFile);
     m_closeEnabled = true;
+    if (m_cancelled)
+        step(QStringLiteral("Idle"));
     // After a cancelled operation the treasurer may choose again; after a
     // finished or failed one only Close is left.
     m_actionEnabled = m_browseEnabled = m_cancelled;
