@@ -97,7 +97,8 @@ void copyReplacing(const QString& source, const QString& target)
 BackupSession::BackupSession(ClubDatabase& database, BackupMode mode)
     : m_database(database),
       m_mode(mode),
-      m_taxUtilityRunning([] { return InstanceLock::isHeld(QStringLiteral("PellTaxOpen")); })
+      m_taxUtilityRunning([] { return InstanceLock::isHeld(QStringLiteral("PellTaxOpen")); }),
+      m_tableCheck(usrCheckTables)
 {
     resetState();
 }
@@ -296,13 +297,22 @@ bool BackupSession::prepare()
     }
     if (!backupMode)
         usrWriteToLog(QStringLiteral("Restore operation started"));
-    emptyStagingFolder();
     // Nothing of this program may write a table while it is copied or
     // replaced: on Linux a replaced file that is still open keeps taking the
     // writes, which are then lost.
     m_database.closeConnections();
+    const bool copied = m_stagingHoldsData;
+    m_stagingHoldsData = false;
+    if (copied) {
+        // The automatic backup has just copied the data here; only its zip,
+        // kept in the reports folder, goes.
+        QFile::remove(stagingFolder() + QFileInfo(automaticBackupPath()).fileName());
+    } else {
+        emptyStagingFolder();
+    }
     try {
-        copyDataToStaging();
+        if (!copied)
+            copyDataToStaging();
     } catch (const PellError& e) {
         const QString text = QStringLiteral("Backup, error copying data files - %1").arg(e.message());
         usrWriteToLog(text);
@@ -382,7 +392,7 @@ void BackupSession::backup()
         if (!m_automatic) {
             step(QStringLiteral("Checking data"));
             try {
-                usrCheckTables(m_database);
+                m_tableCheck(m_database);
             } catch (const PellError& e) {
                 usrWriteToLog(QStringLiteral("Error testing table integrity - ") + e.message());
                 usrShowWarning(QStringLiteral("Unable to complete data check - ") + e.message());
@@ -414,6 +424,7 @@ void BackupSession::automaticBackup()
     backup();
     if (m_failed)
         usrWriteToLog(QStringLiteral("AutoZip error. ") + m_failureMessage);
+    m_stagingHoldsData = !m_failed;
     m_mode = BackupMode::Restore;
     m_automatic = false;
     m_chosenFile = chosen;

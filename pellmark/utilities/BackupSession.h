@@ -34,6 +34,9 @@ public:
     void setProgress(Progress progress) { m_progress = std::move(progress); }
     // Whether the tax utility is running; the check is replaced in tests.
     void setTaxUtilityProbe(std::function<bool()> probe) { m_taxUtilityRunning = std::move(probe); }
+    // The check an interactive backup ends with: usrCheckTables unless
+    // replaced (the benchmark times the zip apart from it).
+    void setTableCheck(std::function<void(ClubDatabase&)> check) { m_tableCheck = std::move(check); }
 
     // Opening the dialog: the staging folder, the tax utility warning, the
     // start folder and the chosen file. False (after a warning) when the
@@ -84,6 +87,7 @@ private:
     BackupMode m_mode;
     Progress m_progress;
     std::function<bool()> m_taxUtilityRunning;
+    std::function<void(ClubDatabase&)> m_tableCheck;
     QString m_startFolder;
     QString m_chosenFile;
     QString m_resultText;
@@ -91,6 +95,7 @@ private:
     bool m_failed = false;
     bool m_cancelled = false;
     bool m_automatic = false;
+    bool m_stagingHoldsData = false;  // the automatic backup's copy of the data is in the staging folder
     bool m_actionEnabled = true;
     bool m_browseEnabled = true;
     bool m_closeEnabled = true;

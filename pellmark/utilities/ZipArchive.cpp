@@ -62,10 +62,16 @@ void ZipWriter::addFile(const QString& sourcePath, const QString& memberName)
     zip_source_t* source = zip_source_file(m_zip, QFile::encodeName(sourcePath).constData(), 0, -1);
     if (!source)
         throw PellError(libraryError(m_zip));
-    if (zip_file_add(m_zip, memberName.toUtf8().constData(), source, ZIP_FL_ENC_UTF_8 | ZIP_FL_OVERWRITE) < 0) {
+    const zip_int64_t index =
+        zip_file_add(m_zip, memberName.toUtf8().constData(), source, ZIP_FL_ENC_UTF_8 | ZIP_FL_OVERWRITE);
+    if (index < 0) {
         zip_source_free(source);
         throw PellError(libraryError(m_zip));
     }
+    // libzip deflates at its highest level unless told; the usual level 6
+    // makes files a few per cent larger in a fraction of the time.
+    if (zip_set_file_compression(m_zip, zip_uint64_t(index), ZIP_CM_DEFLATE, 6) != 0)
+        throw PellError(libraryError(m_zip));
 }
 
 void ZipWriter::close()
