@@ -14,6 +14,8 @@
 #include "TestEnvironment.h"
 #include "utilities/BackupSession.h"
 #include "utilities/RestoreSwap.h"
+#include "utilities/ZipArchive.h"
+#include "Sqlite.h"
 
 #include <QDir>
 #include <QFile>
@@ -78,6 +80,7 @@ private Q_SLOTS:
     void zipWithoutSettingsLeavesNone();
     void automaticBackupPrecedesEveryRestore();
     void taxUtilityLockHeldElsewhere();
+    void hotJournalIsRolledBackBeforeCopying();
 
 private:
     std::unique_ptr<TestEnvironment> m_env;
@@ -388,6 +391,48 @@ void TestBackup::taxUtilityLockHeldElsewhere()
     // The probe only looks: once the tax utility has gone, it can start again.
     InstanceLock taxUtility(QStringLiteral("PellTaxOpen"));
     QVERIFY(taxUtility.acquire());
+}
+
+void TestBackup::hotJournalIsRolledBackBeforeCopying()
+{
+    const QString data = m_env->dataFolder();
+    {
+        auto history = m_env->database().connection(*findTableDef(u"ShrHist"));
+        history->exec(QStringLiteral(
+            "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 5000) "
+            "INSERT INTO ShrHist (SHH_UNIQUE_ID, SHH_SHR_NAME) SELECT i, 'Old share history line ' || i FROM n"));
+    }
+    m_env->database().closeConnections();
+
+    // Another program killed in the middle of a save: its changes are partly
+    // in the table's file, and the journal beside it holds the old pages.
+    QProcess writer;
+    writer.start(QStringLiteral("sqlite3"), {data + QStringLiteral("ShrHist.db")});
+    QVERIFY(writer.waitForStarted());
+    writer.write("PRAGMA cache_size = 10;\nBEGIN;\n"
+                 "UPDATE ShrHist SET SHH_SHR_NAME = 'New share history line, somewhat longer ' || SHH_UNIQUE_ID;\n"
+                 "SELECT 'spilled';\n");
+    QVERIFY(writer.waitForReadyRead(30000));
+    QCOMPARE(writer.readAll(), QByteArray("spilled\n"));
+    writer.kill();
+    writer.waitForFinished();
+    QVERIFY(QFileInfo(data + QStringLiteral("ShrHist.db-journal")).size() > 0);
+
+    const QString zip = m_env->root() + QStringLiteral("home/Documents/club.zip");
+    backUp(zip);
+    QVERIFY(!usrZipMemberNames(zip).contains(QStringLiteral("ShrHist.db-journal")));
+    ZipReader reader(zip);
+    const QString copy = m_env->root() + QStringLiteral("ShrHist-from-zip.db");
+    reader.extract(reader.find(QStringLiteral("ShrHist.db")), copy);
+    auto db = SqliteConnection::open(copy, false);
+    auto check = db->prepare(QStringLiteral("PRAGMA integrity_check"));
+    QVERIFY(check.step());
+    QCOMPARE(check.columnText(0), QStringLiteral("ok"));
+    check.finalize();
+    auto names = db->prepare(QStringLiteral("SELECT count(*), sum(SHH_SHR_NAME LIKE 'Old%') FROM ShrHist"));
+    QVERIFY(names.step());
+    QCOMPARE(names.columnInt(0), qint64(5000));
+    QCOMPARE(names.columnInt(1), qint64(5000));
 }
 
 QTEST_GUILESS_MAIN(TestBackup)
