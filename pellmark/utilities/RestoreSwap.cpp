@@ -62,6 +62,9 @@ void renameInto(const QString& folder, const QString& dataFolder, const std::pai
 RestoreSwap::RestoreSwap(const QString& dataFolder)
     : m_dataFolder(usrAddSlash(dataFolder)), m_folder(m_dataFolder + folderName() + QLatin1Char('/'))
 {
+    // A swap left by an earlier restore is finished (or thrown away) first:
+    // removing a committed one would leave the club half restored.
+    usrFinishInterruptedRestore(m_dataFolder);
     QDir(m_folder).removeRecursively();
     if (!QDir().mkpath(m_folder))
         throw PellError(QStringLiteral("Unable to create folder \"%1\"").arg(m_folder));

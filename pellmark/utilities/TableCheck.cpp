@@ -94,7 +94,9 @@ Diagnosis diagnose(const QString& path, const TableDef& table)
 {
     Diagnosis result;
     try {
-        CheckConnection db(path, true);
+        // Read-write, so that a hot journal a crash left is rolled back
+        // first, rather than the table being taken for damaged.
+        CheckConnection db(path);
         const QStringList found = db.column(
             QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table' AND name = '%1' COLLATE NOCASE")
                 .arg(table.name));  // a schema name, never outside input
@@ -144,7 +146,10 @@ bool readRecoverable(sqlite3* db, const QString& schema, const TableDef& table, 
     bool complete = true;
     sqlite3_int64 from = std::numeric_limits<sqlite3_int64>::min();
     sqlite3_int64 skip = 1;
-    for (int restarts = 0; restarts < 80; ++restarts) {
+    // Each restart that finds nothing doubles the skip: sixty in a row pass
+    // any id. A restart that reads records goes on from the last one, so the
+    // walk always moves forward.
+    for (int emptyRestarts = 0; emptyRestarts < 60;) {
         sqlite3_stmt* stmt = nullptr;
         if (sqlite3_prepare_v2(db, sql.constData(), -1, &stmt, nullptr) != SQLITE_OK)
             throw PellError(QString::fromUtf8(sqlite3_errmsg(db)));
@@ -156,20 +161,22 @@ bool readRecoverable(sqlite3* db, const QString& schema, const TableDef& table, 
             const sqlite3_int64 id = sqlite3_column_int64(stmt, 0);
             take(stmt);
             from = id + 1;
-            skip = 1;
         }
         sqlite3_finalize(stmt);
         if (rc == SQLITE_DONE)
             return complete;
         complete = false;
         if (from == std::numeric_limits<sqlite3_int64>::min())
-            from = 0;  // the damage is before the first id read: start at the first positive id
-        if (!any) {
+            from = 0;  // the damage comes before the first record read
+        if (any) {
+            skip = 1;
+            emptyRestarts = 0;
+            from += skip;
+        } else {
             from += skip;
             skip *= 2;
+            ++emptyRestarts;
         }
-        else
-            from += 1;
     }
     return false;
 }

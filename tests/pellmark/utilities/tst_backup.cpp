@@ -81,6 +81,8 @@ private Q_SLOTS:
     void automaticBackupPrecedesEveryRestore();
     void taxUtilityLockHeldElsewhere();
     void hotJournalIsRolledBackBeforeCopying();
+    void interruptedSwapIsFinishedOrDiscarded_data();
+    void interruptedSwapIsFinishedOrDiscarded();
 
 private:
     std::unique_ptr<TestEnvironment> m_env;
@@ -433,6 +435,55 @@ void TestBackup::hotJournalIsRolledBackBeforeCopying()
     QVERIFY(names.step());
     QCOMPARE(names.columnInt(0), qint64(5000));
     QCOMPARE(names.columnInt(1), qint64(5000));
+}
+
+void TestBackup::interruptedSwapIsFinishedOrDiscarded_data()
+{
+    QTest::addColumn<QString>("listFile");
+    QTest::addColumn<bool>("membersMoved");
+    QTest::addColumn<QString>("expected");
+    // Killed after the list was committed, with Members already renamed
+    // into place and Shares not yet: the next start renames Shares too.
+    QTest::newRow("committed, part renamed") << "READY" << true << "New";
+    QTest::newRow("committed, none renamed") << "READY" << false << "New";
+    // Killed while the list was being written: the old tables stay.
+    QTest::newRow("not committed") << "READY.new" << false << "Old";
+}
+
+void TestBackup::interruptedSwapIsFinishedOrDiscarded()
+{
+    QFETCH(QString, listFile);
+    QFETCH(bool, membersMoved);
+    QFETCH(QString, expected);
+    const QString data = m_env->dataFolder();
+    const QString swap = data + RestoreSwap::folderName() + QLatin1Char('/');
+    const QString saved = m_env->root() + QStringLiteral("new/");
+    usrWriteLabelledClub(m_env->database(), QStringLiteral("New"));
+    m_env->database().closeConnections();
+    QDir().mkpath(saved);
+    for (const QString& name : {QStringLiteral("Members.db"), QStringLiteral("Shares.db")})
+        QVERIFY(QFile::copy(data + name, saved + name));
+    usrWriteLabelledClub(m_env->database(), QStringLiteral("Old"));
+    m_env->database().closeConnections();
+
+    QDir().mkpath(swap);
+    QVERIFY(QFile::copy(saved + QStringLiteral("Shares.db"), swap + QStringLiteral("Shares.db")));
+    if (membersMoved) {
+        QFile::remove(data + QStringLiteral("Members.db"));
+        QVERIFY(QFile::copy(saved + QStringLiteral("Members.db"), data + QStringLiteral("Members.db")));
+    } else {
+        QVERIFY(QFile::copy(saved + QStringLiteral("Members.db"), swap + QStringLiteral("Members.db")));
+    }
+    QFile list(swap + listFile);
+    QVERIFY(list.open(QIODevice::WriteOnly));
+    list.write("Members.db\tMembers.db\nShares.db\tShares.db\n");
+    list.close();
+
+    QCOMPARE(usrFinishInterruptedRestore(data), expected == QLatin1String("New"));
+    QVERIFY(!QFileInfo::exists(swap));
+    QCOMPARE(usrSharesLabel(m_env->database()), expected);
+    if (!membersMoved)
+        QCOMPARE(usrMembersLabel(m_env->database()), expected);
 }
 
 QTEST_GUILESS_MAIN(TestBackup)
