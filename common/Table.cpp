@@ -85,6 +85,14 @@ void usrReleaseReads()
         table->releaseRead();
 }
 
+QStringList usrOpenTableNames()
+{
+    QStringList names;
+    for (const Table* table : t_liveTables)
+        names << table->name();
+    return names;
+}
+
 void Table::init(const QString& name)
 {
     m_def = findTableDef(name);

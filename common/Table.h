@@ -193,6 +193,10 @@ private:
 // tax utility, or the transaction's own commit, from writing its file.
 void usrReleaseReads();
 
+// The tables this thread has open now, by name (one entry per open Table).
+// The table check refuses to work on files that are in use.
+QStringList usrOpenTableNames();
+
 // Several tables changed together: one connection with the other tables'
 // files attached, one transaction, one commit. Destroyed without commit(),
 // it rolls everything back. The walks of this thread's other tables let go

@@ -17,6 +17,7 @@
 #include "TableOps.h"
 #include "Texts.h"
 #include "Version.h"
+#include "utilities/RestoreSwap.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -316,8 +317,12 @@ MainStartResult usrMainWindowStartup(ClubDatabase& database, InstanceLock& lock)
     }
     try {
         // With the club to ourselves, what a killed write left behind can go.
-        if (!InstanceLock::isHeld(QStringLiteral("PellTaxOpen")))
+        if (!InstanceLock::isHeld(QStringLiteral("PellTaxOpen"))) {
+            // A restore killed after its point of no return is finished
+            // before any table is opened.
+            usrFinishInterruptedRestore(database.dataFolder());
             usrRemoveCrashLeftovers(database);
+        }
         runNewInstallationWhenDue(database);
         QDir().mkpath(folders().reports);
         QDir().mkpath(folders().backup);

@@ -10,6 +10,7 @@
 #include "units/RegisterSubscriptions.h"
 #include "units/RegisterValuation.h"
 #include "units/RegisterWithdrawals.h"
+#include "utilities/RegisterBackUp.h"
 
 void usrRegisterWindows(TfrmMain& mainWindow)
 {
@@ -22,4 +23,5 @@ void usrRegisterWindows(TfrmMain& mainWindow)
     usrRegisterValuation(mainWindow);
     usrRegisterClubTax(mainWindow);
     usrRegisterLedgerWindows(mainWindow);
+    usrRegisterBackUp(mainWindow);
 }

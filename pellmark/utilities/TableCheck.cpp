@@ -1,0 +1,373 @@
+#include "TableCheck.h"
+
+#include "ClubDatabase.h"
+#include "ErrorLog.h"
+#include "Messenger.h"
+#include "PellError.h"
+#include "Schema.h"
+#include "Table.h"
+#include "Texts.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <sqlite3.h>
+
+#include <algorithm>
+#include <limits>
+#include <cstdio>
+
+namespace {
+
+const QString kCorruptWarning = QStringLiteral(
+    "One or more database files was corrupt.\r\nYour data has been repaired.\r\n\r\nPlease make a new backup of your data.");
+const QString kLevel4Warning = QStringLiteral(
+    "*************** WARNING ***************\r\n\r\nProgram database is corrupt (Error Level 4).\r\n\r\n"
+    "Please restore database from a previous Backup.\r\nIf problem re-occurs, contact technical support");
+
+// A connection of the check's own, closed when done: the club's shared
+// connections are not used, since a file may be replaced under them.
+class CheckConnection {
+public:
+    explicit CheckConnection(const QString& path, bool readOnly = false)
+    {
+        const int flags = readOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE;
+        const int rc = sqlite3_open_v2(QFile::encodeName(path).constData(), &m_db, flags, nullptr);
+        if (rc != SQLITE_OK)
+            throw PellError(QString::fromUtf8(sqlite3_errstr(rc)));
+        sqlite3_busy_timeout(m_db, 10000);
+    }
+    ~CheckConnection() { sqlite3_close_v2(m_db); }
+    CheckConnection(const CheckConnection&) = delete;
+    CheckConnection& operator=(const CheckConnection&) = delete;
+    sqlite3* handle() const { return m_db; }
+
+    void exec(const QString& sql)
+    {
+        char* error = nullptr;
+        if (sqlite3_exec(m_db, sql.toUtf8().constData(), nullptr, nullptr, &error) != SQLITE_OK) {
+            const QString text = QString::fromUtf8(error ? error : sqlite3_errmsg(m_db));
+            sqlite3_free(error);
+            throw PellError(text);
+        }
+    }
+
+    // Every row's first column as text. Raises with SQLite's message and code.
+    QStringList column(const QString& sql, int* errorCode = nullptr)
+    {
+        sqlite3_stmt* stmt = nullptr;
+        QStringList values;
+        int rc = sqlite3_prepare_v2(m_db, sql.toUtf8().constData(), -1, &stmt, nullptr);
+        if (rc == SQLITE_OK) {
+            while ((rc = sqlite3_step(stmt)) == SQLITE_ROW)
+                values << QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0)));
+        }
+        const QString error = QString::fromUtf8(sqlite3_errmsg(m_db));
+        const int code = sqlite3_extended_errcode(m_db);
+        sqlite3_finalize(stmt);
+        if (rc != SQLITE_DONE) {
+            if (errorCode)
+                *errorCode = code;
+            throw PellError(error);
+        }
+        return values;
+    }
+
+private:
+    sqlite3* m_db = nullptr;
+};
+
+// What the engine's integrity check says of one file.
+struct Diagnosis {
+    bool beyondRepair = false;  // not a database, or no such table in it
+    QStringList problems;       // empty when sound
+    bool indexesOnly = false;   // every problem is an index disagreeing with its table
+    QString reason;             // why beyond repair
+};
+
+bool isIndexProblem(const QString& problem)
+{
+    return problem.contains(QLatin1String("missing from index")) || problem.startsWith(QLatin1String("wrong # of entries in index"))
+           || problem.startsWith(QLatin1String("non-unique entry in UNIQUE index"));
+}
+
+Diagnosis diagnose(const QString& path, const TableDef& table)
+{
+    Diagnosis result;
+    try {
+        // Read-write, so that a hot journal a crash left is rolled back
+        // first, rather than the table being taken for damaged.
+        CheckConnection db(path);
+        const QStringList found = db.column(
+            QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table' AND name = '%1' COLLATE NOCASE")
+                .arg(table.name));  // a schema name, never outside input
+        if (found.isEmpty()) {
+            result.beyondRepair = true;
+            result.reason = QStringLiteral("no table %1").arg(table.name);
+            return result;
+        }
+        QStringList messages;
+        try {
+            messages = db.column(QStringLiteral("PRAGMA integrity_check(100)"));
+        } catch (const PellError& e) {
+            // The table is there but the check could not walk its pages.
+            messages = QStringList{e.message()};
+        }
+        if (messages == QStringList{QStringLiteral("ok")})
+            return result;
+        result.problems = messages;
+    } catch (const PellError& e) {
+        // The file's header or its list of tables cannot be read.
+        result.beyondRepair = true;
+        result.reason = e.message();
+        return result;
+    }
+    result.indexesOnly = std::all_of(result.problems.begin(), result.problems.end(), isIndexProblem);
+    return result;
+}
+
+QString fieldList(const TableDef& table)
+{
+    QStringList names;
+    for (const FieldDef& field : table.fields)
+        names << QLatin1Char('"') + field.name + QLatin1Char('"');
+    return names.join(QStringLiteral(", "));
+}
+
+// Reads every record it can of the damaged file, in id order, and hands each
+// to `take`. A damaged page stops a walk; the walk starts again past it, at
+// ids further and further on, so records beyond the damage are still found.
+// Returns false when some records could not be read.
+template <typename Take>
+bool readRecoverable(sqlite3* db, const QString& schema, const TableDef& table, Take&& take)
+{
+    const QByteArray sql = QStringLiteral("SELECT rowid, %1 FROM %2.\"%3\" WHERE rowid >= ?1 ORDER BY rowid")
+                               .arg(fieldList(table), schema, table.name)
+                               .toUtf8();
+    bool complete = true;
+    sqlite3_int64 from = std::numeric_limits<sqlite3_int64>::min();
+    sqlite3_int64 skip = 1;
+    // Each restart that finds nothing doubles the skip: sixty in a row pass
+    // any id. A restart that reads records goes on from the last one, so the
+    // walk always moves forward.
+    for (int emptyRestarts = 0; emptyRestarts < 60;) {
+        sqlite3_stmt* stmt = nullptr;
+        if (sqlite3_prepare_v2(db, sql.constData(), -1, &stmt, nullptr) != SQLITE_OK)
+            throw PellError(QString::fromUtf8(sqlite3_errmsg(db)));
+        sqlite3_bind_int64(stmt, 1, from);
+        int rc;
+        bool any = false;
+        while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
+            any = true;
+            const sqlite3_int64 id = sqlite3_column_int64(stmt, 0);
+            take(stmt);
+            from = id + 1;
+        }
+        sqlite3_finalize(stmt);
+        if (rc == SQLITE_DONE)
+            return complete;
+        complete = false;
+        if (from == std::numeric_limits<sqlite3_int64>::min())
+            from = 0;  // the damage comes before the first record read
+        if (any) {
+            skip = 1;
+            emptyRestarts = 0;
+            from += skip;
+        } else {
+            from += skip;
+            skip *= 2;
+            ++emptyRestarts;
+        }
+    }
+    return false;
+}
+
+int verifyLevel(const QString& path, const TableDef& table, const Diagnosis& diagnosis)
+{
+    if (diagnosis.beyondRepair)
+        return 4;
+    if (diagnosis.problems.isEmpty())
+        return 0;
+    if (diagnosis.indexesOnly)
+        return 1;
+    CheckConnection db(path, true);
+    return readRecoverable(db.handle(), QStringLiteral("main"), table, [](sqlite3_stmt*) {}) ? 2 : 3;
+}
+
+// A fresh table file from the template (or from the schema when there is no
+// sound template), filled with what can be read of the damaged copy.
+void rebuild(const QString& path, const QString& keptCopy, const TableDef& table, const QString& templatePath)
+{
+    if (QFileInfo::exists(keptCopy) && !QFile::remove(keptCopy))
+        throw PellError(QStringLiteral("Unable to delete \"%1\"").arg(keptCopy));
+    if (!QFile::copy(path, keptCopy))
+        throw PellError(QStringLiteral("Unable to copy \"%1\" to \"%2\"").arg(path, keptCopy));
+    const QString fresh = path + QStringLiteral(".rebuild");
+    QFile::remove(fresh);
+    if (templatePath.isEmpty())
+        ClubDatabase::createTableFile(table, fresh);
+    else if (!QFile::copy(templatePath, fresh))
+        throw PellError(QStringLiteral("Unable to copy \"%1\"").arg(templatePath));
+    QFile(fresh).setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup
+                                | QFileDevice::ReadOther);
+    {
+        // Read through a connection of its own: the damaged file's errors
+        // then never touch the transaction that fills the new one.
+        CheckConnection damaged(keptCopy, true);
+        CheckConnection db(fresh);
+        db.exec(QStringLiteral("BEGIN IMMEDIATE"));
+        QStringList places;
+        for (size_t i = 0; i <= table.fields.size(); ++i)
+            places << QStringLiteral("?%1").arg(i + 1);
+        const QByteArray insertSql = QStringLiteral("INSERT INTO main.\"%1\" (rowid, %2) VALUES (%3)")
+                                         .arg(table.name, fieldList(table), places.join(QStringLiteral(", ")))
+                                         .toUtf8();
+        sqlite3_stmt* insert = nullptr;
+        if (sqlite3_prepare_v2(db.handle(), insertSql.constData(), -1, &insert, nullptr) != SQLITE_OK)
+            throw PellError(QString::fromUtf8(sqlite3_errmsg(db.handle())));
+        QString insertError;
+        const bool complete = readRecoverable(damaged.handle(), QStringLiteral("main"), table, [&](sqlite3_stmt* row) {
+            for (int c = 0; c <= int(table.fields.size()); ++c)
+                sqlite3_bind_value(insert, c + 1, sqlite3_column_value(row, c));
+            if (sqlite3_step(insert) != SQLITE_DONE && insertError.isEmpty())
+                insertError = QString::fromUtf8(sqlite3_errmsg(db.handle()));
+            sqlite3_reset(insert);
+        });
+        sqlite3_finalize(insert);
+        if (!insertError.isEmpty()) {
+            db.exec(QStringLiteral("ROLLBACK"));
+            throw PellError(insertError);
+        }
+        db.exec(QStringLiteral("COMMIT"));
+        if (!complete)
+            usrWriteToLog(QStringLiteral("usrVerifyAndRebuildTables - some records of %1 could not be read; the damaged file is kept as \"%2\".")
+                              .arg(table.name, QFileInfo(keptCopy).fileName()));
+    }
+    if (::rename(QFile::encodeName(fresh).constData(), QFile::encodeName(path).constData()) != 0) {
+        QFile::remove(fresh);
+        throw PellError(QStringLiteral("Unable to replace \"%1\"").arg(path));
+    }
+}
+
+void regenerateIndexes(ClubDatabase& database)
+{
+    for (const QString& name : usrTableList()) {
+        const TableDef& table = *findTableDef(name);
+        const QString path = database.tableFilePath(table);
+        const QString fileName = QFileInfo(path).fileName();
+        try {
+            if (!QFileInfo::exists(path))
+                continue;
+            const Diagnosis diagnosis = diagnose(path, table);
+            if (diagnosis.beyondRepair || diagnosis.problems.isEmpty() || !diagnosis.indexesOnly)
+                continue;
+            usrWriteToLog(fileName + QStringLiteral(" index(es) out of date - regenerating."));
+            CheckConnection db(path);
+            db.exec(QStringLiteral("REINDEX"));
+            usrWriteToLog(fileName + QStringLiteral(" index(es) regenerated."));
+        } catch (const PellError& e) {
+            usrWriteToLog(QStringLiteral("usrReGenerateIndexes - failed processing %1 - %2").arg(fileName, e.message()));
+        }
+    }
+}
+
+// The template, when it is there and sound.
+QString soundTemplate(ClubDatabase& database, const TableDef& table)
+{
+    const QString path = findFileNoCase(database.structureFolder(), usrTableFileName(table.name));
+    if (path.isEmpty())
+        return {};
+    const Diagnosis diagnosis = diagnose(path, table);
+    if (diagnosis.beyondRepair || !diagnosis.problems.isEmpty()) {
+        usrWriteToLog(QStringLiteral("usrVerifyAndRebuildTables - Struc table corrupt :\"%1\"").arg(path));
+        return {};
+    }
+    return path;
+}
+
+// Returns false when a table beyond repair stops the check.
+bool verifyAndRebuild(ClubDatabase& database, const TableDef& table)
+{
+    const QString path = database.tableFilePath(table);
+    const QString fileName = QFileInfo(path).fileName();
+    const QString keptCopy = database.dataFolder() + QLatin1Char('~') + fileName;
+    QString stepName = QStringLiteral("setting properties");
+    try {
+        if (!QFileInfo::exists(path))
+            return true;  // made from its template when next opened
+        if (QFileInfo::exists(keptCopy) && !QFile::remove(keptCopy))
+            throw PellError(QStringLiteral("Unable to delete \"%1\"").arg(keptCopy));
+        stepName = QStringLiteral("checking struc table");
+        const QString templatePath = soundTemplate(database, table);
+        stepName = QStringLiteral("verifying");
+        const int level = verifyLevel(path, table, diagnose(path, table));
+        if (level == 0)
+            return true;
+        if (level == 4) {
+            usrShowWarning(kLevel4Warning);
+            usrWriteToLog(QStringLiteral("Table : %1 - ERROR LEVEL 4, unable to rebuild.").arg(fileName));
+            return false;
+        }
+        stepName = QStringLiteral("rebuilding");
+        rebuild(path, keptCopy, table, templatePath);
+        usrWriteToLog(QStringLiteral("Table : %1 - error level = %2 rebuilt.").arg(fileName).arg(level));
+        usrShowWarning(kCorruptWarning);
+    } catch (const PellError& e) {
+        usrWriteToLog(QStringLiteral("usrVerifyAndRebuildTables, %1 table %2 - %3.").arg(stepName, fileName, e.message()));
+    }
+    return true;
+}
+
+}  // namespace
+
+QString usrTableEngineVersion()
+{
+    return QString::fromLatin1(sqlite3_libversion());
+}
+
+QString usrTableUtilityVersion()
+{
+    return QStringLiteral(SQLITE_VERSION);
+}
+
+bool usrTableVersionsMatch(const QString& engineVersion, const QString& utilityVersion)
+{
+    return !engineVersion.isEmpty() && !utilityVersion.isEmpty() && engineVersion.front() == utilityVersion.front();
+}
+
+void usrCheckTables(ClubDatabase& database)
+{
+    const QStringList open = usrOpenTableNames();
+    if (!open.isEmpty()) {
+        for (const QString& table : open)
+            usrWriteToLog(QStringLiteral("Open table '%1' on form '%2'").arg(table, database.name()));
+        usrWriteToLog(QStringLiteral("Unable to perform TUtility - open tables."));
+        usrWriteToLog(QStringLiteral("Table integrity checking finished."));
+        return;
+    }
+    // The shared connections are closed: a table may be replaced by a rebuild.
+    database.closeConnections();
+    try {
+        usrWriteToLog(QStringLiteral("Table integrity checking started."));
+        regenerateIndexes(database);
+        const QString engine = usrTableEngineVersion();
+        const QString utility = usrTableUtilityVersion();
+        if (!usrTableVersionsMatch(engine, utility)) {
+            usrWriteToLog(QStringLiteral("usrCheckTables - TUtility/BDE version mismatch, ")
+                          + QStringLiteral("BDE = \"%1\", TUtil32.DLL = \"%2\".").arg(engine, utility));
+        } else {
+            for (const QString& name : usrTableList())
+                if (!verifyAndRebuild(database, *findTableDef(name)))
+                    break;
+        }
+    } catch (const PellError& e) {
+        usrWriteToLog(QStringLiteral("usrCheckTables - ") + e.message());
+    }
+    usrWriteToLog(QStringLiteral("Table integrity checking finished."));
+}
+
+void usrTableRepairCommand(ClubDatabase& database)
+{
+    // The question is put the other way round: Yes (cancel) does nothing.
+    if (!usrConfirm(QStringLiteral("This can damage your data. Cancel?")))
+        usrCheckTables(database);
+}
