@@ -23,6 +23,29 @@ std::optional<double> optionalFloat(const Table& table, const QString& field)
     return table.isNull(field) ? std::nullopt : std::optional<double>(table.asFloat(field));
 }
 
+CompShareRow shareRowFrom(const Table& shares)
+{
+    CompShareRow row;
+    row.id = int(shares.asInt("CS_UNIQUE_ID"));
+    row.name = shares.asString("CS_SHR_NAME");
+    row.startPricePence = shares.asFloat("CS_PRICE_START");
+    row.currentValue = optionalFloat(shares, QStringLiteral("CS_VALUE_CURRENT"));
+    for (int month = 1; month <= 12; ++month)
+        row.pricesPence[size_t(month - 1)] = optionalFloat(shares, usrCompMonthField("CS_PRICE_", month));
+    row.scripApplied = shares.asBool("CS_SCRIP_APPLIED");
+    return row;
+}
+
+CompEntryRow entryRowFrom(const Table& entries)
+{
+    CompEntryRow row;
+    row.id = entries.asInt("CE_ID");
+    row.competitorName = entries.asString("CE_MEM_NAME");
+    for (int slot = 0; slot < kCompSharesPerEntry; ++slot)
+        row.shares[size_t(slot)] = int(entries.asInt(QStringLiteral("CE_SHR%1_ID").arg(slot + 1)));
+    return row;
+}
+
 }  // namespace
 
 CompetitionSession::CompetitionSession(ClubDatabase& database, QObject* parent) : QObject(parent), m_database(database)
@@ -111,33 +134,34 @@ void CompetitionSession::loadRows()
             shares.setOrder(QStringLiteral("IDX_SHR_NAME"));
         else if (m_order == CompShareOrder::Value)
             shares.setOrder(QStringLiteral("IDX_VALUE_CURRENT"));
-        for (bool ok = shares.first(); ok; ok = shares.next()) {
-            CompShareRow row;
-            row.id = int(shares.asInt("CS_UNIQUE_ID"));
-            row.name = shares.asString("CS_SHR_NAME");
-            row.startPricePence = shares.asFloat("CS_PRICE_START");
-            row.currentValue = optionalFloat(shares, QStringLiteral("CS_VALUE_CURRENT"));
-            for (int month = 1; month <= 12; ++month)
-                row.pricesPence[size_t(month - 1)] = optionalFloat(shares, usrCompMonthField("CS_PRICE_", month));
-            row.scripApplied = shares.asBool("CS_SCRIP_APPLIED");
-            m_shares.push_back(std::move(row));
-        }
+        for (bool ok = shares.first(); ok; ok = shares.next())
+            m_shares.push_back(shareRowFrom(shares));
     }
     m_entries.clear();
     {
         Table entries(m_database, QStringLiteral("CompMem"));
         entries.setOrder(QStringLiteral("IDX_MEM_NAME"));
-        for (bool ok = entries.first(); ok; ok = entries.next()) {
-            CompEntryRow row;
-            row.id = entries.asInt("CE_ID");
-            row.competitorName = entries.asString("CE_MEM_NAME");
-            for (int slot = 0; slot < kCompSharesPerEntry; ++slot)
-                row.shares[size_t(slot)] = int(entries.asInt(QStringLiteral("CE_SHR%1_ID").arg(slot + 1)));
-            m_entries.push_back(std::move(row));
-        }
+        for (bool ok = entries.first(); ok; ok = entries.next())
+            m_entries.push_back(entryRowFrom(entries));
     }
     Q_EMIT rowsReset();
     Q_EMIT changed();
+}
+
+void CompetitionSession::reloadShareRow(int row)
+{
+    Table shares(m_database, QStringLiteral("CompShr"));
+    if (shares.findKey({m_shares[size_t(row)].id}))
+        m_shares[size_t(row)] = shareRowFrom(shares);
+    Q_EMIT shareRowChanged(row);
+}
+
+void CompetitionSession::reloadEntryRow(int row)
+{
+    Table entries(m_database, QStringLiteral("CompMem"));
+    if (entries.findKey({m_entries[size_t(row)].id}))
+        m_entries[size_t(row)] = entryRowFrom(entries);
+    Q_EMIT entryRowChanged(row);
 }
 
 const CompShareRow* CompetitionSession::shareAt(int row) const
@@ -173,7 +197,7 @@ bool CompetitionSession::setPriceText(int row, int month, const QString& text)
         }
         stored = true;
         usrCompCalcShares(m_database, shareId);
-        loadRows();
+        reloadShareRow(row);
     });
     return stored;
 }
@@ -198,7 +222,7 @@ bool CompetitionSession::setEntryShareText(int row, int slot, const QString& tex
         accepted = usrCompCheckEntryShare(m_database, entry.shares, slot);
         // A number refused leaves the slot empty again.
         usrCompSetEntryShare(m_database, entry.id, slot, accepted ? shareId : 0);
-        loadRows();
+        reloadEntryRow(row);
     });
     return accepted;
 }

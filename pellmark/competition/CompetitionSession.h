@@ -98,12 +98,18 @@ public:
 
 Q_SIGNALS:
     void rowsReset();
+    // One row read again after a price or share number typed into it; the
+    // rows keep their places until the next full read.
+    void shareRowChanged(int row);
+    void entryRowChanged(int row);
     void changed();
 
 private:
     void run(const std::function<void()>& command);
     void revalue();
     void loadRows();
+    void reloadShareRow(int row);
+    void reloadEntryRow(int row);
     const CompShareRow* shareAt(int row) const;
 
     ClubDatabase& m_database;

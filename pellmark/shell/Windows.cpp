@@ -4,6 +4,7 @@
 #include "ProgramReports.h"
 #include "TfrmMain.h"
 #include "clubtax/RegisterClubTax.h"
+#include "competition/RegisterCompetition.h"
 #include "portfolio/RegisterAssets.h"
 #include "units/RegisterMembers.h"
 #include "units/RegisterSubscriptions.h"
@@ -18,4 +19,5 @@ void usrRegisterWindows(TfrmMain& mainWindow)
     usrRegisterAssetsWindow(mainWindow);
     usrRegisterValuation(mainWindow);
     usrRegisterClubTax(mainWindow);
+    usrRegisterCompetition(mainWindow);
 }
