@@ -3,6 +3,7 @@
 #include "BandLayout.h"
 #include "Dates.h"
 #include "Format.h"
+#include "PellError.h"
 #include "ReportColumns.h"
 #include "ReportFrame.h"
 #include "TextMeasure.h"
@@ -98,8 +99,13 @@ Band bestInvestorsBox(const CompBestEntries& best, double widthMm)
         band.text({6, y, 10, lineMm}, best.labels[i], kBoxText);
         if (!place.gain)
             continue;
-        // The name (up to 40 characters) between the label and the gain.
-        band.text({18, y, widthMm - 88, lineMm}, place.name, kBoxText);
+        // The name (up to 40 characters) between the label and the gain,
+        // set smaller rather than cut where it is long.
+        const double nameWidth = widthMm - 88;
+        const std::optional<FontStyle> nameFont = fontToFit(kBoxText, place.name, nameWidth, 6);
+        if (!nameFont)
+            throw PellError(QStringLiteral("Competitor name too long to print : %1").arg(place.name));
+        band.text({18, y, nameWidth, lineMm}, place.name, *nameFont);
         band.text({widthMm - 68, y, 30, lineMm}, QStringLiteral("with a gain of"), kBoxText);
         band.text({widthMm - 36, y, 30, lineMm}, pell::usrMoneyGrouped(*place.gain), kBoxText, Qt::AlignRight | Qt::AlignVCenter);
     }

@@ -70,7 +70,9 @@ TfrmCompDtl::TfrmCompDtl(ClubDatabase& database, QWidget* parent) : ChildWindow(
 
     connect(m_session, &CompetitionSession::changed, this, &TfrmCompDtl::showMonthState);
     setRefreshOnActivation(true);
-    showPage(CompPage::Prices);
+    // The frame turns a new window to the page its command asks for
+    // (usrSetPage): only the prices page chooses the month and values.
+    setWindowTitle(CompetitionSession::caption(CompPage::Prices));
 }
 
 TfrmCompDtl::~TfrmCompDtl() = default;

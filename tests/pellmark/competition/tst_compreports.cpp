@@ -7,6 +7,7 @@
 #include "RecordingMessenger.h"
 #include "Table.h"
 #include "TestEnvironment.h"
+#include "TextMeasure.h"
 #include "Version.h"
 #include "competition/CompResultsData.h"
 #include "competition/CompetitionReports.h"
@@ -81,6 +82,7 @@ private Q_SLOTS:
     void bestEntries_data();
     void bestEntries();
     void resultsInValueOrder();
+    void longestNamesAndFiguresFit();
     void entryForm_data();
     void entryForm();
 };
@@ -201,6 +203,26 @@ void TestCompReports::resultsInValueOrder()
     QVERIFY(pages[1].contains(QLatin1String("2 Bolt 100.00 90.00 900.00 -100.00 -10.00 -10.00")));
     QVERIFY(pages[1].contains(usrReportSignature()));
     QVERIFY(messages.entries().isEmpty());
+}
+
+// A competitor's name as long as the box allows and seven-digit figures are
+// printed whole: every text of the results fits its box.
+void TestCompReports::longestNamesAndFiguresFit()
+{
+    const QString longest(40, QLatin1Char('W'));
+    CompResultsData data = resultsOf({{longest, 999999.99}, {QStringLiteral("Baker, Bob"), -4999.99}});
+    data.entries.front().value = 9999999.99;
+    data.shares.push_back({30, longest, true, 9999999.99, 9999999.99, 9999999.99, -9999999.99, -999.99, 99999.99});
+    const ReportDocument document = usrLayoutCompResults(data, QDate(2027, 4, 2));
+    int names = 0;
+    for (const pell::report::ReportPage& page : document.pages)
+        for (const pell::report::ReportItem& item : page.items)
+            if (const auto* text = std::get_if<pell::report::TextItem>(&item)) {
+                QVERIFY2(pell::report::linesFit(text->font, text->text, text->box.width + pell::report::kTextRoomMm),
+                         qPrintable(text->text));
+                names += text->text.startsWith(QLatin1String("WWW")) ? 1 : 0;
+            }
+    QVERIFY(names >= 3);  // the box, the entries and (wrapped) the shares
 }
 
 void TestCompReports::entryForm_data()

@@ -144,6 +144,8 @@ void TestCompWindow::oneWindowTurnedToItsPages()
         QMdiSubWindow* sub = w.mdiArea()->subWindowList().front();
         QCOMPARE(sub->windowTitle(), caption);
         QVERIFY(sub->isMaximized());
+        // Only the prices page chooses the report month.
+        QCOMPARE(usrCompState().reportMonthChosen, command == Command::CompetitionEnterPrices);
     }
     // With no shares the grid hands the focus on to the page's Close.
     TfrmCompDtl* window = competitionWindow(w);
