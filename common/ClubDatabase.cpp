@@ -110,7 +110,7 @@ void ClubDatabase::createTableFile(const TableDef& table, const QString& path)
         for (const IndexDef& index : table.indexes) {
             QStringList indexColumns;
             for (const QString& f : index.fields)
-                indexColumns << sqlIdentifier(f);
+                indexColumns << sqlIdentifier(f) + (index.descending ? QStringLiteral(" DESC") : QString());
             db->exec(QStringLiteral("CREATE INDEX %1 ON %2 (%3)")
                          .arg(sqlIdentifier(index.name), name, indexColumns.join(QStringLiteral(", "))));
         }

@@ -139,12 +139,16 @@ std::vector<TableDef> buildSchema()
                  {QStringLiteral("HKAD_ID")},
                  {{QStringLiteral("HKAD_DATE_ASC"), {QStringLiteral("HKAD_DATE")}}},
                  QStringLiteral("HKAD_ID")});
+    // The competition's value orders are league tables: the best entry and
+    // the best share first, shares without a price this month at the foot.
     s.push_back({QStringLiteral("CompMem"), compMemFields(), {QStringLiteral("CE_ID")},
                  {{QStringLiteral("IDX_MEM_NAME"), {QStringLiteral("CE_MEM_NAME")}},
-                  {QStringLiteral("IDX_VALUE"), {QStringLiteral("CE_VALUE")}}},
+                  {QStringLiteral("IDX_VALUE"), {QStringLiteral("CE_VALUE")}, true}},
                  {}});
     s.push_back({QStringLiteral("CompShr"), compShrFields(), {QStringLiteral("CS_UNIQUE_ID")},
-                 {{QStringLiteral("IDX_VALUE_CURRENT"), {QStringLiteral("CS_VALUE_CURRENT")}}}, {}});
+                 {{QStringLiteral("IDX_SHR_NAME"), {QStringLiteral("CS_SHR_NAME")}},
+                  {QStringLiteral("IDX_VALUE_CURRENT"), {QStringLiteral("CS_VALUE_CURRENT")}, true}},
+                 {}});
     // Rows are written in the order the tax utility shows them; their counter
     // is that order.
     s.push_back({QStringLiteral("gains"),

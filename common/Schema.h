@@ -19,6 +19,9 @@ struct FieldDef {
 struct IndexDef {
     QString name;
     QStringList fields;
+    // Highest first. A descending order runs backwards through its ties too
+    // (the later record first), and empty fields come last.
+    bool descending = false;
 };
 
 struct TableDef {

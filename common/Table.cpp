@@ -54,6 +54,36 @@ QString positionSql(const QStringList& columns, const QVariantList& values, bool
     return QLatin1Char('(') + alternatives.join(QStringLiteral(" OR ")) + QLatin1Char(')');
 }
 
+// The same for an order that runs highest first, where the empty fields come
+// last: after a record with a value come the smaller values and the empty
+// ones; after an empty one only the empty ones further on.
+QString positionSqlDescending(const QStringList& columns, const QVariantList& values, bool inclusive,
+                              QVariantList& params)
+{
+    QStringList alternatives;
+    for (int i = 0; i <= columns.size(); ++i) {
+        if (i == columns.size() && !inclusive)
+            break;
+        if (i < columns.size() && values[i].isNull())
+            continue;
+        QStringList terms;
+        QVariantList termParams;
+        for (int j = 0; j < i; ++j) {
+            terms << columns[j] + QStringLiteral(" IS ?");
+            termParams << values[j];
+        }
+        if (i < columns.size()) {
+            terms << QStringLiteral("(%1 < ? OR %1 IS NULL)").arg(columns[i]);
+            termParams << values[i];
+        }
+        params << termParams;
+        alternatives << QLatin1Char('(') + terms.join(QStringLiteral(" AND ")) + QLatin1Char(')');
+    }
+    if (alternatives.isEmpty())
+        return QStringLiteral("0");
+    return QLatin1Char('(') + alternatives.join(QStringLiteral(" OR ")) + QLatin1Char(')');
+}
+
 }  // namespace
 
 Table::Table(ClubDatabase& database, const QString& name)
@@ -133,6 +163,20 @@ void Table::resetView()
     cancelRange();
 }
 
+bool Table::orderDescending() const
+{
+    return !m_orderIndex.isEmpty() && m_def->index(m_orderIndex)->descending;
+}
+
+QString Table::orderBySql() const
+{
+    QStringList columns = orderColumns();
+    if (orderDescending())
+        for (QString& c : columns)
+            c += QStringLiteral(" DESC");
+    return columns.join(QStringLiteral(", "));
+}
+
 QStringList Table::orderColumns() const
 {
     QStringList fields = m_def->key;
@@ -171,9 +215,11 @@ QString Table::selectSql(QVariantList& params, const QVariantList* after, bool i
     QString where = whereSql(params);
     const QStringList order = orderColumns();
     if (after)
-        where += QStringLiteral(" AND ") + positionSql(order, *after, inclusive, params);
+        where += QStringLiteral(" AND ")
+                 + (orderDescending() ? positionSqlDescending(order, *after, inclusive, params)
+                                      : positionSql(order, *after, inclusive, params));
     return QStringLiteral("SELECT %1 FROM %2 WHERE %3 ORDER BY %4")
-        .arg(columns.join(QStringLiteral(", ")), m_qualifiedName, where, order.join(QStringLiteral(", ")));
+        .arg(columns.join(QStringLiteral(", ")), m_qualifiedName, where, orderBySql());
 }
 
 bool Table::startQuery(const QVariantList* after, bool inclusive)
@@ -285,7 +331,7 @@ bool Table::findKey(const QVariantList& values)
         columns << sqlIdentifier(f.name);
     m_query = m_connection->prepare(QStringLiteral("SELECT %1 FROM %2 WHERE %3 ORDER BY %4 LIMIT 1")
                                         .arg(columns.join(QStringLiteral(", ")), m_qualifiedName, where,
-                                             orderColumns().join(QStringLiteral(", "))));
+                                             orderBySql()));
     m_query.bindAll(params);
     if (!m_query.step()) {
         m_query.finalize();

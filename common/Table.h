@@ -154,6 +154,8 @@ private:
     QString selectSql(QVariantList& params, const QVariantList* after, bool inclusive) const;
     QString whereSql(QVariantList& params) const;
     QStringList orderColumns() const;
+    bool orderDescending() const;
+    QString orderBySql() const;  // the order's columns, each with its direction
     bool startQuery(const QVariantList* after, bool inclusive);
     bool stepQuery();
     void loadBuffer();

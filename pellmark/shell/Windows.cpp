@@ -4,6 +4,7 @@
 #include "ProgramReports.h"
 #include "TfrmMain.h"
 #include "clubtax/RegisterClubTax.h"
+#include "competition/RegisterCompetition.h"
 #include "ledgers/RegisterLedgers.h"
 #include "portfolio/RegisterAssets.h"
 #include "units/RegisterMembers.h"
@@ -24,4 +25,5 @@ void usrRegisterWindows(TfrmMain& mainWindow)
     usrRegisterClubTax(mainWindow);
     usrRegisterLedgerWindows(mainWindow);
     usrRegisterBackUp(mainWindow);
+    usrRegisterCompetition(mainWindow);
 }

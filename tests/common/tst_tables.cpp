@@ -49,6 +49,7 @@ private Q_SLOTS:
     void negatedFiltersReadEmptyAsZero_data();
     void negatedFiltersReadEmptyAsZero();
     void namedOrderAndFindKey();
+    void descendingOrderWalksHighestFirst();
     void rangeOnLeadingKey();
     void editedRecordFollowsTheOrder();
     void deleteWhileWalking();
@@ -394,6 +395,45 @@ void TestTables::namedOrderAndFindKey()
     QCOMPARE(members.asInt("MEMBER_ID"), 4);
     QVERIFY(!members.findKey({QStringLiteral("adams")}));
     QVERIFY_THROWS_EXCEPTION(PellError, members.setOrder(QStringLiteral("NO_SUCH_INDEX")));
+}
+
+// The competition's value orders run highest first: ties the later record
+// first, empty values last, and a walk released part-way (a question to the
+// treasurer) carries on where it stood.
+void TestTables::descendingOrderWalksHighestFirst()
+{
+    TestEnvironment env;
+    const QVariant empty;
+    const std::vector<std::pair<int, QVariant>> shares{{1, 900.0}, {2, empty}, {3, 1200.0}, {4, 900.0}, {5, empty}, {6, 1000.0}};
+    {
+        Table comp(env.database(), QStringLiteral("CompShr"));
+        for (const auto& [id, value] : shares) {
+            comp.insert();
+            comp.setValue("CS_UNIQUE_ID", id);
+            comp.setValue("CS_VALUE_CURRENT", value);
+            comp.post();
+        }
+    }
+    Table comp(env.database(), QStringLiteral("CompShr"));
+    comp.setOrder(QStringLiteral("IDX_VALUE_CURRENT"));
+    QList<qint64> walked;
+    for (bool ok = comp.first(); ok; ok = comp.next()) {
+        walked << comp.asInt("CS_UNIQUE_ID");
+        comp.releaseRead();
+    }
+    QCOMPARE(walked, QList<qint64>({3, 6, 4, 1, 5, 2}));
+
+    // Found in the order, and walked on from there.
+    QVERIFY(comp.findKey({900.0}));
+    QCOMPARE(comp.asInt("CS_UNIQUE_ID"), 4);
+    QVERIFY(comp.next());
+    QCOMPARE(comp.asInt("CS_UNIQUE_ID"), 1);
+    QVERIFY(comp.next());
+    QCOMPARE(comp.asInt("CS_UNIQUE_ID"), 5);
+    comp.releaseRead();
+    QVERIFY(comp.next());
+    QCOMPARE(comp.asInt("CS_UNIQUE_ID"), 2);
+    QVERIFY(!comp.next());
 }
 
 void TestTables::rangeOnLeadingKey()

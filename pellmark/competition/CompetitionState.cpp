@@ -1,0 +1,7 @@
+#include "competition/CompetitionState.h"
+
+CompetitionState& usrCompState()
+{
+    static CompetitionState state;
+    return state;
+}
