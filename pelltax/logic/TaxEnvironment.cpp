@@ -83,8 +83,10 @@ void usrTaxInitEnvironment(const ProgramLocations& locations)
 TaxStartResult usrTaxCheckStart(InstanceLock& lock)
 {
     if (regReadString(reg::kNewInst) == QStringLiteral("1")) {
-        usrShowWarning(QStringLiteral("After a new installation, please open Pellmark before the Tax Utility"));
+        // Logged before the box goes up: the reason is on record even when
+        // the box is never answered.
         usrWriteToLog(QStringLiteral("auto-shutdown, NewInst"));
+        usrShowWarning(QStringLiteral("After a new installation, please open Pellmark before the Tax Utility"));
         return TaxStartResult::NewInstallation;
     }
     const InstanceLock::Attempt attempt = lock.tryAcquire();
@@ -92,16 +94,16 @@ TaxStartResult usrTaxCheckStart(InstanceLock& lock)
     case InstanceLock::Outcome::Acquired:
         return TaxStartResult::Running;
     case InstanceLock::Outcome::HeldElsewhere:
-        usrShowWarning(QStringLiteral("Tax Utility already open"));
         usrWriteToLog(QStringLiteral("auto-shutdown, second instance"));
+        usrShowWarning(QStringLiteral("Tax Utility already open"));
         return TaxStartResult::SecondInstance;
     case InstanceLock::Outcome::CannotOpen:
         break;
     }
     // Without the marker the program cannot tell whether another copy runs,
     // nor can the main program see this one before a backup.
-    usrShowWarning(QStringLiteral("Tax Utility cannot start: ") + attempt.reason);
     usrWriteToLog(QStringLiteral("auto-shutdown, ") + attempt.reason);
+    usrShowWarning(QStringLiteral("Tax Utility cannot start: ") + attempt.reason);
     return TaxStartResult::MarkerUnusable;
 }
 
