@@ -10,6 +10,7 @@
 #include "SideData.h"
 #include "Table.h"
 #include "TableOps.h"
+#include "TaxProgram.h"
 #include "TaxState.h"
 #include "TaxUnits.h"
 #include "TaxUtility.h"
@@ -81,7 +82,10 @@ void TaxMainSession::usrStartup()
 {
     ScopedFlag starting(m_starting);
     usrGlobalRead();
-    m_reportYear = clubPeriod();
+    // A club with no period yet still needs a year in the boxes: the one a
+    // new tax year would propose, so that leaving the page unchanged asks
+    // nothing.
+    m_reportYear = clubPeriodSet() ? clubPeriod() : taxProgramTexts().periodWithoutOne(usrTaxToday());
     m_periodEndAtStartup = clubGlobals().taxYearEnd;
     m_apportionment = kUntitled;
     m_restoreOnStartup = true;

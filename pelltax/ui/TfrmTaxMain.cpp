@@ -67,6 +67,8 @@ TfrmTaxMain::TfrmTaxMain(TaxMainSession& session, QWidget* parent) : QMainWindow
     auto* layout = new QVBoxLayout(central);
     m_notebook = new TaxNotebook(central);
     m_notebook->setObjectName(QStringLiteral("nbkMain"));
+    // Every page's tab in sight: the window is at least as wide as the tabs.
+    m_notebook->setUsesScrollButtons(false);
     m_notebook->addTab(makeIntroductionPage(), QStringLiteral("Introduction"));
     m_notebook->addTab(makeTaxYearPage(), QStringLiteral("Tax Year"));
     m_notebook->addTab(makeLaterPage({QStringLiteral("Members of the year and their tax details")}),

@@ -13,12 +13,14 @@
 #include "TaxNotebook.h"
 #include "TaxUtility.h"
 #include "TestEnvironment.h"
+#include "TfrmAppDateRange.h"
 #include "TfrmTaxMain.h"
 
 #include <QComboBox>
 #include <QDateEdit>
 #include <QGroupBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -86,6 +88,8 @@ private Q_SLOTS:
     void labelsFollowTheBoxes();
     void newTaxYearFromTheWindow();
     void helpAndDiagnosticMenu();
+    void dateRangeDialogChecks_data();
+    void dateRangeDialogChecks();
 };
 
 void TestTaxMainWindow::elevenPagesInOrder()
@@ -218,6 +222,33 @@ void TestTaxMainWindow::helpAndDiagnosticMenu()
     QVERIFY(s.session->options().indexation);
     QVERIFY(!s.session->options().viewCgCalculation);
     QVERIFY(s.session->options().viewTaperRelief);
+}
+
+void TestTaxMainWindow::dateRangeDialogChecks_data()
+{
+    QTest::addColumn<QString>("from");
+    QTest::addColumn<QString>("to");
+    QTest::addColumn<QString>("message");  // empty: accepted
+    QTest::newRow("not a date") << QStringLiteral("31/02/2009") << QStringLiteral("05/04/2010")
+                                << QStringLiteral("\"31/02/2009\" is not a valid date.");
+    QTest::newRow("to not a date") << QStringLiteral("06/04/2009") << QStringLiteral("x")
+                                   << QStringLiteral("\"x\" is not a valid date.");
+    QTest::newRow("same day") << QStringLiteral("06/04/2009") << QStringLiteral("06/04/2009")
+                              << QStringLiteral("Start date must be before end date.");
+    QTest::newRow("a year") << QStringLiteral("06/04/2009") << QStringLiteral("05/04/2010") << QString();
+}
+
+void TestTaxMainWindow::dateRangeDialogChecks()
+{
+    QFETCH(QString, from);
+    QFETCH(QString, to);
+    QFETCH(QString, message);
+    RecordingMessenger messages;
+    TfrmAppDateRange dialog;
+    dialog.fromBox()->setText(from);
+    dialog.toBox()->setText(to);
+    QCOMPARE(dialog.usrValidateInput(), message.isEmpty());
+    QCOMPARE(messages.texts(QStringLiteral("information")), message.isEmpty() ? QStringList{} : QStringList{message});
 }
 
 QTEST_MAIN(TestTaxMainWindow)

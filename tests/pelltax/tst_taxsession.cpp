@@ -369,6 +369,10 @@ void TestTaxSession::newTaxYearWithoutPeriodProposesDefaultEnd()
     session.usrStartup();
     QCOMPARE(session.taxPeriodText(), QStringLiteral("None set"));
     QCOMPARE(session.lastAllocationText(), QStringLiteral("None"));
+    // With no period the boxes show the year a new tax year would propose.
+    QCOMPARE(session.reportYear().start, QDate(2008, 4, 6));
+    QCOMPARE(session.reportYear().end, QDate(2009, 4, 5));
+    QVERIFY(session.usrLeaveTaxYearPage(session.reportYear()));
     ScriptedDialog dialog;
 
     messages.answer({Answer::No});
