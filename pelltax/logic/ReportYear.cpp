@@ -22,6 +22,8 @@ TaxPeriod usrReportYearForward(const TaxPeriod& year)
 
 std::optional<QDate> usrReadSavedDate(const QString& text)
 {
+    if (text.isEmpty())
+        return std::nullopt;  // never saved: nothing to convert, nothing to report
     bool yearOk = false;
     bool monthOk = false;
     bool dayOk = false;

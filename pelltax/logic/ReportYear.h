@@ -25,7 +25,8 @@ TaxPeriod usrReportYearForward(const TaxPeriod& year);
 
 // A date as saved in the settings file, "yyyy-mm-dd", read by character
 // positions: 1-4 the year, 6-7 the month, 9-10 the day. A value that does not
-// convert is logged as "Error converting date '...': ..." and is absent.
+// convert is logged as "Error converting date '...': ..." and is absent; an
+// empty one (never saved) is absent without a log line.
 std::optional<QDate> usrReadSavedDate(const QString& text);
 // The saved form of a date.
 QString usrSavedDateText(const QDate& date);

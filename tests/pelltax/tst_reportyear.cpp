@@ -79,23 +79,25 @@ void TestReportYear::savedDate_data()
 {
     QTest::addColumn<QString>("text");
     QTest::addColumn<QDate>("date");  // null: absent
-    QTest::newRow("saved form") << QStringLiteral("2008-04-06") << QDate(2008, 4, 6);
+    QTest::addColumn<bool>("logged");
+    QTest::newRow("saved form") << QStringLiteral("2008-04-06") << QDate(2008, 4, 6) << false;
     // Only the character positions count, not the separators.
-    QTest::newRow("other separators") << QStringLiteral("2009/04/05") << QDate(2009, 4, 5);
-    QTest::newRow("not a day") << QStringLiteral("2009-02-30") << QDate();
-    QTest::newRow("day first") << QStringLiteral("05/04/2009") << QDate();
-    QTest::newRow("empty") << QString() << QDate();
+    QTest::newRow("other separators") << QStringLiteral("2009/04/05") << QDate(2009, 4, 5) << false;
+    QTest::newRow("not a day") << QStringLiteral("2009-02-30") << QDate() << true;
+    QTest::newRow("day first") << QStringLiteral("05/04/2009") << QDate() << true;
+    QTest::newRow("never saved") << QString() << QDate() << false;
 }
 
 void TestReportYear::savedDate()
 {
     QFETCH(QString, text);
     QFETCH(QDate, date);
+    QFETCH(bool, logged);
     TestEnvironment env;
     const std::optional<QDate> read = usrReadSavedDate(text);
     QCOMPARE(read.value_or(QDate()), date);
     const QByteArray log = TestEnvironment::readFile(usrErrorLogPath());
-    QCOMPARE(log.contains(QStringLiteral(" : Error converting date '%1': ").arg(text).toUtf8()), !date.isValid());
+    QCOMPARE(log.contains(QStringLiteral(" : Error converting date '%1': ").arg(text).toUtf8()), logged);
 }
 
 void TestReportYear::leaveQuestion_data()
