@@ -69,11 +69,26 @@ void warnOnce(const QString& failure, const QString& text)
     usrShowWarning(text);
 }
 
+struct LogProgram {
+    QString tag;
+    QString version;
+};
+
+LogProgram& logProgram()
+{
+    static LogProgram program;
+    return program;
+}
+
 QByteArray logLine(const QString& message)
 {
     const QDateTime now = QDateTime::currentDateTime();
+    const LogProgram& program = logProgram();
     const QString line =
-        QStringLiteral("%1, %2 : %3").arg(usrShortDate(now.date()), usrLongTime(now.time()), message);
+        program.tag.isEmpty()
+            ? QStringLiteral("%1, %2 : %3").arg(usrShortDate(now.date()), usrLongTime(now.time()), message)
+            : QStringLiteral("%1, %2 : %3 %4 %5")
+                  .arg(usrShortDate(now.date()), usrLongTime(now.time()), program.tag, program.version, message);
     return line.toUtf8() + kLineEnd;
 }
 
@@ -120,6 +135,11 @@ void usrWriteToLog(const QString& message)
         return;
     }
     appendToLog({message}, logLine(message));
+}
+
+void usrSetLogProgram(const QString& tag, const QString& version)
+{
+    logProgram() = {tag, version};
 }
 
 void usrHoldLogLines()

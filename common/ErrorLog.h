@@ -24,6 +24,11 @@ void usrReportUntrapped(const QString& message);
 // written would otherwise put the same box up before every entry.
 void usrWriteToLog(const QString& message);
 
+// The tax utility writes into the same log, each entry led by its tag and
+// version ("date, time : PellTax 2.7 (4A3) message") so the treasurer can
+// tell the two programs' lines apart. Empty texts go back to plain entries.
+void usrSetLogProgram(const QString& tag, const QString& version);
+
 // Start-up logs before it knows the data folder, where the log lives. From
 // usrHoldLogLines on, entries are dated and kept in memory; usrWriteHeldLogLines
 // writes them, in order, to the log in the data folder as it is then and goes

@@ -55,7 +55,7 @@ void usrReadGlobals(ClubDatabase& database)
     g.lastAllocationYear = g.noAllocation ? 0 : static_cast<int>(globals.asInt("G_ALLOC_YEAR_LAST"));
 }
 
-void usrTaxSavePeriod(Table& globals, const QDate& end, const QDate& start)
+void usrTaxSavePeriod(Table& globals, const QDate& end, const QDate& start, const QString& failurePrefix)
 {
     try {
         if (globals.first())
@@ -67,20 +67,20 @@ void usrTaxSavePeriod(Table& globals, const QDate& end, const QDate& start)
         globals.post();
     } catch (const PellError& e) {
         usrWriteToLog(QStringLiteral("usrTaxSavePeriod ") + e.message());
-        throw PellError(QStringLiteral("Error saving tax year - ") + e.message());
+        throw PellError(failurePrefix + e.message());
     }
 }
 
-void usrTaxSavePeriod(ClubDatabase& database, const QDate& end, const QDate& start)
+void usrTaxSavePeriod(ClubDatabase& database, const QDate& end, const QDate& start, const QString& failurePrefix)
 {
     std::optional<Table> globals;
     try {
         globals.emplace(database, QStringLiteral("Globals"));
     } catch (const PellError& e) {
         usrWriteToLog(QStringLiteral("usrTaxSavePeriod ") + e.message());
-        throw PellError(QStringLiteral("Error saving tax year - ") + e.message());
+        throw PellError(failurePrefix + e.message());
     }
-    usrTaxSavePeriod(*globals, end, start);
+    usrTaxSavePeriod(*globals, end, start, failurePrefix);
     applyTaxPeriod(clubGlobals(), start, end);
 }
 

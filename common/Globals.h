@@ -43,13 +43,17 @@ void usrReadGlobals(ClubDatabase& database);
 void usrInitGlobalsTable(ClubDatabase& database, const QDate& today = QDate::currentDate());
 
 // Stores the club's tax period in the first Globals record (inserting one if
-// needed) and in the in-memory copy. Raises PellError "Error saving tax year - ...".
-void usrTaxSavePeriod(ClubDatabase& database, const QDate& end, const QDate& start);
+// needed) and in the in-memory copy. Raises PellError with failurePrefix
+// before the failure's message: each program has its own wording.
+inline const QString kSavePeriodFailure = QStringLiteral("Error saving tax year - ");
+void usrTaxSavePeriod(ClubDatabase& database, const QDate& end, const QDate& start,
+                      const QString& failurePrefix = kSavePeriodFailure);
 
 class Table;
 // The same store on a Globals table the caller holds, typically one of a
 // TableTransaction that changes other tables with it. The in-memory copy is
 // left alone: the caller re-reads Globals (usrReadGlobals) once its
 // transaction has committed, so the copy never shows a period that was
-// rolled back. Raises PellError "Error saving tax year - ...".
-void usrTaxSavePeriod(Table& globals, const QDate& end, const QDate& start);
+// rolled back. Raises PellError as above.
+void usrTaxSavePeriod(Table& globals, const QDate& end, const QDate& start,
+                      const QString& failurePrefix = kSavePeriodFailure);

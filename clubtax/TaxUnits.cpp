@@ -8,6 +8,7 @@
 #include "PellError.h"
 #include "Rounding.h"
 #include "Table.h"
+#include "TaxProgram.h"
 #include "TaxState.h"
 #include "Texts.h"
 
@@ -82,7 +83,7 @@ void usrUpdateLastAllocationDate(ClubDatabase& database, bool force, int month, 
         storeLastAllocation(globals, month, year);
         usrReadGlobals(database);
     } catch (const PellError& e) {
-        usrWriteToLog(QStringLiteral("TaxGen - usrUpdateLastAllocationDate - ") + e.message());
+        usrWriteToLog(taxProgramTexts().lastAllocationLog + e.message());
         throw;
     }
 }

@@ -8,13 +8,13 @@
 #include "PellError.h"
 #include "Rounding.h"
 #include "Table.h"
+#include "SideData.h"
+#include "TaxProgram.h"
 #include "TaxState.h"
 #include "TaxUnits.h"
 #include "Texts.h"
 
 namespace {
-
-using pell::kLineBreak;
 
 const QString kMembers = QStringLiteral("Members");
 const QString kGlobals = QStringLiteral("Globals");
@@ -34,7 +34,7 @@ void resetMemberTaxValues(TableTransaction& transaction)
             members.post();
         }
     } catch (const PellError& e) {
-        usrWriteToLog(QStringLiteral("TfrmTaxDtl.usrResetMemberTaxValues ") + e.message());
+        usrWriteToLog(taxProgramTexts().resetMembersLog + e.message());
         throw;
     }
 }
@@ -51,7 +51,7 @@ void storeNewYear(ClubDatabase& database, const TaxPeriod& newPeriod, const QDat
     if (storedEnd != oldEnd)
         throw PellError(QStringLiteral("The tax period was changed by another program meanwhile; it now ends on %1.")
                             .arg(storedEnd.isValid() ? usrShortDate(storedEnd) : QStringLiteral("no date")));
-    usrTaxSavePeriod(globals, newPeriod.end, newPeriod.start);
+    usrTaxSavePeriod(globals, newPeriod.end, newPeriod.start, taxProgramTexts().savePeriodFailure);
     resetMemberTaxValues(transaction);
     usrStoreTaxPercentages(transaction);
     globals.first();
@@ -68,7 +68,7 @@ TaxPeriod usrTaxProposeNextYear()
 {
     const ClubGlobals& g = clubGlobals();
     if (!g.taxPeriodSet)
-        return usrCurrentTaxYear(usrTaxToday());
+        return taxProgramTexts().periodWithoutOne(usrTaxToday());
     const QDate end = usrOneYearLater(g.taxYearEnd);
     return {usrOneYearEarlier(end).addDays(1), end};
 }
@@ -79,11 +79,11 @@ std::optional<TaxPeriod> usrTaxPeriodDialog(TaxPeriodPurpose purpose, const TaxP
         return std::nullopt;  // no dialog to ask with: as if cancelled
     const ClubGlobals& g = clubGlobals();
     if (purpose == TaxPeriodPurpose::NewYear)
-        return ask(QStringLiteral("Set New Tax Year"), usrTaxProposeNextYear());
+        return ask(taxProgramTexts().newYearTitle, usrTaxProposeNextYear());
     // With no period yet there is nothing to adjust from; the tax year that
     // holds today is the natural start.
     const TaxPeriod current = g.taxPeriodSet ? TaxPeriod{g.taxYearStart, g.taxYearEnd} : usrCurrentTaxYear(usrTaxToday());
-    return ask(QStringLiteral("Adjust Current Tax Period"), current);
+    return ask(taxProgramTexts().adjustTitle, current);
 }
 
 bool usrTaxStartNewYear(ClubDatabase& database, bool automatic, const TaxPeriodAsker& ask)
@@ -91,8 +91,8 @@ bool usrTaxStartNewYear(ClubDatabase& database, bool automatic, const TaxPeriodA
     try {
         usrReadGlobals(database);
     } catch (const PellError& e) {
-        usrShowWarning(QStringLiteral("Failed to start new tax year - ") + kLineBreak + e.message());
-        usrWriteToLog(QStringLiteral("TfrmTaxDtl.usrTaxStartNewYear ") + e.message());
+        usrShowWarning(taxProgramTexts().newYearFailure + e.message());
+        usrWriteToLog(taxProgramTexts().newYearFailureLog + e.message());
         return false;
     }
     const ClubGlobals& g = clubGlobals();
@@ -107,8 +107,7 @@ bool usrTaxStartNewYear(ClubDatabase& database, bool automatic, const TaxPeriodA
         if (!chosen)
             return false;
         newPeriod = *chosen;
-        if (!usrConfirm(QStringLiteral("Set new tax period as \"%1\"?%2%3(Members' liabilities will be reset for new period.)")
-                            .arg(usrPeriodText(newPeriod.start, newPeriod.end), kLineBreak, kLineBreak)))
+        if (!usrConfirm(taxProgramTexts().newYearQuestion.arg(usrPeriodText(newPeriod.start, newPeriod.end))))
             return false;
     }
     usrWriteToLog(QStringLiteral("Pellmark New Tax Year \"%1 - %2\"%3")
@@ -119,8 +118,15 @@ bool usrTaxStartNewYear(ClubDatabase& database, bool automatic, const TaxPeriodA
     // tax utility apportions that year's tax from them. Without them the
     // reset would lose the year, so a failed save stops here. A club that
     // never had a period has no ending year to keep.
-    if (hadPeriod && !appApportionmentSave(database, usrApportionmentAutoSaveName(oldEnd))) {
-        usrWriteToLog(QStringLiteral("TfrmTaxDtl.usrTaxStartNewYear apportionment not saved; tax period left as it was"));
+    // The tax utility leaves a profile already saved under the name alone:
+    // the treasurer may have adjusted it there by hand.
+    const QString autoSaveName = usrApportionmentAutoSaveName(oldEnd);
+    const bool keepSaved = taxProgramTexts().keepExistingAutoSave
+                           && clubIniFile().sectionExists(QStringLiteral("TAX_APPORTIONMENT_") + autoSaveName);
+    if (keepSaved)
+        usrWriteToLog(QStringLiteral("Apportionment \"%1\" already saved; left as it is").arg(autoSaveName));
+    if (hadPeriod && !keepSaved && !appApportionmentSave(database, autoSaveName)) {
+        usrWriteToLog(taxProgramTexts().newYearFailureLog + QStringLiteral("apportionment not saved; tax period left as it was"));
         return false;
     }
 
@@ -129,8 +135,8 @@ bool usrTaxStartNewYear(ClubDatabase& database, bool automatic, const TaxPeriodA
         usrReadGlobals(database);
         return true;
     } catch (const PellError& e) {
-        usrShowWarning(QStringLiteral("Failed to start new tax year - ") + kLineBreak + e.message());
-        usrWriteToLog(QStringLiteral("TfrmTaxDtl.usrTaxStartNewYear ") + e.message());
+        usrShowWarning(taxProgramTexts().newYearFailure + e.message());
+        usrWriteToLog(taxProgramTexts().newYearFailureLog + e.message());
         try {
             usrReadGlobals(database);
         } catch (const PellError&) {
@@ -147,10 +153,11 @@ bool usrTaxAdjustPeriod(ClubDatabase& database, const TaxPeriodAsker& ask)
         const std::optional<TaxPeriod> chosen = usrTaxPeriodDialog(TaxPeriodPurpose::AdjustCurrent, ask);
         if (!chosen)
             return false;
-        if (!usrConfirm(QStringLiteral("Adjust tax period to be \"%1\"?%2%3(Members' liabilities for period unchanged.)")
-                            .arg(usrPeriodText(chosen->start, chosen->end), kLineBreak, kLineBreak)))
+        if (!usrConfirm(taxProgramTexts().adjustQuestion.arg(usrPeriodText(chosen->start, chosen->end))))
             return false;
-        usrTaxSavePeriod(database, chosen->end, chosen->start);
+        if (!taxProgramTexts().adjustLog.isEmpty())
+            usrWriteToLog(taxProgramTexts().adjustLog.arg(usrShortDate(chosen->start), usrShortDate(chosen->end)));
+        usrTaxSavePeriod(database, chosen->end, chosen->start, taxProgramTexts().savePeriodFailure);
         return true;
     } catch (const PellError& e) {
         usrReportUntrapped(e.message());

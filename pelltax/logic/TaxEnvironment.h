@@ -1,0 +1,52 @@
+#pragma once
+// The tax utility's folders, and the start-up steps that come before its
+// window is usable: the environment, the new-installation and second-copy
+// refusals, and what every start records.
+
+#include "ProgramLocations.h"
+
+#include <QDate>
+#include <QString>
+
+class ClubDatabase;
+class InstanceLock;
+
+// Resolved once, before the main window is created. All end in "/".
+struct TaxFolders {
+    QString program;    // the executable's folder: help page, form files
+    QString data;       // alias PellData: tables, "Pell32.ini", "Pell32.log"
+    QString structure;  // alias PellStruc
+    QString reports;    // "Pellmark/Reports/" in the documents folder; settings may replace it
+    QString taper;      // reports folder as first found + "Taper/"
+    QString cg;         // reports folder as first found + "CG/"
+    QString help;       // program folder + "PellTaxHelp.htm"
+};
+TaxFolders& taxFolders();
+
+// Environment initialisation: log entries tagged as this program's, the
+// aliases checked as the main program checks them, the folders above found
+// and the data, structure, taper and CG folders created when missing.
+// Failures are shown as "Initialisation error, ..." and logged.
+void usrTaxInitEnvironment(const ProgramLocations& locations);
+
+enum class TaxStartResult {
+    Running,          // go on with the window's start-up
+    NewInstallation,  // the main program has not run since installation
+    SecondInstance,   // another copy holds "PellTaxOpen"
+    MarkerUnusable,   // the marker file could not be opened
+};
+
+// The refusals that come before any table opens: a new installation the
+// main program has not yet run on, and a second copy. Each warns and logs
+// why the program ends.
+TaxStartResult usrTaxCheckStart(InstanceLock& lock);
+
+// What every start records: this version's start date under "TAX_VERSION"
+// (acmVersionSave) and the program folder as "TaxUtilityRoot" for the form
+// printer.
+void acmVersionSave(const QDate& today = QDate::currentDate());
+void usrWriteTaxUtilityRoot();
+
+// Opens each table the pages use once, so that a missing one is created from
+// its template before any page reads it. Raises "[acmTablesOpen] ...".
+void acmTablesOpen(ClubDatabase& database);

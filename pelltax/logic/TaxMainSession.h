@@ -1,0 +1,98 @@
+#pragma once
+// What the tax utility's main window works on for the whole run: the report
+// tax year and the saved one, the active apportionment, the club tax period,
+// the option flags, and the commands that change them. No widgets: the window
+// shows this state and forwards clicks here; questions go through the
+// Messenger and the date range dialog through an asker it is handed.
+
+#include "Dates.h"
+#include "TaxYear.h"
+
+#include <QString>
+#include <functional>
+
+class ClubDatabase;
+
+struct TaxOptionFlags {
+    bool indexation = true;
+    bool viewCgCalculation = true;
+    bool viewTaperRelief = true;
+};
+
+class TaxMainSession {
+public:
+    explicit TaxMainSession(ClubDatabase& database);
+
+    // Start-up from reading Globals on: the report tax year becomes the club
+    // tax period, then the saved year and apportionment replace it when the
+    // settings file holds them and restoring is on; the year is applied.
+    void usrStartup();
+    // Shutdown: the restore flag, and while it is on the report tax year and
+    // the apportionment, written to the settings file.
+    void usrWriteTaxYearSettings();
+
+    // Reads the club tax period and last allocation from Globals (a missing
+    // row is created). Raises PellError "[usrGlobalRead] ...".
+    void usrGlobalRead();
+    // Applies a report tax year: logs it, sets the caption, clears every
+    // member's liability percentage, chooses the apportionment (asking where
+    // the club's rules ask), sets the "Investment" rate and recalculates.
+    // Raises PellError "[acmDateRangeApply] ...".
+    void acmDateRangeApply(const TaxPeriod& year);
+
+    // Leaving the Tax Year page with the boxes as given: true when the page
+    // may be left. A changed year is confirmed where needed and applied; a
+    // refused one leaves the report tax year as it was (the window puts it
+    // back into the boxes).
+    bool usrLeaveTaxYearPage(const TaxPeriod& boxes);
+
+    // "New Tax Year" and "Adjust Tax Period", through the club tax service
+    // the main program uses. On success the report tax year becomes the new
+    // period and is applied. True when the period changed.
+    bool usrTaxStartNewYear(const TaxPeriodAsker& ask);
+    bool usrTaxAdjustPeriod(const TaxPeriodAsker& ask);
+
+    // The bottom bar while the boxes change (aceReportYearChange).
+    QString usrReportYearLabel(const TaxPeriod& boxes) const;
+    QString usrApportionmentLabel(const TaxPeriod& boxes) const;
+
+    const TaxPeriod& reportYear() const { return m_reportYear; }
+    TaxPeriod clubPeriod() const;
+    bool clubPeriodSet() const;
+    QString taxPeriodText() const;       // "Tax Period: ..." without its caption
+    QString lastAllocationText() const;  // "Last Subs. Allocation: ..." without its caption
+    const QString& apportionment() const { return m_apportionment; }
+    const QString& caption() const { return m_caption; }
+    bool investmentRateEnabled() const { return m_investmentRate; }
+    bool restoreOnStartup() const { return m_restoreOnStartup; }
+    void setRestoreOnStartup(bool on) { m_restoreOnStartup = on; }
+    const QDate& periodEndAtStartup() const { return m_periodEndAtStartup; }
+    TaxOptionFlags& options() { return m_options; }
+
+    // The recalculations a new report year triggers; the pages that own them
+    // fill these in.
+    std::function<void()> recalculateDividends;
+    std::function<void()> recalculateInterest;
+    std::function<void()> recalculateGains;
+    // Called after every change of the report tax year or the club period.
+    std::function<void()> changed;
+
+private:
+    QString chooseApportionment() const;
+    void clearLiabilityPercentages();
+    void applyApportionment(const QString& name);
+    void notify() const;
+
+    ClubDatabase& m_database;
+    TaxPeriod m_reportYear;
+    TaxPeriod m_savedYear;  // none: both dates null
+    QString m_savedApportionment;
+    QString m_apportionment;
+    QString m_caption;
+    QDate m_periodEndAtStartup;
+    bool m_restoreOnStartup = true;
+    bool m_starting = false;
+    bool m_currentYearMode = false;
+    bool m_investmentRate = true;
+    TaxOptionFlags m_options;
+};

@@ -1,0 +1,121 @@
+#include "PelltaxMain.h"
+
+#include "ClubDatabase.h"
+#include "ErrorLog.h"
+#include "InstanceLock.h"
+#include "Messenger.h"
+#include "PellError.h"
+#include "ProgramSettings.h"
+#include "TaxEnvironment.h"
+#include "TaxMainSession.h"
+#include "TaxMessenger.h"
+#include "TaxSplash.h"
+#include "TaxUtility.h"
+#include "TfrmTaxMain.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QPointer>
+#include <QTimer>
+
+#include <exception>
+#include <memory>
+
+namespace {
+
+QPointer<TaxSplash> g_splash;
+
+// usrAppException: a failure that no handler caught ends up here rather than
+// ending the program.
+void reportUntrapped(const QString& message)
+{
+    if (g_splash)
+        g_splash->close();
+    usrShowError(message);
+    usrWriteToLog(QStringLiteral("UNTRAPPED - %1").arg(message));
+}
+
+class TaxApplication : public QApplication {
+public:
+    using QApplication::QApplication;
+    bool notify(QObject* receiver, QEvent* event) override
+    {
+        try {
+            return QApplication::notify(receiver, event);
+        } catch (const PellError& e) {
+            reportUntrapped(e.message());
+        } catch (const std::exception& e) {
+            reportUntrapped(QString::fromLocal8Bit(e.what()));
+        }
+        return false;
+    }
+};
+
+// The splash stays up at least a second from when the wait began, so it can
+// be read; it goes at once when the program is closing itself.
+void closeSplash(bool terminating, const QElapsedTimer& shown)
+{
+    if (!g_splash)
+        return;
+    const qint64 left = terminating ? 0 : 1000 - shown.elapsed();
+    if (left <= 0) {
+        g_splash->close();
+        return;
+    }
+    QTimer::singleShot(left, g_splash.data(), &QWidget::close);
+}
+
+}  // namespace
+
+int usrRunPelltax(int argc, char** argv)
+{
+    TaxApplication app(argc, argv);
+    // The same name as the main program's, so that both find the club's
+    // folders, aliases and registry values in the same places.
+    QApplication::setApplicationName(QStringLiteral("Pellmark"));
+    TaxMessenger messages;
+    installMessenger(&messages);
+    usrInstallTaxProgramTexts(usrPelltaxTaxTexts());
+
+    auto* splash = new TaxSplash;
+    splash->setAttribute(Qt::WA_DeleteOnClose);
+    g_splash = splash;
+    splash->show();
+    QApplication::processEvents();
+    QElapsedTimer splashShown;
+    splashShown.start();
+
+    usrTaxInitEnvironment(usrProgramLocations(QCoreApplication::applicationDirPath()));
+    usrWriteToLog(QStringLiteral("startup"));
+
+    InstanceLock lock(pelltax::kLockName);
+    if (usrTaxCheckStart(lock) != TaxStartResult::Running) {
+        closeSplash(true, splashShown);
+        return 0;
+    }
+
+    const TaxFolders& f = taxFolders();
+    ClubDatabase database(QStringLiteral("PellTax"), f.data, f.structure);
+    setHobb(&database);
+    TaxMainSession session(database);
+    TfrmTaxMain window(session);
+    try {
+        acmVersionSave();
+        usrWriteTaxUtilityRoot();
+        acmTablesOpen(database);
+        session.usrStartup();
+        const QString reports = iniReadString(QStringLiteral("GENERAL"), QStringLiteral("Reports"));
+        if (!reports.isEmpty())
+            taxFolders().reports = reports;
+    } catch (const PellError& e) {
+        const QString text = QStringLiteral("Error on startup - ") + e.message();
+        usrShowWarning(text);
+        usrWriteToLog(text);
+    }
+    window.usrShowStarted();
+    closeSplash(false, splashShown);
+    window.show();
+    const int result = app.exec();
+    setHobb(nullptr);
+    return result;
+}

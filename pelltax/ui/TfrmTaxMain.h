@@ -1,0 +1,86 @@
+#pragma once
+// The tax utility's main window, "Pellmark Tax Utility (UK)": the notebook of
+// eleven pages above the bottom bar. It shows the TaxMainSession's state and
+// forwards the treasurer's clicks to it; the rules live in the session.
+// Pages whose work later comes to this program show their controls disabled.
+
+#include "TaxMainSession.h"
+
+#include <QMainWindow>
+#include <functional>
+
+class QCheckBox;
+class QComboBox;
+class QDateEdit;
+class QLabel;
+class QMenu;
+class QPushButton;
+class TaxNotebook;
+
+class TfrmTaxMain : public QMainWindow {
+    Q_OBJECT
+public:
+    enum Page { Introduction, TaxYear, Members, Apportionment, Dividends, Interest, CapitalGains, Official,
+                PrintForms, Backup, About, PageCount };
+
+    explicit TfrmTaxMain(TaxMainSession& session, QWidget* parent = nullptr);
+
+    // Shows the session's state after its start-up.
+    void usrShowStarted();
+
+    TaxNotebook* notebook() const { return m_notebook; }
+    QDateEdit* yearStartBox() const { return m_yearStart; }
+    QDateEdit* yearEndBox() const { return m_yearEnd; }
+    QLabel* reportTaxYearLabel() const { return m_reportTaxYear; }
+    QLabel* apportionmentLabel() const { return m_apportionment; }
+    QLabel* taxPeriodLabel() const { return m_taxPeriod; }
+    QLabel* lastAllocationLabel() const { return m_lastAlloc; }
+    QComboBox* interestRateBox() const { return m_interestRate; }
+    QMenu* diagnosticMenu() const { return m_diagnostic; }
+    int helpContext() const { return m_helpContext; }
+
+    // The dialog "New Tax Year" and "Adjust Tax Period" show; tests replace it.
+    TaxPeriodAsker periodAsker;
+    // Opens the help page; tests replace it.
+    std::function<void(const QString& path)> helpOpener;
+
+    // The handlers, as the buttons call them.
+    void btnYearBackClick();
+    void btnYearForwardClick();
+    void btnNewTaxYearClick();
+    void btnAdjustPeriodClick();
+    void usrShowHelp();
+
+protected:
+    void mousePressEvent(QMouseEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    QWidget* makeIntroductionPage();
+    QWidget* makeTaxYearPage();
+    QWidget* makeLaterPage(const QStringList& controls);
+    QWidget* makeInterestPage();
+    QWidget* makeTextPage(const QString& text);
+    QWidget* makeBottomBar();
+    void makeDiagnosticMenu();
+    bool nbkMainChange(int target);
+    void aceReportYearChange();
+    void showReportYear(const TaxPeriod& year);
+    void showSession();
+    TaxPeriod boxes() const;
+
+    TaxMainSession& m_session;
+    TaxNotebook* m_notebook = nullptr;
+    QDateEdit* m_yearStart = nullptr;
+    QDateEdit* m_yearEnd = nullptr;
+    QLabel* m_reportTaxYear = nullptr;
+    QLabel* m_apportionment = nullptr;
+    QLabel* m_taxPeriod = nullptr;
+    QLabel* m_lastAlloc = nullptr;
+    QCheckBox* m_restore = nullptr;
+    QComboBox* m_interestRate = nullptr;
+    QMenu* m_diagnostic = nullptr;
+    bool m_diagnosticArmed = false;
+    bool m_showingYear = false;
+    int m_helpContext = 11100;
+};
