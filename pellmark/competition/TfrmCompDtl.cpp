@@ -93,7 +93,8 @@ QWidget* TfrmCompDtl::buildPricesPage()
 {
     auto* page = new QWidget(this);
     m_pricesModel = new CompPricesModel(*m_session, this);
-    m_pricesGrid = usrMakeGrid(page, QStringLiteral("gridCompShrMain"), m_pricesModel, GridStyle::editableCells());
+    // Number, name, start price and current value stay in view beside the months.
+    m_pricesGrid = usrMakeGrid(page, QStringLiteral("gridCompShrMain"), m_pricesModel, GridStyle::editableCells().fixed(4));
     m_pricesGrid->setSelectionBehavior(QAbstractItemView::SelectItems);
     m_pricesGrid->setSelectionMode(QAbstractItemView::SingleSelection);
     m_pricesGrid->setEditTriggers(kTypingTriggers);
@@ -184,7 +185,8 @@ QWidget* TfrmCompDtl::buildEntriesPage()
 {
     auto* page = new QWidget(this);
     m_entriesModel = new CompEntriesModel(*m_session, this);
-    m_entriesGrid = usrMakeGrid(page, QStringLiteral("gridCompMemMain"), m_entriesModel, GridStyle::editableCells());
+    // The competitor's name stays in view beside the five shares.
+    m_entriesGrid = usrMakeGrid(page, QStringLiteral("gridCompMemMain"), m_entriesModel, GridStyle::editableCells().fixed(1));
     m_entriesGrid->setSelectionBehavior(QAbstractItemView::SelectItems);
     m_entriesGrid->setSelectionMode(QAbstractItemView::SingleSelection);
     m_entriesGrid->setEditTriggers(kTypingTriggers);

@@ -94,12 +94,14 @@ void TestCompWindow::pricesPageOnTheMonthAfterTheLastPrice()
     QCOMPARE(window->monthList()->currentText(), QStringLiteral("April"));
     QCOMPARE(window->orderList()->currentText(), QStringLiteral("Number"));
     QTableView* grid = window->pricesGrid();
+    QCOMPARE(usrFixedColumnsOf(grid)->fixedColumns(), 4);
+    const auto* delegate = qobject_cast<GridDelegate*>(grid->itemDelegate());
     const int april = CompPricesModel::columnOfMonth(4);
     QCOMPARE(grid->currentIndex().column(), april);
     for (int month = 1; month <= 12; ++month) {
         const QModelIndex cell = grid->model()->index(0, CompPricesModel::columnOfMonth(month));
         QCOMPARE(bool(cell.flags() & Qt::ItemIsEditable), month == 4);
-        QCOMPARE(GridDelegate::isGrey(cell, grid), month != 4);
+        QCOMPARE(delegate->isGrey(cell, grid), month != 4);
     }
     QVERIFY(!(grid->model()->index(0, CompPricesModel::Name).flags() & Qt::ItemIsEditable));
 
