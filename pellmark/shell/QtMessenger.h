@@ -1,19 +1,12 @@
 #pragma once
-// The program's Messenger: message boxes over the active window.
+// The main program's Messenger: the shared message boxes under the
+// program's title, and the text window for summaries.
 
-#include "Messenger.h"
+#include "BoxMessenger.h"
 
-class QtMessenger final : public Messenger {
+class QtMessenger final : public BoxMessenger {
 public:
-    void warning(const QString& text) override;
-    void information(const QString& text) override;
-    void error(const QString& text) override;
-    bool confirm(const QString& text) override;
-    Answer confirmOrCancel(const QString& text) override;
-    void setBusy(bool busy) override;
+    QtMessenger();
     // The text window (TfrmShowMemo), a new one for each call.
     bool showText(TextWindowKind kind, const QStringList& lines, const QString& caption) override;
-
-private:
-    int m_busyDepth = 0;
 };

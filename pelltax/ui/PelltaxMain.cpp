@@ -8,7 +8,7 @@
 #include "ProgramSettings.h"
 #include "TaxEnvironment.h"
 #include "TaxMainSession.h"
-#include "TaxMessenger.h"
+#include "BoxMessenger.h"
 #include "TaxSplash.h"
 #include "TaxUtility.h"
 #include "TfrmTaxMain.h"
@@ -73,7 +73,7 @@ int usrRunPelltax(int argc, char** argv)
     // The same name as the main program's, so that both find the club's
     // folders, aliases and registry values in the same places.
     QApplication::setApplicationName(QStringLiteral("Pellmark"));
-    TaxMessenger messages;
+    BoxMessenger messages(pelltax::kCaption);
     installMessenger(&messages);
     usrInstallTaxProgramTexts(usrPelltaxTaxTexts());
 

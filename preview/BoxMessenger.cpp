@@ -1,6 +1,4 @@
-#include "TaxMessenger.h"
-
-#include "TaxUtility.h"
+#include "BoxMessenger.h"
 
 #include <QApplication>
 #include <QMessageBox>
@@ -12,7 +10,8 @@ QWidget* owner()
     return QApplication::activeWindow();
 }
 
-// The texts carry Windows line ends; a message box would show the "\r".
+// The messages carry Windows line ends in their texts; a message box shows
+// "\r" as a blank, so it is dropped for the screen only.
 QString shown(const QString& text)
 {
     QString t = text;
@@ -22,31 +21,31 @@ QString shown(const QString& text)
 
 }  // namespace
 
-void TaxMessenger::warning(const QString& text)
+void BoxMessenger::warning(const QString& text)
 {
-    QMessageBox::warning(owner(), pelltax::kCaption, shown(text));
+    QMessageBox::warning(owner(), m_caption, shown(text));
 }
 
-void TaxMessenger::information(const QString& text)
+void BoxMessenger::information(const QString& text)
 {
-    QMessageBox::information(owner(), pelltax::kCaption, shown(text));
+    QMessageBox::information(owner(), m_caption, shown(text));
 }
 
-void TaxMessenger::error(const QString& text)
+void BoxMessenger::error(const QString& text)
 {
-    QMessageBox::critical(owner(), pelltax::kCaption, shown(text));
+    QMessageBox::critical(owner(), m_caption, shown(text));
 }
 
-bool TaxMessenger::confirm(const QString& text)
+bool BoxMessenger::confirm(const QString& text)
 {
-    return QMessageBox::question(owner(), pelltax::kCaption, shown(text), QMessageBox::Yes | QMessageBox::No,
+    return QMessageBox::question(owner(), m_caption, shown(text), QMessageBox::Yes | QMessageBox::No,
                                  QMessageBox::No)
            == QMessageBox::Yes;
 }
 
-Messenger::Answer TaxMessenger::confirmOrCancel(const QString& text)
+Messenger::Answer BoxMessenger::confirmOrCancel(const QString& text)
 {
-    const auto button = QMessageBox::question(owner(), pelltax::kCaption, shown(text),
+    const auto button = QMessageBox::question(owner(), m_caption, shown(text),
                                               QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel,
                                               QMessageBox::Cancel);
     if (button == QMessageBox::Yes)
@@ -54,7 +53,7 @@ Messenger::Answer TaxMessenger::confirmOrCancel(const QString& text)
     return button == QMessageBox::No ? Answer::No : Answer::Cancel;
 }
 
-void TaxMessenger::setBusy(bool busy)
+void BoxMessenger::setBusy(bool busy)
 {
     if (busy) {
         if (m_busyDepth++ == 0)
