@@ -6,6 +6,7 @@
 #include "PellError.h"
 #include "ProgramIcon.h"
 #include "QtMessenger.h"
+#include "TrappingApplication.h"
 #include "ShellCommands.h"
 #include "ShellStyle.h"
 #include "SplashWindow.h"
@@ -31,30 +32,13 @@ QPointer<SplashWindow> g_splash;
 bool g_starting = true;
 
 // Failures no window handled end up here instead of ending the program.
-class PellApplication : public QApplication {
-public:
-    using QApplication::QApplication;
-    bool notify(QObject* receiver, QEvent* event) override
-    {
-        try {
-            return QApplication::notify(receiver, event);
-        } catch (const PellError& e) {
-            untrapped(e.message());
-        } catch (const std::exception& e) {
-            untrapped(QString::fromLocal8Bit(e.what()));
-        }
-        return false;
-    }
-
-private:
-    static void untrapped(const QString& message)
-    {
-        // The error box would otherwise open behind the splash.
-        if (g_starting && g_splash)
-            g_splash->close();
-        usrReportUntrapped(message);
-    }
-};
+void reportUntrapped(const QString& message)
+{
+    // The error box would otherwise open behind the splash.
+    if (g_starting && g_splash)
+        g_splash->close();
+    usrReportUntrapped(message);
+}
 
 // A request to end (logout, kill) closes the main window as File > Exit
 // does, so that the settings are saved and the shutdown logged.
@@ -101,7 +85,7 @@ void usrNameApplication()
 
 int usrRunPellmark(int argc, char** argv)
 {
-    PellApplication app(argc, argv);
+    TrappingApplication app(argc, argv, reportUntrapped);
     usrNameApplication();
     QApplication::setStyle(new ShellStyle);
     usrInstallProgramIcon();

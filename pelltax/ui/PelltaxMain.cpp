@@ -9,6 +9,7 @@
 #include "TaxEnvironment.h"
 #include "TaxMainSession.h"
 #include "BoxMessenger.h"
+#include "TrappingApplication.h"
 #include "TaxSplash.h"
 #include "TaxUtility.h"
 #include "TfrmTaxMain.h"
@@ -35,22 +36,6 @@ void reportUntrapped(const QString& message)
     usrWriteToLog(QStringLiteral("UNTRAPPED - %1").arg(message));
 }
 
-class TaxApplication : public QApplication {
-public:
-    using QApplication::QApplication;
-    bool notify(QObject* receiver, QEvent* event) override
-    {
-        try {
-            return QApplication::notify(receiver, event);
-        } catch (const PellError& e) {
-            reportUntrapped(e.message());
-        } catch (const std::exception& e) {
-            reportUntrapped(QString::fromLocal8Bit(e.what()));
-        }
-        return false;
-    }
-};
-
 // The splash stays up at least a second from when the wait began, so it can
 // be read; it goes at once when the program is closing itself.
 void closeSplash(bool terminating, const QElapsedTimer& shown)
@@ -69,7 +54,7 @@ void closeSplash(bool terminating, const QElapsedTimer& shown)
 
 int usrRunPelltax(int argc, char** argv)
 {
-    TaxApplication app(argc, argv);
+    TrappingApplication app(argc, argv, reportUntrapped);
     // The same name as the main program's, so that both find the club's
     // folders, aliases and registry values in the same places.
     QApplication::setApplicationName(QStringLiteral("Pellmark"));
