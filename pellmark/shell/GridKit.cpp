@@ -108,6 +108,7 @@ ColumnFitter::ColumnFitter(QTableView* grid, ColumnMinimums minimums, bool gridT
     connect(model, &QAbstractItemModel::dataChanged, this, &ColumnFitter::fit);
     connect(model, &QAbstractItemModel::layoutChanged, this, &ColumnFitter::fit);
     connect(model, &QAbstractItemModel::headerDataChanged, this, &ColumnFitter::fit);
+    grid->viewport()->installEventFilter(this);
     fit();
 }
 
@@ -126,8 +127,8 @@ void ColumnFitter::fit()
 {
     QHeaderView* header = m_grid->horizontalHeader();
     int total = 0;
-    bool stretched = false;
     int headingLines = 1;
+    m_stretchedWidths.clear();
     for (int c = 0; c < m_grid->model()->columnCount(); ++c) {
         if (m_grid->isColumnHidden(c))
             continue;
@@ -136,19 +137,47 @@ void ColumnFitter::fit()
         const int width = neededWidth(c);
         total += width;
         if (header->sectionResizeMode(c) == QHeaderView::Stretch)
-            stretched = true;
+            m_stretchColumns.insert(c);
+        if (m_stretchColumns.count(c) > 0)
+            m_stretchedWidths[c] = width;
         else
             m_grid->setColumnWidth(c, width);
     }
+    m_columnsWidth = total;
     // Headings of several lines keep every line in view.
     header->setMinimumHeight(headingLines > 1 ? headingLines * header->fontMetrics().height() + 8 : 0);
-    // A grid that scrolls sideways shows every column whole; one whose column
-    // stretches to the grid's width must not be made narrower than its texts.
-    const int chrome = 2 * m_grid->frameWidth() + m_grid->verticalScrollBar()->sizeHint().width();
-    if (m_gridTakesColumnsWidth)
+    if (m_gridTakesColumnsWidth) {
+        const int chrome = 2 * m_grid->frameWidth() + m_grid->verticalScrollBar()->sizeHint().width();
         m_grid->setFixedWidth(total + chrome);
-    else if (stretched)
-        m_grid->setMinimumWidth(total + chrome);
+    }
+    placeStretchedColumns();
+}
+
+// A column the window stretches takes the room the others leave while there
+// is room for every text; when the grid is narrower than its texts it keeps
+// the width its own texts need and the grid scrolls sideways, so nothing is
+// cut at the grid's edge.
+void ColumnFitter::placeStretchedColumns()
+{
+    if (m_stretchedWidths.empty())
+        return;
+    QHeaderView* header = m_grid->horizontalHeader();
+    const bool room = m_grid->viewport()->width() >= m_columnsWidth;
+    for (const auto& [column, width] : m_stretchedWidths) {
+        if (room) {
+            header->setSectionResizeMode(column, QHeaderView::Stretch);
+        } else {
+            header->setSectionResizeMode(column, QHeaderView::Interactive);
+            m_grid->setColumnWidth(column, width);
+        }
+    }
+}
+
+bool ColumnFitter::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == m_grid->viewport() && event->type() == QEvent::Resize)
+        placeStretchedColumns();
+    return QObject::eventFilter(watched, event);
 }
 
 ColumnFitter* usrFitColumns(QTableView* grid, ColumnMinimums minimums, bool gridTakesColumnsWidth)

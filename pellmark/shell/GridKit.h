@@ -81,16 +81,25 @@ public:
     // Fits every shown column again.
     void fit();
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
+    void placeStretchedColumns();
+
     QTableView* m_grid;
     ColumnMinimums m_minimums;
     bool m_gridTakesColumnsWidth;
+    std::set<int> m_stretchColumns;          // the columns the window stretches
+    std::map<int, int> m_stretchedWidths;    // their widths (pixels) as their texts need
+    int m_columnsWidth = 0;                  // pixels every shown column needs
 };
 
 // Fits the grid's columns now and whenever its rows change. With
 // gridTakesColumnsWidth the grid's own width follows the sum of its shown
 // columns (a list beside the details of the record it selects). A column
-// the header stretches is not narrowed: the grid is kept wide enough for it.
+// the header stretches fills the grid while every text fits; in a narrower
+// grid it keeps the width its texts need and the grid scrolls sideways.
 ColumnFitter* usrFitColumns(QTableView* grid, ColumnMinimums minimums = ColumnMinimums(), bool gridTakesColumnsWidth = false);
 
 // The pixels a text takes in a cell of the grid, with the cell's margins.

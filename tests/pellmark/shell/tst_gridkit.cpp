@@ -132,7 +132,22 @@ void TestGridKit::stretchedColumnKeepsRoom()
     QTableView* grid = usrMakeGrid(&window, QStringLiteral("prices"), twoColumns(&window, name, QStringLiteral("1.00")));
     grid->horizontalHeader()->setSectionResizeMode(0, QHeaderView::Stretch);
     usrFitColumns(grid);
-    QVERIFY(grid->minimumWidth() >= usrCellWidth(grid, name) + grid->columnWidth(1));
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+
+    // Room to spare: the name column fills what the figure leaves.
+    grid->resize(usrCellWidth(grid, name) + grid->columnWidth(1) + 200, 120);
+    QTRY_COMPARE(grid->columnWidth(0) + grid->columnWidth(1), grid->viewport()->width());
+
+    // Too narrow (a window at 800 by 600, say): the name keeps its width and
+    // the grid scrolls sideways rather than cut it at the edge.
+    grid->resize(usrCellWidth(grid, name) / 2, 120);
+    QTRY_VERIFY(grid->horizontalScrollBar()->maximum() > 0);
+    QVERIFY(grid->columnWidth(0) >= usrCellWidth(grid, name));
+
+    // Widened again, it stretches again.
+    grid->resize(usrCellWidth(grid, name) + grid->columnWidth(1) + 200, 120);
+    QTRY_COMPARE(grid->columnWidth(0) + grid->columnWidth(1), grid->viewport()->width());
 }
 
 void TestGridKit::readOnlyCellsOfAnEditableGridAreGrey()
