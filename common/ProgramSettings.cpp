@@ -76,6 +76,22 @@ bool iniDeleteFile()
     }
 }
 
+PreviewSettings usrReadPreviewSection(const IniFile& ini, const QString& section)
+{
+    PreviewSettings preview;
+    for (const PreviewField& f : kPreviewFields) {
+        int& value = preview.*f.field;
+        value = ini.readInteger(section, QString::fromLatin1(f.key), value);
+    }
+    return preview;
+}
+
+void usrWritePreviewSection(IniFile& ini, const QString& section, const PreviewSettings& preview)
+{
+    for (const PreviewField& f : kPreviewFields)
+        ini.writeInteger(section, QString::fromLatin1(f.key), preview.*f.field);
+}
+
 void usrReadPreviewSettings()
 {
     ProgramSettings& settings = programSettings();
@@ -85,10 +101,7 @@ void usrReadPreviewSettings()
     settings.aggregateSubs = true;
     try {
         const IniFile ini = clubIniFile();
-        for (const PreviewField& f : kPreviewFields) {
-            int& value = settings.preview.*f.field;
-            value = ini.readInteger(kPreviewSection, QString::fromLatin1(f.key), value);
-        }
+        settings.preview = usrReadPreviewSection(ini, kPreviewSection);
         settings.brokerageToAdmin = ini.readBool(kGeneralSection, kBrokerageToAdmin, true);
         settings.aggregateSubs = ini.readBool(kGeneralSection, kAggregateSubs, true);
     } catch (const PellError& e) {
@@ -101,8 +114,7 @@ bool usrWritePreviewSettings()
     const ProgramSettings& settings = programSettings();
     try {
         IniFile ini = clubIniFile();
-        for (const PreviewField& f : kPreviewFields)
-            ini.writeInteger(kPreviewSection, QString::fromLatin1(f.key), settings.preview.*f.field);
+        usrWritePreviewSection(ini, kPreviewSection, settings.preview);
         ini.writeBool(kGeneralSection, kBrokerageToAdmin, settings.brokerageToAdmin);
         ini.writeBool(kGeneralSection, kAggregateSubs, settings.aggregateSubs);
         return true;

@@ -63,6 +63,14 @@ bool iniWriteString(const QString& section, const QString& key, const QString& t
 // Deletes "Pell32.ini" when it exists (backup, restore and diagnostics).
 bool iniDeleteFile();
 
+class IniFile;
+
+// The preview window's values in a section of the settings file (each
+// program its own: "PREVIEW_PELL", "PREVIEW_TAX", ...), each with its
+// default when absent. Raise PellError.
+PreviewSettings usrReadPreviewSection(const IniFile& ini, const QString& section);
+void usrWritePreviewSection(IniFile& ini, const QString& section, const PreviewSettings& preview);
+
 // Loads the preview values and the two ledger options, each with its
 // default when absent; a failure part-way keeps what was read before it.
 void usrReadPreviewSettings();

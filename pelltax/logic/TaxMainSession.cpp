@@ -94,6 +94,7 @@ void TaxMainSession::usrStartup()
 
     const IniFile ini = clubIniFile();
     try {
+        m_preview = usrReadPreviewSection(ini, kSectionPreview);
         m_restoreOnStartup = ini.readBool(kSectionGeneral, kKeyRestore, true);
         if (m_restoreOnStartup) {
             const std::optional<QDate> start = usrReadSavedDate(ini.readString(kSectionGeneral, kKeyYearStart));

@@ -6,6 +6,7 @@
 // Messenger and the date range dialog through an asker it is handed.
 
 #include "Dates.h"
+#include "ProgramSettings.h"
 #include "TaxYear.h"
 
 #include <QString>
@@ -68,6 +69,8 @@ public:
     void setRestoreOnStartup(bool on) { m_restoreOnStartup = on; }
     const QDate& periodEndAtStartup() const { return m_periodEndAtStartup; }
     TaxOptionFlags& options() { return m_options; }
+    // The preview window's place and zoom, read from "PREVIEW_TAX" at start-up.
+    const PreviewSettings& previewSettings() const { return m_preview; }
 
     // The recalculations a new report year triggers; the pages that own them
     // fill these in.
@@ -95,4 +98,5 @@ private:
     bool m_currentYearMode = false;
     bool m_investmentRate = true;
     TaxOptionFlags m_options;
+    PreviewSettings m_preview;
 };

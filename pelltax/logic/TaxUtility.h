@@ -13,6 +13,8 @@ inline const QString kVersion = QStringLiteral("2.7 (4A3)");
 inline const QString kLockName = QStringLiteral("PellTaxOpen");
 inline const QString kHelpFile = QStringLiteral("PellTaxHelp.htm");
 inline const QString kSectionGeneral = QStringLiteral("TAX_GENERAL");
+// Where the tax utility's preview window was last left.
+inline const QString kSectionPreview = QStringLiteral("PREVIEW_TAX");
 inline const QString kSectionVersion = QStringLiteral("TAX_VERSION");
 inline const QString kPreviewSection = QStringLiteral("PREVIEW_TAX");
 // The key has always begun with a space; the saved settings of every club

@@ -232,10 +232,21 @@ void TestTaxSession::savedYearRestoredAtStartupWithoutQuestion()
     setTaxState(db, QDate(2009, 4, 6), QDate(2010, 4, 5));
     addTwoMembers(db);
     saveReportYear(QStringLiteral("2008-04-06"), QStringLiteral("2009-04-05"), QStringLiteral("Profile A"));
+    {
+        // The tax utility's own preview section, not the main program's.
+        IniFile ini = clubIniFile();
+        ini.writeInteger(QStringLiteral("PREVIEW_TAX"), QStringLiteral("Zoom"), 3);
+        ini.writeInteger(QStringLiteral("PREVIEW_TAX"), QStringLiteral("Width"), 900);
+        ini.writeInteger(QStringLiteral("PREVIEW_PELL"), QStringLiteral("Zoom"), 1);
+    }
     RecordingMessenger messages;
     TaxMainSession session(db);
 
     session.usrStartup();
+
+    QCOMPARE(session.previewSettings().zoom, 3);
+    QCOMPARE(session.previewSettings().width, 900);
+    QCOMPARE(session.previewSettings().height, 500);  // not stored: its default
 
     QCOMPARE(session.reportYear().start, QDate(2008, 4, 6));
     QCOMPARE(session.reportYear().end, QDate(2009, 4, 5));
