@@ -8,6 +8,7 @@
 #include "ReportFonts.h"
 #include "UnitValuationReport.h"
 #include "ledgers/LedgerReport.h"
+#include "portfolio/AssetReports.h"
 
 #include <QFontMetricsF>
 #include <QImage>
@@ -110,8 +111,69 @@ LedgerReportData ledgerWithLongest(Ledger ledger)
     return d;
 }
 
+// Both assets with seven-digit holdings and figures, and a history row of
+// each kind under the longest labels and ratios.
+ShareRecord shareWithLongest(const QString& name)
+{
+    return {1, name, 9876543, QDate(2024, 12, 28), 12345.67, 9876543.21, 12345.67, 9876543.21, -9876543.21,
+            QStringLiteral("Bought on the advice of the newsletter; hold until the merger is settled")};
+}
+
+std::vector<AssetReportRow> historyWithLongest(const QString& name)
+{
+    std::vector<AssetReportRow> rows;
+    for (const char* type : {"P", "R", "S", "D", "C", "B"}) {
+        ShareTransaction t;
+        t.shareName = name;
+        t.date = QDate(2024, 12, 28);
+        t.type = QString::fromLatin1(type);
+        t.numBought = 9876543;
+        t.shareCost = 12345.67;
+        t.totCost = 9876543.21;
+        t.numSold = 9876543;
+        t.salePrice = 12345.67;
+        t.saleAmount = 9876543.21;
+        t.dividend = 9876543.21;
+        t.taxCredit = 9876543.21;
+        t.saleAvCost = 12345.67;
+        t.saleTotCost = 9876543.21;
+        t.profit = -9876543.21;
+        const bool reorganised = t.type == QLatin1String("C") || t.type == QLatin1String("R") || t.type == QLatin1String("B");
+        rows.push_back({t, usrLongTypeLabel(t.type, 1, 4), reorganised ? QStringLiteral("1234.5 for 9876.5") : QString()});
+    }
+    return rows;
+}
+
+DealingsData dealingsWithLongest()
+{
+    DealingsData d;
+    d.from = QDate(2023, 12, 28);
+    d.to = QDate(2024, 12, 28);
+    d.clubName = kClubName;
+    for (const QString& name : {kAssetName, kOtherAsset})
+        for (const AssetReportRow& row : historyWithLongest(name)) {
+            if (row.row.type == QLatin1String("S"))
+                d.sales.push_back(row);
+            else if (row.row.type == QLatin1String("P") || row.row.type == QLatin1String("R"))
+                d.purchases.push_back(row);
+            else if (row.row.type == QLatin1String("D"))
+                d.dividends.push_back(row);
+        }
+    d.salesTotalCost = d.salesNetReturn = d.purchasesGrossCost = d.dividendsAmount = d.dividendsTaxCredit =
+        39506172.84;
+    d.salesProfit = -19753086.42;
+    return d;
+}
+
 ReportDocument layOut(const QString& report)
 {
+    if (report == QLatin1String("club assets"))
+        return usrLayoutAllAssets({false, {shareWithLongest(kAssetName), shareWithLongest(kOtherAsset)}, kClubName},
+                                  kPrinted);
+    if (report == QLatin1String("single asset"))
+        return usrLayoutSingleAsset({shareWithLongest(kAssetName), historyWithLongest(kAssetName), kClubName}, kPrinted);
+    if (report == QLatin1String("club dealings"))
+        return usrLayoutClubDealings(dealingsWithLongest(), kPrinted);
     if (report == QLatin1String("dealing account"))
         return usrLayoutLedgerReport(ledgerWithLongest(Ledger::Dealing), kPrinted);
     if (report == QLatin1String("admin account"))
@@ -182,6 +244,16 @@ void TestReportsFit::everyTextFitsItsBox_data()
     QTest::newRow("unit valuation") << "unit valuation"
                                     << QStringList{"Unit Valuation Report", kClubName, "1,550,285.85", "9,876,543",
                                                    "4,938,271.61", "-9,876,543.22", "-99.99", "1,234.5678"};
+    QTest::newRow("club assets") << "club assets"
+                                 << QStringList{"Club Assets", kClubName, kAssetName, "9,876,543", "12,345.67",
+                                                "-9,876,543.21", "28/12/2024"};
+    QTest::newRow("single asset") << "single asset"
+                                  << QStringList{"Single Asset", kClubName, kAssetName, "Consolidation",
+                                                 "Rights Issue", "1234.5 for 9876.5", "-9,876,543.21"};
+    QTest::newRow("club dealings") << "club dealings"
+                                   << QStringList{"Club Dealings from 28.12.2023 to 28.12.2024", kClubName, kOtherAsset,
+                                                  "9,876,543.00", "39,506,172.84", "-19,753,086.42", "Rights Issue",
+                                                  "1234.5 for 9876.5"};
     // Each side's total of three seven-digit entries has eight digits.
     for (const char* account : {"dealing account", "admin account"})
         QTest::newRow(account) << account << QStringList{kClubName, kAssetName, "9,876,543.21", "29,629,629.63"};
