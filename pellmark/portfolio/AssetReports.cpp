@@ -44,6 +44,14 @@ QStringList lines(const char* upper, const char* lower = nullptr)
                  : QStringList{QString::fromLatin1(upper)};
 }
 
+// A column followed by a little blank space, where a left-aligned text comes
+// next and would otherwise run on from it ("05/01/2024Purchase").
+ColumnPlan spaced(ColumnPlan plan, double gapMm = 2.5)
+{
+    plan.gapAfterMm = gapMm;
+    return plan;
+}
+
 BandReport framed(const QString& title, const QString& clubName, const QDate& printed, Orientation orientation)
 {
     BandReport report;
@@ -71,7 +79,7 @@ ReportDocument layoutAll(const AllAssetsData& data, const QDate& printed)
 {
     BandReport report = framed(QStringLiteral("Club Assets"), data.clubName, printed, Orientation::Portrait);
     const std::vector<ColumnPlan> plans{
-        ColumnPlan::wrapped(50, lines("Investment"), 30, 1), ColumnPlan::figure(18, lines("No. Held")),
+        ColumnPlan::wrapped(50, lines("Investment"), 30, 2), spaced(ColumnPlan::figure(18, lines("No. Held")), 2),
         ColumnPlan::date(18, lines("Last", "Purchase")),      ColumnPlan::figure(18, lines("Average", "Cost (p)")),
         ColumnPlan::figure(20, lines("Gross Cost")),          ColumnPlan::figure(18, lines("Price", "Now (p)")),
         ColumnPlan::figure(20, lines("Value Now")),           ColumnPlan::figure(20, lines("Gain/Loss"))};
@@ -141,11 +149,11 @@ ReportDocument layoutSingle(const SingleAssetData& data, const QDate& printed)
     };
 
     const std::vector<ColumnPlan> plans{
-        ColumnPlan::date(18, lines("Date")),           ColumnPlan::wrapped(24, lines("Type"), 20, 1),
+        spaced(ColumnPlan::date(18, lines("Date"))),   ColumnPlan::wrapped(24, lines("Type"), 20, 1),
         ColumnPlan::figure(22, lines("No.Bought", "Extra")), ColumnPlan::figure(20, lines("Price (p)")),
         ColumnPlan::figure(22, lines("Gross Cost")),   ColumnPlan::figure(20, lines("No.Sold")),
         ColumnPlan::figure(20, lines("Price (p)")),    ColumnPlan::figure(22, lines("Net Return")),
-        ColumnPlan::figure(20, lines("Dividend")),     ColumnPlan::figure(20, lines("Tax Credit")),
+        ColumnPlan::figure(20, lines("Dividend")),     spaced(ColumnPlan::figure(20, lines("Tax Credit")), 4),
         ColumnPlan::wrapped(24, lines("Reorg Ratio"), 18)};
     const auto money = [](bool shown, double value) { return shown ? pell::usrMoneySigned(value) : QString(); };
     std::vector<QStringList> rows;
@@ -205,7 +213,7 @@ Section dealingSection(const std::shared_ptr<const PrintedList>& list)
 std::shared_ptr<const PrintedList> dealingList(const QString& title, const std::vector<ColumnPlan>& columns,
                                                std::vector<QStringList> rows, QStringList totals, double width)
 {
-    std::vector<ColumnPlan> plans{ColumnPlan::date(18, lines("Date")),
+    std::vector<ColumnPlan> plans{spaced(ColumnPlan::date(18, lines("Date"))),
                                   ColumnPlan::wrapped(45, lines("Investment"), 28, 1)};
     plans.insert(plans.end(), columns.begin(), columns.end());
     return std::make_shared<const PrintedList>(
@@ -263,8 +271,8 @@ ReportDocument layoutDealings(const DealingsData& data, const QDate& printed)
                                        << r.ratioText);
     const auto boughtList = dealingList(
         QStringLiteral("Investments Purchased"),
-        {ColumnPlan::wrapped(22, lines("No.Bought/Extra"), 20, 1), ColumnPlan::figure(18, lines("Units Bought")),
-         ColumnPlan::figure(18, lines("Cost (p)")), ColumnPlan::figure(20, lines("GrossCost")),
+        {ColumnPlan::wrapped(26, lines("No.Bought/Extra"), 24, 2), ColumnPlan::figure(18, lines("Units Bought")),
+         ColumnPlan::figure(18, lines("Cost (p)")), spaced(ColumnPlan::figure(20, lines("GrossCost")), 4),
          ColumnPlan::wrapped(22, lines("Reorg Ratio"), 18)},
         std::move(purchases),
         {QString(), QString(), QString(), QString(), QString(), usrMoneySigned(data.purchasesGrossCost), QString()},
