@@ -114,6 +114,13 @@ DealingsData usrReadClubDealings(ClubDatabase& database, const QDate& from, cons
     return data;
 }
 
+QDate usrDealingsPeriodStart(const QDate& today)
+{
+    // QDate moves a day that the year before does not have to the month's
+    // last day: 29 February 2024 gives 28 February 2023.
+    return today.addYears(-1);
+}
+
 QString usrDealingsTitle(const QDate& from, const QDate& to)
 {
     return pell::usrFormat(u"Club Dealings from %s to %s",

@@ -70,5 +70,9 @@ bool usrHasShareTransactions(ClubDatabase& database);
 // them. The dates may come in either order. Raises PellError.
 DealingsData usrReadClubDealings(ClubDatabase& database, const QDate& from, const QDate& to);
 
+// The dealings report's period starts on the same day a year before today;
+// from 29 February, on 28 February.
+QDate usrDealingsPeriodStart(const QDate& today);
+
 // "Club Dealings from 06.04.2023 to 05.04.2024".
 QString usrDealingsTitle(const QDate& from, const QDate& to);

@@ -63,6 +63,7 @@ public:
     // The share selected (0 and nullptr when none) and its history rows in
     // history order, all of them or those a tab lists.
     int selectedShareId() const { return m_selectedShare; }
+    ClubDatabase& database() const { return m_database; }
     const ShareRecord* selectedShare() const;
     const std::vector<ShareTransaction>& history(HistoryTab tab) const;
     // A reorganisation's ratio by row id; 1 for 1 when none was stored.

@@ -2,6 +2,7 @@
 
 #include "Format.h"
 #include "portfolio/AssetModels.h"
+#include "portfolio/AssetReportCommands.h"
 #include "portfolio/TfrmAssetTrans.h"
 #include "shell/ActionCodes.h"
 #include "shell/GridKit.h"
@@ -251,12 +252,11 @@ QWidget* TfrmAssets::buildBottomBar()
 
     QPushButton* add = makeButton(QStringLiteral("New Asset"), bar);
     QPushButton* remove = makeButton(QStringLiteral("Delete Asset"), bar);
-    // The asset reports come with the report engine.
     QPushButton* report = makeButton(QStringLiteral("Report"), bar);
-    report->setEnabled(false);
     QPushButton* close = makeButton(QStringLiteral("Close"), bar);
     connect(add, &QPushButton::clicked, m_register, &AssetsRegister::usrAssetNew);
     connect(remove, &QPushButton::clicked, m_register, &AssetsRegister::usrAssetDelete);
+    connect(report, &QPushButton::clicked, this, &TfrmAssets::usrReport);
     connect(close, &QPushButton::clicked, this, [this] {
         if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget()))
             sub->close();
@@ -293,6 +293,17 @@ void TfrmAssets::showState()
     const bool single = m_pages->currentIndex() == 0;
     for (const char* caption : {"New Asset", "Add To", "Sell", "Dividend", "Delete Asset"})
         m_buttons.at(QString::fromLatin1(caption))->setEnabled(single);
+}
+
+void TfrmAssets::usrReport()
+{
+    if (m_pages->currentIndex() == 0) {
+        // No share chosen (an empty club): nothing to report on.
+        if (m_register->selectedShareId() > 0)
+            usrShowSingleAssetReport(m_register->database(), m_register->selectedShareId(), this);
+        return;
+    }
+    usrShowAllAssetsReport(m_register->database(), m_register->showsCurrentOnly(), this);
 }
 
 void TfrmAssets::showHistorySelection()

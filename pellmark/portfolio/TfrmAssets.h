@@ -44,6 +44,9 @@ public:
     void usrRefresh() override;
     // The main menu's asset commands (see AssetsRegister::usrAction).
     void usrAction(ActionCode actionCode);
+    // "Report": the selected share's "Single Asset" on the single-share page,
+    // "Club Assets" with the Current/All choice on the list page.
+    void usrReport();
 
     QTabWidget* pages() const { return m_pages; }
     QTabWidget* historyTabs() const { return m_historyTabs; }

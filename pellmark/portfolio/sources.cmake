@@ -31,6 +31,8 @@ list(APPEND PELLMARK_UI_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/TfrmAssetTrans.h
   ${CMAKE_CURRENT_LIST_DIR}/TfrmAssets.cpp
   ${CMAKE_CURRENT_LIST_DIR}/TfrmAssets.h
+  ${CMAKE_CURRENT_LIST_DIR}/AssetReportCommands.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/AssetReportCommands.h
   ${CMAKE_CURRENT_LIST_DIR}/RegisterAssets.cpp
   ${CMAKE_CURRENT_LIST_DIR}/RegisterAssets.h
 )

@@ -121,6 +121,8 @@ class TestAssetReports : public QObject {
 private Q_SLOTS:
     void longTypeLabels_data();
     void longTypeLabels();
+    void periodStart_data();
+    void periodStart();
     void pdfReadBack_data();
     void pdfReadBack();
     void noTransactionsAtAll();
@@ -150,6 +152,22 @@ void TestAssetReports::longTypeLabels()
     QFETCH(double, second);
     QFETCH(QString, label);
     QCOMPARE(usrLongTypeLabel(type, first, second), label);
+}
+
+void TestAssetReports::periodStart_data()
+{
+    QTest::addColumn<QDate>("today");
+    QTest::addColumn<QDate>("start");
+    QTest::newRow("ordinary day") << QDate(2026, 12, 14) << QDate(2025, 12, 14);
+    QTest::newRow("29 February") << QDate(2024, 2, 29) << QDate(2023, 2, 28);
+    QTest::newRow("1 March after a leap day") << QDate(2024, 3, 1) << QDate(2023, 3, 1);
+}
+
+void TestAssetReports::periodStart()
+{
+    QFETCH(QDate, today);
+    QFETCH(QDate, start);
+    QCOMPARE(usrDealingsPeriodStart(today), start);
 }
 
 void TestAssetReports::pdfReadBack_data()
