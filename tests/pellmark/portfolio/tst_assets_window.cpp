@@ -126,9 +126,8 @@ void TestAssetsWindow::opensOnTheSingleSharePage()
     QCOMPARE(w.statusBox("Gain/Loss")->text(), QStringLiteral("450.00"));
     QCOMPARE(w.statusBox("Av. Cost")->text(), QStringLiteral("250.00"));
     QCOMPARE(w.notesBox()->toPlainText(), QStringLiteral("Bought on a tip"));
-    for (const char* caption : {"Rename", "Split / Consol.", "Rights Issue", "Bonus Issue"})
+    for (const char* caption : {"Rename", "Split / Consol.", "Rights Issue", "Bonus Issue", "Report"})
         QVERIFY2(w.button(QString::fromLatin1(caption))->isEnabled(), caption);
-    QVERIFY(!w.button("Report")->isEnabled());
 }
 
 void TestAssetsWindow::historyHeadings_data()
