@@ -10,3 +10,9 @@ list(APPEND PELLMARK_UI_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/RegisterClubTax.cpp
   ${CMAKE_CURRENT_LIST_DIR}/RegisterClubTax.h
 )
+# The members' parts of the club's tax liability, worked out for the tax
+# liability window.
+list(APPEND PELLMARK_LOGIC_SOURCES
+  ${CMAKE_CURRENT_LIST_DIR}/TaxLiabilityAmounts.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/TaxLiabilityAmounts.h
+)
