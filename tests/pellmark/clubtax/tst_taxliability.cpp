@@ -9,9 +9,14 @@
 #include "Table.h"
 #include "TaxFixtures.h"
 #include "TestEnvironment.h"
+#include "PdfOutput.h"
 #include "clubtax/TaxLiabilityAmounts.h"
+#include "clubtax/TaxReport.h"
 #include "portfolio/ShareStatus.h"
 
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
 #include <QTest>
 
 namespace {
@@ -25,6 +30,34 @@ QList<double> storedAmounts(ClubDatabase& db, int memberId)
         return {};
     return {members.asFloat("MEM_TAX_LIAB_AMOUNT"), members.asFloat("MEM_TAX_LIAB_DIV"),
             members.asFloat("MEM_TAX_LIAB_CREDIT"), members.asFloat("MEM_TAX_LIAB_OTHER")};
+}
+
+void setNames(ClubDatabase& db, int memberId, const QString& surname, const QString& firstName)
+{
+    Table members(db, QStringLiteral("Members"));
+    members.setFilter(Field("MEMBER_ID") == memberId);
+    QVERIFY(members.first());
+    members.edit();
+    members.setValue("MEM_L_NAME", surname);
+    members.setValue("MEM_F_NAME", firstName);
+    members.post();
+}
+
+// The report's PDF as pdftotext lays it out, each line's spaces squeezed.
+QStringList pdfLines(const pell::report::ReportDocument& document)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("tax.pdf"));
+    if (!pell::report::writeReportPdf(document, path))
+        return {};
+    QProcess process;
+    process.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), path, QStringLiteral("-")});
+    if (!process.waitForFinished(30000) || process.exitCode() != 0)
+        return {};
+    QStringList lines;
+    for (const QString& line : QString::fromUtf8(process.readAllStandardOutput()).split(u'\n'))
+        lines << line.simplified();
+    return lines;
 }
 
 void setGains(ClubDatabase& db, int memberId, double pounds)
@@ -48,6 +81,9 @@ private Q_SLOTS:
     void onlyListedMembersKeepAmounts();
     void clubTotalsForThePeriod();
     void noShareTransactionsKeepTheTotals();
+    void reportName_data();
+    void reportName();
+    void reportReadBack();
 };
 
 void TestTaxLiability::memberShare_data()
@@ -150,6 +186,48 @@ void TestTaxLiability::noShareTransactionsKeepTheTotals()
     QCOMPARE(totals.gains, 1.0);
     QCOMPARE(totals.interest, 4.0);
     QVERIFY(messages.entries().isEmpty());
+}
+
+void TestTaxLiability::reportName_data()
+{
+    QTest::addColumn<QString>("surname");
+    QTest::addColumn<QString>("firstName");
+    QTest::addColumn<QString>("name");
+    QTest::newRow("with a first name") << "Baker" << "Anne" << "Baker, Anne";
+    QTest::newRow("without") << "Baker" << "" << "Baker";
+}
+
+void TestTaxLiability::reportName()
+{
+    QFETCH(QString, surname);
+    QFETCH(QString, firstName);
+    QFETCH(QString, name);
+    QCOMPARE(usrTaxReportName(surname, firstName), name);
+}
+
+void TestTaxLiability::reportReadBack()
+{
+    if (QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty())
+        QSKIP("pdftotext (poppler-utils) is not installed");
+    TestEnvironment env;
+    ClubDatabase& db = env.database();
+    addTaxMember(db, {1, QDate(2019, 3, 4), false, 1234.5, 300, 60.5});
+    addTaxMember(db, {2, QDate(2020, 1, 1), true, 0, 120, 39.5});  // left, tax units still to count
+    addTaxMember(db, {3, QDate(2020, 1, 1), true, 0, 0, 0});       // left, nothing: not listed
+    setNames(db, 1, QStringLiteral("Carter"), QStringLiteral("John"));
+    setNames(db, 2, QStringLiteral("Adams"), QString());
+    setNames(db, 3, QStringLiteral("Brown"), QStringLiteral("Mary"));
+    const QStringList lines = pdfLines(
+        usrLayoutTaxReport(usrReadTaxReport(db, QStringLiteral("Tax Period  06.04.2023 to 05.04.2024")), QDate(2024, 7, 1)));
+    QVERIFY(!lines.isEmpty());
+    const QString all = lines.join(u'\n');
+    for (const char* line : {"Member Tax Liability Page 1 of 1", "Tax Period 06.04.2023 to 05.04.2024",
+                             "Number Value % Tax Date Left", "Member Units Held Units Held Liability Joined Club",
+                             "Adams 0.00 0.00 39.50 01/01/2020 Yes", "Carter, John 1,234.50 0.00 60.50 04/03/2019"})
+        QVERIFY2(lines.contains(QString::fromLatin1(line)), qPrintable(QString::fromLatin1(line) + u'\n' + all));
+    QVERIFY(!all.contains(QStringLiteral("Brown")));
+    // Surname order: Adams before Carter.
+    QVERIFY(all.indexOf(QStringLiteral("Adams")) < all.indexOf(QStringLiteral("Carter")));
 }
 
 QTEST_MAIN(TestTaxLiability)

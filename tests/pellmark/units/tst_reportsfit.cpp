@@ -8,6 +8,7 @@
 #include "ReportFonts.h"
 #include "UnitValuationReport.h"
 #include "ledgers/LedgerReport.h"
+#include "clubtax/TaxReport.h"
 #include "portfolio/AssetReports.h"
 
 #include <QFontMetricsF>
@@ -172,6 +173,12 @@ ReportDocument layOut(const QString& report)
                                   kPrinted);
     if (report == QLatin1String("single asset"))
         return usrLayoutSingleAsset({shareWithLongest(kAssetName), historyWithLongest(kAssetName), kClubName}, kPrinted);
+    if (report == QLatin1String("member tax liability")) {
+        TaxReportData tax{QStringLiteral("Tax Period  28.12.2023 to 28.12.2024"), {}, kClubName};
+        for (bool left : {false, true})
+            tax.lines.push_back({kFullName, 9876543.21, 9876543.21, 100, QDate(2004, 12, 28), left});
+        return usrLayoutTaxReport(tax, kPrinted);
+    }
     if (report == QLatin1String("club dealings"))
         return usrLayoutClubDealings(dealingsWithLongest(), kPrinted);
     if (report == QLatin1String("dealing account"))
@@ -250,6 +257,9 @@ void TestReportsFit::everyTextFitsItsBox_data()
     QTest::newRow("single asset") << "single asset"
                                   << QStringList{"Single Asset", kClubName, kAssetName, "Consolidation",
                                                  "Rights Issue", "1234.5 for 9876.5", "-9,876,543.21"};
+    QTest::newRow("member tax liability") << "member tax liability"
+                                          << QStringList{"Member Tax Liability", kClubName, kFullName, "9,876,543.21",
+                                                         "100.00", "Yes", "28/12/2004"};
     QTest::newRow("club dealings") << "club dealings"
                                    << QStringList{"Club Dealings from 28.12.2023 to 28.12.2024", kClubName, kOtherAsset,
                                                   "9,876,543.00", "39,506,172.84", "-19,753,086.42", "Rights Issue",
