@@ -108,7 +108,8 @@ ColumnFitter::ColumnFitter(QTableView* grid, ColumnMinimums minimums, bool gridT
     connect(model, &QAbstractItemModel::dataChanged, this, &ColumnFitter::fit);
     connect(model, &QAbstractItemModel::layoutChanged, this, &ColumnFitter::fit);
     connect(model, &QAbstractItemModel::headerDataChanged, this, &ColumnFitter::fit);
-    grid->viewport()->installEventFilter(this);
+    m_viewport = grid->viewport();
+    m_viewport->installEventFilter(this);
     fit();
 }
 
@@ -175,7 +176,10 @@ void ColumnFitter::placeStretchedColumns()
 
 bool ColumnFitter::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == m_grid->viewport() && event->type() == QEvent::Resize)
+    // Compared with the viewport noted at the start: while the grid is being
+    // destroyed its viewport still sends events, and the grid can no longer
+    // be asked for anything.
+    if (watched == m_viewport && event->type() == QEvent::Resize)
         placeStretchedColumns();
     return QObject::eventFilter(watched, event);
 }

@@ -88,6 +88,7 @@ private:
     void placeStretchedColumns();
 
     QTableView* m_grid;
+    QWidget* m_viewport = nullptr;  // the grid's, watched for its resizing
     ColumnMinimums m_minimums;
     bool m_gridTakesColumnsWidth;
     std::set<int> m_stretchColumns;          // the columns the window stretches
