@@ -6,6 +6,7 @@
 #include "TaxYear.h"
 #include "TfrmMain.h"
 #include "TfrmTaxYearStart.h"
+#include "clubtax/TfrmTaxDtl.h"
 
 namespace {
 
@@ -27,4 +28,5 @@ void usrSetLastAllocationDate(TfrmMain& mainWindow)
 void usrRegisterClubTax(TfrmMain& mainWindow)
 {
     mainWindow.setHandler(Command::DebugSetLastAllocation, [&mainWindow] { usrSetLastAllocationDate(mainWindow); });
+    mainWindow.registerChildWindow(WindowTag::TaxLiability, [] { return new TfrmTaxDtl(hobb()); });
 }

@@ -1,6 +1,6 @@
 #pragma once
 // Hands the frame the club tax commands: Debug > Functions > "Set Last
-// Allocation Date".
+// Allocation Date", and the "Member Tax Liability" window.
 
 class TfrmMain;
 

@@ -17,8 +17,17 @@ list(APPEND PELLMARK_LOGIC_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/TaxLiabilityAmounts.h
   ${CMAKE_CURRENT_LIST_DIR}/TaxReportData.cpp
   ${CMAKE_CURRENT_LIST_DIR}/TaxReportData.h
+  ${CMAKE_CURRENT_LIST_DIR}/TaxLiabilityRegister.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/TaxLiabilityRegister.h
 )
 list(APPEND PELLMARK_REPORT_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/TaxReport.cpp
   ${CMAKE_CURRENT_LIST_DIR}/TaxReport.h
+)
+# The "Member Tax Liability" window over its register.
+list(APPEND PELLMARK_UI_SOURCES
+  ${CMAKE_CURRENT_LIST_DIR}/TaxLiabilityModel.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/TaxLiabilityModel.h
+  ${CMAKE_CURRENT_LIST_DIR}/TfrmTaxDtl.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/TfrmTaxDtl.h
 )

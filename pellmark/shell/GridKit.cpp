@@ -198,6 +198,8 @@ GridDelegate::GridDelegate(QObject* parent, std::set<int> greyColumns)
 
 bool GridDelegate::isGrey(const QModelIndex& index, const QWidget* grid) const
 {
+    if (index.data(kGridGreyRowRole).toBool())
+        return true;
     const auto* view = qobject_cast<const QAbstractItemView*>(grid);
     return view && view->editTriggers() != QAbstractItemView::NoEditTriggers
            && !(index.flags() & Qt::ItemIsEditable)

@@ -142,16 +142,22 @@ private:
 // The overlay of a grid set up with fixed columns, or nullptr.
 FixedColumnsView* usrFixedColumnsOf(const QTableView* grid);
 
+// A model answers true for this role on the rows that stand apart from the
+// others (a member who has left the club, say): the delegate paints the
+// whole row in the kit's grey, with the grid's ordinary text.
+inline constexpr int kGridGreyRowRole = Qt::UserRole + 0x4752;
+
 // Paints the cells an editable grid does not let the treasurer change in the
-// window's grey, so that what may be typed stands out.
+// window's grey, so that what may be typed stands out, and the rows the
+// model marks with kGridGreyRowRole.
 class GridDelegate : public QStyledItemDelegate {
     Q_OBJECT
 public:
     // greyColumns: as GridStyle's; empty for every column.
     explicit GridDelegate(QObject* parent, std::set<int> greyColumns = {});
 
-    // Whether the cell is shown grey: the grid takes typing, the cell not,
-    // and its column is one of the grey ones.
+    // Whether the cell is shown grey: its row is marked grey, or the grid
+    // takes typing, the cell not, and its column is one of the grey ones.
     bool isGrey(const QModelIndex& index, const QWidget* grid) const;
 
 protected:
