@@ -11,8 +11,9 @@ namespace {
 
 constexpr double kSideWidthMm = 50;  // date and page count, each side of the title
 
-// A caption of the foot, in half the page's width: smaller if need be, and
-// wrapped when even the smallest size is too wide.
+// A caption of the foot in half the page's width, or the subtitle in the
+// title's: smaller if need be, and wrapped when even the smallest size is
+// too wide.
 struct FittedCaption {
     FontStyle font;
     QString text;  // lines joined by "\n"
@@ -33,12 +34,21 @@ FittedCaption fitCaption(const QString& text, const FontStyle& font, double widt
 
 void applyPageFrame(BandReport& report, const FrameTexts& texts, const FrameStyle& style)
 {
+    applyPageFrame(report, texts, QString(), style);
+}
+
+void applyPageFrame(BandReport& report, const FrameTexts& texts, const QString& subtitle, const FrameStyle& style)
+{
     report.title = texts.title;
     const double width = report.page.printableWidth();
     const double titleWidth = width - 2 * kSideWidthMm;
     const std::optional<FontStyle> titleFont = fontToFit(style.title, texts.title, titleWidth);
     if (!titleFont)
         throw PellError(QStringLiteral("[applyPageFrame] The title \"%1\" does not fit the page").arg(texts.title));
+
+    std::optional<FittedCaption> underTitle;
+    if (!subtitle.isEmpty())
+        underTitle = fitCaption(subtitle, style.subtitle, titleWidth);
 
     QStringList noteLines;
     for (const QString& line : texts.note) {
@@ -55,6 +65,12 @@ void applyPageFrame(BandReport& report, const FrameTexts& texts, const FrameStyl
         band.text({kSideWidthMm, 0, titleWidth, topLine}, texts.title, *titleFont, Qt::AlignHCenter | v);
         band.pageCounter({width - kSideWidthMm, 0, kSideWidthMm, topLine}, QStringLiteral("Page %d of %d"),
                          style.margin, Qt::AlignRight | v);
+        if (underTitle) {
+            const double height = std::max(style.noteLineMm, underTitle->heightMm);
+            band.text({kSideWidthMm, band.height, titleWidth, height}, underTitle->text, underTitle->font,
+                      Qt::AlignHCenter | Qt::AlignVCenter);
+            band.height += height;
+        }
         for (const QString& line : noteLines) {
             band.text({0, band.height, width, noteLine}, line, style.note, Qt::AlignLeft | Qt::AlignVCenter);
             band.height += noteLine;

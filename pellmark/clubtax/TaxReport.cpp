@@ -46,9 +46,9 @@ ReportDocument usrLayoutTaxReport(const TaxReportData& data, const QDate& printe
 {
     BandReport report;
     const QString title = QStringLiteral("Member Tax Liability");
-    // The tax period's text stands under the title as the frame's note.
-    applyPageFrame(report, {title, pell::usrFormatDate(u"dd/mm/yyyy", printed), data.clubName, usrReportSignature(),
-                            {data.periodLabel}});
+    // The tax period's text stands centred under the title.
+    applyPageFrame(report, {title, pell::usrFormatDate(u"dd/mm/yyyy", printed), data.clubName, usrReportSignature(), {}},
+                   data.periodLabel);
     report.title = title;
 
     ColumnPlan joined = ColumnPlan::date(22, lines("Date", "Joined"));

@@ -1,9 +1,12 @@
 // The report kit's column sets: figures sized whole at the cost of the names
 // beside them, an error where they cannot be, wrapped names that make a row
-// taller, and the CSV copy of one list and of several.
+// taller, and the CSV copy of one list and of several; the page frame's
+// subtitle centred under the title.
 
 #include "PellError.h"
 #include "ReportColumns.h"
+#include "ReportFrame.h"
+#include "TextMeasure.h"
 
 #include <QTest>
 
@@ -50,6 +53,8 @@ private Q_SLOTS:
     void figuresThatCannotFitAreAnError();
     void longNamesWrapAndTheRowGrows();
     void tableOfOneListAndOfSeveral();
+    void frameSubtitleCentredUnderTheTitle_data();
+    void frameSubtitleCentredUnderTheTitle();
 };
 
 void TestReportKit::figureColumnsAreSizedWhole_data()
@@ -140,6 +145,48 @@ void TestReportKit::tableOfOneListAndOfSeveral()
                                                    {"Assets", "Member", "Last Bought"},
                                                    {"Assets", "Acme", "30/04/2024"},
                                                    {"Sales", "Member", "Amount"}}));
+}
+
+void TestReportKit::frameSubtitleCentredUnderTheTitle_data()
+{
+    QTest::addColumn<QString>("subtitle");
+    QTest::addColumn<bool>("wraps");  // set at the smallest size and wrapped
+    QTest::newRow("a period") << "Tax Period  06.04.2023 to 05.04.2024" << false;
+    QTest::newRow("wider than the title's place")
+        << QStringLiteral("Tax Period  06.04.2023 to 05.04.2024 ").repeated(4).trimmed() << true;
+}
+
+void TestReportKit::frameSubtitleCentredUnderTheTitle()
+{
+    QFETCH(QString, subtitle);
+    QFETCH(bool, wraps);
+    BandReport report;
+    applyPageFrame(report, {QStringLiteral("Member Tax Liability"), QStringLiteral("01/07/2024"),
+                            QStringLiteral("Club"), QStringLiteral("Signature"), {}},
+                   subtitle);
+    const Band header = report.pageHeader(PageInfo{});
+    const TextItem* title = nullptr;
+    const TextItem* under = nullptr;
+    for (const TextItem* text : textsOf(header)) {
+        if (text->text == QStringLiteral("Member Tax Liability"))
+            title = text;
+        else if (QString(text->text).replace(QLatin1Char('\n'), QLatin1Char(' ')).simplified() == subtitle.simplified())
+            under = text;
+    }
+    QVERIFY(title && under);
+    // The two share one centre; the subtitle stands below the title's strip
+    // and inside the header.
+    QCOMPARE(under->box.x + under->box.width / 2, title->box.x + title->box.width / 2);
+    QVERIFY(under->alignment & Qt::AlignHCenter);
+    QVERIFY(under->box.y >= title->box.y + title->box.height);
+    QVERIFY(header.height >= under->box.y + under->box.height);
+    // Whole: every line within the box, the box tall enough for the lines.
+    const QStringList printed = under->text.split(QLatin1Char('\n'));
+    QCOMPARE(printed.size() > 1, wraps);
+    QCOMPARE(under->font.pointSize, wraps ? 7.0 : 10.0);
+    for (const QString& line : printed)
+        QVERIFY2(textWidthMm(under->font, line) <= under->box.width, qPrintable(line));
+    QVERIFY(under->box.height >= printed.size() * lineHeightMm(under->font));
 }
 
 QTEST_MAIN(TestReportKit)
