@@ -95,7 +95,7 @@ void notes(FormPage& p)
             p.text(24.1, line.top, QString::fromUtf8(line.text), text);
         } else {
             // A bold 14-point full stop, its dot level with the 8-point text.
-            p.text(25.4, line.top - 3.0, QStringLiteral("."), bullet);
+            p.text(25.4, line.top - 2.3, QStringLiteral("."), bullet);
             p.text(29.1, line.top, QString::fromUtf8(line.text), text);
         }
     }

@@ -73,7 +73,7 @@ void notes(FormPage& p)
     };
     for (const auto& b : bullets) {
         // A bold 14-point full stop, its dot level with the 8-point text.
-        p.text(11.9, b.top - 3.0, QStringLiteral("."), formFont(14, true));
+        p.text(11.9, b.top - 2.3, QStringLiteral("."), formFont(14, true));
         p.text(15.1, b.top, QString::fromUtf8(b.text), text);
     }
     p.text(12.2, 157.4, QStringLiteral("The member should enter the details from this form onto their own Tax Return if "
