@@ -6,6 +6,7 @@
 #include "FormDataFiles.h"
 #include "Messenger.h"
 #include "RecordingMessenger.h"
+#include "TaxFormPrinter.h"
 #include "TestEnvironment.h"
 
 #include <QDir>
@@ -82,6 +83,8 @@ private Q_SLOTS:
     void gainsLines();
     void writeReplacesOldFiles();
     void writeFailureReported();
+    void printerCall_data();
+    void printerCall();
 };
 
 void TestFormDataFiles::splitAddress_data()
@@ -268,6 +271,30 @@ void TestFormDataFiles::writeFailureReported()
     QVERIFY(!QFile::exists(folder + kMemberFormFile));
     QVERIFY(TestEnvironment::readFile(usrErrorLogPath()).contains(("acmTxtFileWriteSide1: " + result.message).toUtf8()));
     installMessenger(nullptr);
+}
+
+void TestFormDataFiles::printerCall_data()
+{
+    QTest::addColumn<int>("side");
+    QTest::addColumn<bool>("preview");
+    QTest::addColumn<bool>("totals");
+    QTest::addColumn<TaxFormCall>("call");
+    // Side 1 has no totals row: the box makes no difference.
+    QTest::newRow("page one, preview") << 1 << true << false << TaxFormCall::PreviewSide1;
+    QTest::newRow("page one, print") << 1 << false << true << TaxFormCall::PrintSide1;
+    QTest::newRow("page two, preview, totals") << 2 << true << true << TaxFormCall::PreviewSide2;
+    QTest::newRow("page two, preview, no totals") << 2 << true << false << TaxFormCall::PreviewSide2NoTotal;
+    QTest::newRow("page two, print, totals") << 2 << false << true << TaxFormCall::PrintSide2;
+    QTest::newRow("page two, print, no totals") << 2 << false << false << TaxFormCall::PrintSide2NoTotal;
+}
+
+void TestFormDataFiles::printerCall()
+{
+    QFETCH(int, side);
+    QFETCH(bool, preview);
+    QFETCH(bool, totals);
+    QFETCH(TaxFormCall, call);
+    QCOMPARE(usrTaxFormCall(side, preview, totals), call);
 }
 
 QTEST_GUILESS_MAIN(TestFormDataFiles)
