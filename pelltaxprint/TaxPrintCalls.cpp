@@ -1,6 +1,7 @@
 #include "TaxPrintCalls.h"
 
 #include "BoxMessenger.h"
+#include "ErrorLog.h"
 #include "FormFiles.h"
 #include "FormLayouts.h"
 #include "Messenger.h"
@@ -22,14 +23,17 @@ using namespace pell::report;
 
 namespace {
 
-// The library speaks through message boxes of its own: the tax utility's
-// messenger lives in its own copy of the common code, out of reach here.
-void ensureMessenger()
+// The library speaks through message boxes of its own and tags the lines
+// its preview logs: the tax utility's messenger and log settings live in
+// the tax utility's copy of the common code, out of reach here.
+void ensureLibraryServices()
 {
-    static BoxMessenger boxes(QStringLiteral("Pellmark Tax"));
+    // Captioned as the tax utility's own boxes: the library runs in its process.
+    static BoxMessenger boxes(QStringLiteral("Pellmark Tax Utility (UK)"));
     static bool installed = false;
     if (!installed) {
         installMessenger(&boxes);
+        usrSetLogProgram(kLogTagPrinter, kVersionText);
         installed = true;
     }
 }
@@ -72,7 +76,7 @@ void usrEnsureApplication()
 bool usrRunSide(int side, FormOutput output, bool showTotals)
 {
     usrEnsureApplication();
-    ensureMessenger();
+    ensureLibraryServices();
     try {
         usrResolveTaxPrintFolders(side);
         const TaxPrintFolders& f = taxPrintFolders();
@@ -100,7 +104,7 @@ bool usrRunSide(int side, FormOutput output, bool showTotals)
 bool usrShowPrintDialog()
 {
     usrEnsureApplication();
-    ensureMessenger();
+    ensureLibraryServices();
     try {
         TfrmMain window;
         window.exec();

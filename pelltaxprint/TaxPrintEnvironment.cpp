@@ -28,11 +28,10 @@ void makeFolder(const QString& folder)
         throw PellError(QStringLiteral("Cannot create folder \"%1\"").arg(QDir::toNativeSeparators(folder)));
 }
 
-// The root the tax utility recorded, or the library's own folder.
+// The root the tax utility recorded, or the library's own folder when the
+// value is absent. A store that cannot be read is a failure of the call.
 QString programRoot()
 {
-    if (!regValueExists(reg::kTaxUtilityRoot))
-        return usrLibraryFolder();
     const RegistryLookup lookup = regReadKeyValue({}, RegistryRoot::LocalMachine, kSuiteKey, reg::kTaxUtilityRoot);
     if (!lookup.ok)
         throw PellError(QStringLiteral("[usrRegReadString] ") + lookup.error);
@@ -121,6 +120,10 @@ void usrWriteTaxPrintPreview(int side, const PreviewSettings& settings)
 void usrTaxPrintLog(const QString& tag, const QString& text)
 {
     const QString path = taxPrintFolders().logFile;
+    // Before a call has found its data folder (its root could not be read)
+    // there is no log to write to; the failure is still shown.
+    if (!QFileInfo(path).dir().exists())
+        return;
     const QDateTime now = QDateTime::currentDateTime();
     const QString line = QStringLiteral("%1, %2 : %3 %4 %5")
                              .arg(usrShortDate(now.date()), usrLongTime(now.time()), tag, kVersionText, text);

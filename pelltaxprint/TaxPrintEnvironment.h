@@ -57,7 +57,8 @@ void usrWriteTaxPrintPreview(int side, const PreviewSettings& settings);
 
 // Appends "date, time : tag 2.7 (4A1) text" to the library's log, making it
 // with its header line first when missing. A line that cannot be written is
-// shown as a warning with the path, the text and the reason.
+// shown as a warning with the path, the text and the reason. Nothing is
+// written while no data folder is known (the root could not be read).
 void usrTaxPrintLog(const QString& tag, const QString& text);
 
 }  // namespace taxprint

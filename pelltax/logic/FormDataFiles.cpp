@@ -305,14 +305,12 @@ FormFilesResult acmTxtFileWriteSide1(const QString& folder, const FormRun& run)
     return {true, {}};
 }
 
-FormFilesResult acmTxtFileWriteSides1And2(const QString& folder, const FormRun& run,
-                                          const std::vector<FormGainsRow>& gains)
+FormFilesResult acmTxtFileWriteSide2(const QString& folder, const FormRun& run, const std::vector<FormGainsRow>& gains)
 {
-    const FormFilesResult side1 = acmTxtFileWriteSide1(folder, run);
-    if (!side1.ok)
-        return side1;
+    const QDir dir(folder);
     try {
-        pell::writeWholeFile(QDir(folder).filePath(kGainsFormFile), fileContents(usrGainsFormLines(run, gains)));
+        removeOldFile(dir.filePath(kGainsFormFile));
+        pell::writeWholeFile(dir.filePath(kGainsFormFile), fileContents(usrGainsFormLines(run, gains)));
     } catch (const PellError& e) {
         return reportFailure(e.message(), 2);
     }

@@ -112,13 +112,13 @@ struct FormFilesResult {
     QString message;  // the failure's text, empty when ok
 };
 
-// Removes both form files from folder, so that no certificate can ever show
-// a previous run's member, year or figures, then writes "tax_member.txt"
-// and, for side 2, "tax_CG.txt". A failure is shown as "Error preparing form
-// side N - " with the message and logged with the writer's name; the files
-// written up to then stay, but the caller must not call the library.
+// Side 1 (and the first step of side 2): removes both form files from
+// folder, so that no certificate can ever show a previous run's member,
+// year or figures, then writes "tax_member.txt". Side 2 then writes
+// "tax_CG.txt". A failure is shown as "Error preparing form side N - " with
+// the message and logged with the writer's name; the caller must then not
+// call the library.
 FormFilesResult acmTxtFileWriteSide1(const QString& folder, const FormRun& run);
-FormFilesResult acmTxtFileWriteSides1And2(const QString& folder, const FormRun& run,
-                                          const std::vector<FormGainsRow>& gains);
+FormFilesResult acmTxtFileWriteSide2(const QString& folder, const FormRun& run, const std::vector<FormGainsRow>& gains);
 
 }  // namespace pelltax

@@ -6,6 +6,7 @@
 #include "FormDataFiles.h"
 #include "Messenger.h"
 #include "RecordingMessenger.h"
+#include "PrintFormSide.h"
 #include "TaxFormPrinter.h"
 #include "TestEnvironment.h"
 
@@ -85,6 +86,7 @@ private Q_SLOTS:
     void writeFailureReported();
     void printerCall_data();
     void printerCall();
+    void printerOnlyAfterFilesWritten();
 };
 
 void TestFormDataFiles::splitAddress_data()
@@ -243,7 +245,7 @@ void TestFormDataFiles::writeReplacesOldFiles()
     QCOMPARE(member.count("\r\n"), 1);
     QVERIFY(!QFile::exists(folder + kGainsFormFile));  // last run's schedule is gone
 
-    QVERIFY(acmTxtFileWriteSides1And2(folder, run, {}).ok);
+    QVERIFY(acmTxtFileWriteSide2(folder, run, {}).ok);
     QCOMPARE(TestEnvironment::readFile(folder + kGainsFormFile), QByteArray("01\t\t\tNO_ENTRIES\t\t\t\t\t\t\t\r\n"));
     QVERIFY(messages.texts().isEmpty());
     installMessenger(nullptr);
@@ -263,7 +265,7 @@ void TestFormDataFiles::writeFailureReported()
     stale.write("99\tLast Year's Member\r\n");
     stale.close();
 
-    const FormFilesResult result = acmTxtFileWriteSides1And2(folder, sampleRun(), {});
+    const FormFilesResult result = acmTxtFileWriteSide1(folder, sampleRun());
     QVERIFY(!result.ok);
     QVERIFY(result.message.startsWith(QStringLiteral("Cannot remove")));
     QCOMPARE(messages.texts(QStringLiteral("warning")),
@@ -295,6 +297,33 @@ void TestFormDataFiles::printerCall()
     QFETCH(bool, totals);
     QFETCH(TaxFormCall, call);
     QCOMPARE(usrTaxFormCall(side, preview, totals), call);
+}
+
+void TestFormDataFiles::printerOnlyAfterFilesWritten()
+{
+    TestEnvironment env;
+    RecordingMessenger messages;
+    installMessenger(&messages);
+    const QString folder = env.programFolder();
+    QList<TaxFormCall> calls;
+    const TaxFormPrinterFn printer = [&calls](TaxFormCall call) {
+        calls << call;
+        return true;
+    };
+
+    QVERIFY(acmPrintFormSide(folder, sampleRun(), {}, {2, false, false}, printer));
+    QCOMPARE(calls, QList<TaxFormCall>{TaxFormCall::PrintSide2NoTotal});
+    QVERIFY(QFile::exists(folder + kGainsFormFile));
+
+    // The gains file cannot be replaced: no call, and nothing of the last
+    // run left for the library to show.
+    QVERIFY(QFile::remove(folder + kGainsFormFile));
+    QVERIFY(QDir(folder).mkpath(kGainsFormFile + QStringLiteral("/x")));
+    QVERIFY(!acmPrintFormSide(folder, sampleRun(), {}, {2, true, true}, printer));
+    QCOMPARE(calls.size(), 1);
+    QVERIFY(!QFile::exists(folder + kMemberFormFile));
+    QCOMPARE(messages.texts(QStringLiteral("warning")).size(), 1);
+    installMessenger(nullptr);
 }
 
 QTEST_GUILESS_MAIN(TestFormDataFiles)

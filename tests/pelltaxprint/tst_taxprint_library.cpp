@@ -11,8 +11,10 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QMessageBox>
 #include <QProcess>
+#include <QPushButton>
 #include <QTest>
 #include <QTimer>
 
@@ -52,7 +54,9 @@ private Q_SLOTS:
     void onlySevenExports();
     void missingFormFile_data();
     void missingFormFile();
+    void unreadableRoot();
     void previewKeepsItsSettings();
+    void printDialogWindow();
 };
 
 void TestTaxPrintLibrary::onlySevenExports()
@@ -111,6 +115,22 @@ void TestTaxPrintLibrary::missingFormFile()
     QVERIFY(log.contains(QStringLiteral(" : PellTaxPrint 2.7 (4A1) ") + expectedStart));
 }
 
+void TestTaxPrintLibrary::unreadableRoot()
+{
+    TestEnvironment env;
+    // A registry store without the suite's key: the root cannot be read.
+    QVERIFY(QDir().mkpath(QFileInfo(registryFilePath()).path()));
+    writeFile(registryFilePath(), "[Other]\r\nTaxUtilityRoot=/nowhere\r\n");
+    QString shown;
+    onModalWindow([&shown](QWidget* window) {
+        if (auto* box = qobject_cast<QMessageBox*>(window))
+            shown = box->text();
+    });
+    QVERIFY(!dllPreviewSide1());
+    QVERIFY2(shown.startsWith(QStringLiteral("Error printing side 1: [usrRegReadString] Error reading registry")),
+             qPrintable(shown));
+}
+
 void TestTaxPrintLibrary::previewKeepsItsSettings()
 {
     TestEnvironment env;
@@ -135,6 +155,21 @@ void TestTaxPrintLibrary::previewKeepsItsSettings()
     const QString log = QString::fromUtf8(TestEnvironment::readFile(root + QStringLiteral("Data/Pell32.log")));
     QVERIFY(log.contains(QStringLiteral(" : PellTaxPrint 2.7 (4A1) Preview side 2\r\n")));
     QVERIFY(QFileInfo::exists(env.root() + QStringLiteral("home/Documents/Pellmark/Reports")));
+}
+
+void TestTaxPrintLibrary::printDialogWindow()
+{
+    TestEnvironment env;
+    QString caption;
+    QStringList buttons;
+    onModalWindow([&](QWidget* window) {
+        caption = window->windowTitle();
+        for (const QPushButton* button : window->findChildren<QPushButton*>())
+            buttons << button->text();
+    });
+    QVERIFY(dllPrintDlg());
+    QCOMPARE(caption, QStringLiteral("HOBB2000 Tax form printer"));
+    QCOMPARE(buttons, (QStringList{"Print Side 1", "Print Side 2", "Close"}));
 }
 
 QTEST_MAIN(TestTaxPrintLibrary)
