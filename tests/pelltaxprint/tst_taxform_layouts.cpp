@@ -178,6 +178,8 @@ private Q_SLOTS:
     void schedulePages_data();
     void schedulePages();
     void noEntriesRow();
+    void untaxedRowWithoutTaxCredits_data();
+    void untaxedRowWithoutTaxCredits();
     void layoutByYear_data();
     void layoutByYear();
 
@@ -434,6 +436,34 @@ void TestTaxFormLayouts::noEntriesRow()
         // No figures on the row; the six totals are 0.00.
         QCOMPARE(texts.count(QStringLiteral("0.00")), 6);
         QCOMPARE(texts.count(QStringLiteral("TOTALS")), 1);
+    }
+}
+
+void TestTaxFormLayouts::untaxedRowWithoutTaxCredits_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<double>("top");
+    QTest::addColumn<QList<double>>("taxCreditRights");
+    QTest::addColumn<QList<double>>("incomeRights");
+    QTest::newRow("rptMember") << "rptMember" << 186.5 << QList<double>{103.7, 163.5} << QList<double>{133.1, 192.9};
+    QTest::newRow("rptMember09") << "rptMember09" << 168.3 << QList<double>{91.3, 157.4} << QList<double>{124.4, 190.5};
+}
+
+void TestTaxFormLayouts::untaxedRowWithoutTaxCredits()
+{
+    QFETCH(QString, name);
+    QFETCH(double, top);
+    QFETCH(QList<double>, taxCreditRights);
+    QFETCH(QList<double>, incomeRights);
+    const ReportPage page = layout(name).pages.front();
+    QVERIFY(foundOnModel(page, QStringLiteral("10.01"), Anchor::Right, incomeRights[0], top));
+    QVERIFY(foundOnModel(page, QStringLiteral("2.50"), Anchor::Right, incomeRights[1], top));
+    for (const ReportItem& item : page.items) {
+        const TextItem* t = std::get_if<TextItem>(&item);
+        if (!t || std::abs(t->box.y - top) > 0.05)
+            continue;
+        for (double right : taxCreditRights)
+            QVERIFY2(std::abs(t->box.right() - right) > 0.05, qPrintable(t->text));
     }
 }
 
