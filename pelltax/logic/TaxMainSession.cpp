@@ -200,6 +200,9 @@ void TaxMainSession::applyApportionment(const QString& name)
         // Only the members of the report year share it out.
         if (!usrUpdateYearTaxPercentages(m_database, usrMemberYearFilter(m_reportYear)))
             return;  // shown and logged; the year stays unapportioned
+    } else if (name != kUntitled && restoreApportionment) {
+        if (!restoreApportionment(name))
+            return;  // shown and logged; what was there before is back
     } else if (name != kUntitled) {
         const QString section = QStringLiteral("TAX_APPORTIONMENT_") + name;
         const IniFile ini = clubIniFile();

@@ -84,6 +84,11 @@ public:
     std::function<void()> recalculateDividends;
     std::function<void()> recalculateInterest;
     std::function<void()> recalculateGains;
+    // Puts a saved profile back while a report year is applied, without the
+    // "Restore?" question; the Apportionment page hands in its restore, which
+    // asks about members outside the year and undoes a failure. Unset: the
+    // profile's percentages are set for whichever members it names.
+    std::function<bool(const QString& name)> restoreApportionment;
     // Called after every change of the report tax year or the club period.
     std::function<void()> changed;
 

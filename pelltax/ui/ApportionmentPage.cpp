@@ -108,6 +108,9 @@ ApportionmentPage::ApportionmentPage(TaxMainSession& session, QWidget* parent)
     connect(deleteButton, &QPushButton::clicked, this, &ApportionmentPage::btnDeleteClick);
     connect(resetButton, &QPushButton::clicked, this, &ApportionmentPage::btnResetClick);
     connect(m_restore, &QCheckBox::toggled, this, [this](bool on) { m_session.setRestoreOnStartup(on); });
+    m_session.restoreApportionment = [this](const QString& name) {
+        return m_apportionment->acmApportionmentRestore(name, false);
+    };
 }
 
 void ApportionmentPage::refresh()

@@ -18,7 +18,6 @@
 
 #include <QCheckBox>
 #include <QCloseEvent>
-#include <QComboBox>
 #include <QDate>
 #include <QDateEdit>
 #include <QDesktopServices>

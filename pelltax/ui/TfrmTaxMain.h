@@ -10,7 +10,6 @@
 #include <functional>
 
 class QCheckBox;
-class QComboBox;
 class QDateEdit;
 class QLabel;
 class QMenu;

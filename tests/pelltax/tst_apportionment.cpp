@@ -83,6 +83,8 @@ private Q_SLOTS:
     void restoreMemberOutsideYear_data();
     void restoreMemberOutsideYear();
     void failedRestorePutsBackSnapshot();
+    void savedYearRestoreAsksAboutMembersOutsideYear_data();
+    void savedYearRestoreAsksAboutMembersOutsideYear();
     void deleteCurrentProfileNamesUntitled();
     void editedTotalNamesUntitledAndClearEmptiesAll();
 };
@@ -231,6 +233,44 @@ void TestApportionment::failedRestorePutsBackSnapshot()
     QCOMPARE(club.percent(2), 40.0);
     QCOMPARE(club.main->apportionment(), QStringLiteral("Spring"));
     QCOMPARE(club.apportionment->snapshot().name, QStringLiteral("Spring"));
+}
+
+void TestApportionment::savedYearRestoreAsksAboutMembersOutsideYear_data()
+{
+    QTest::addColumn<bool>("showAll");
+    QTest::addColumn<QList<double>>("percents");
+    QTest::addColumn<QString>("name");
+    QTest::newRow("Cancel: the year starts unapportioned") << false << QList<double>{0, 0, 0} << QStringLiteral("Untitled");
+    QTest::newRow("OK: restored onto all members") << true << QList<double>{80, 0, 20} << QStringLiteral("Old Club");
+}
+
+// At start-up the saved year's profile is put back through the page's
+// restore (as the window wires it): no "Restore?" question, but a member
+// from outside the year is asked about.
+void TestApportionment::savedYearRestoreAsksAboutMembersOutsideYear()
+{
+    QFETCH(bool, showAll);
+    QFETCH(QList<double>, percents);
+    QFETCH(QString, name);
+    Club club;
+    writeProfile(QStringLiteral("Old Club"),
+                 {{QStringLiteral("MEMBER_1"), QStringLiteral("80.00")}, {QStringLiteral("MEMBER_3"), QStringLiteral("20.00")}});
+    IniFile ini = clubIniFile();
+    ini.writeString(QStringLiteral("TAX_GENERAL"), QStringLiteral("Report_Year_Start_Date"), QStringLiteral("2007-04-06"));
+    ini.writeString(QStringLiteral("TAX_GENERAL"), QStringLiteral("Report_Year_End_Date"), QStringLiteral("2008-04-05"));
+    ini.writeString(QStringLiteral("TAX_GENERAL"), QStringLiteral("Apportionment"), QStringLiteral("Old Club"));
+    club.main->restoreApportionment = [&club](const QString& profile) {
+        return club.apportionment->acmApportionmentRestore(profile, false);
+    };
+    club.messages.answer({showAll ? Answer::Yes : Answer::No});
+
+    club.main->usrStartup();
+
+    QCOMPARE(club.messages.texts(QStringLiteral("confirm")),
+             QStringList{QStringLiteral("One or more members in this Apportionment did not belong to the club in this "
+                                        "tax year.\r\n\r\nChange display to show all members?")});
+    QCOMPARE(QList<double>({club.percent(1), club.percent(2), club.percent(3)}), percents);
+    QCOMPARE(club.main->apportionment(), name);
 }
 
 void TestApportionment::deleteCurrentProfileNamesUntitled()
