@@ -143,9 +143,10 @@ void usrTaxUpdateMemberMonthUnits(ClubDatabase& database, int month, int year)
     }
 }
 
-void usrStoreTaxPercentages(TableTransaction& transaction)
+void usrStoreTaxPercentages(TableTransaction& transaction, const Filter& memberFilter)
 {
     Table members(transaction, kMembers);
+    members.setFilter(memberFilter);
     double total = 0;
     for (bool ok = members.first(); ok; ok = members.next())
         total += members.asFloat("MEM_TAX_UNITS");

@@ -7,6 +7,8 @@
 // into MEM_TAX_UNITS; the percentages are each member's share of the total.
 // Months count whole: a period ending 5 April counts April.
 
+#include "Filter.h"
+
 #include <QDate>
 
 class ClubDatabase;
@@ -38,5 +40,7 @@ void usrTaxUpdateMemberMonthUnits(ClubDatabase& database, int month, int year);
 // failure is shown and logged; true when the percentages were stored.
 bool usrUpdateTaxPercentages(ClubDatabase& database);
 
-// The same within a transaction that writes Members; raises PellError.
-void usrStoreTaxPercentages(TableTransaction& transaction);
+// The same within a transaction that writes Members; raises PellError. With
+// a filter, only the members it picks share the total (the tax utility's
+// members of the report year); the others are left as they are.
+void usrStoreTaxPercentages(TableTransaction& transaction, const Filter& members = Filter());

@@ -5,6 +5,7 @@
 #include "PellError.h"
 #include "Rounding.h"
 #include "Table.h"
+#include "TaxSideData.h"
 
 namespace {
 
@@ -133,6 +134,10 @@ qint64 usrStoreLedgerEntry(ClubDatabase& database, Ledger ledger, std::optional<
         table.cancel();
         throw;
     }
+    // A new dealing entry may take the id of one deleted earlier: that
+    // entry's interest keys (rate, tax, gross flag) are not the new one's.
+    if (!id && ledger == Ledger::Dealing)
+        appIniRemoveInterestKeys(table.asInt(def.idField));
     return table.asInt(def.idField);
 }
 

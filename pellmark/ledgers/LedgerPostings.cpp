@@ -7,6 +7,7 @@
 #include "PellError.h"
 #include "Rounding.h"
 #include "Table.h"
+#include "TaxSideData.h"
 #include "Texts.h"
 
 namespace {
@@ -50,6 +51,12 @@ bool postEntry(ClubDatabase& database, const LedgerEntryType& type, const QStrin
         ledger.setValue(type.columnField, amount);
         ledger.setValue(def.amountField, amount);
         ledger.post();
+        // The table gives the largest id + 1, so an id freed by deleting the
+        // last entry comes round again: the tax utility's interest keys of
+        // the deleted entry must not pass to this one. Only logged when they
+        // cannot be removed: the entry itself is stored.
+        if (type.ledger == Ledger::Dealing)
+            appIniRemoveInterestKeys(ledger.asInt(def.idField));
         return true;
     } catch (const PellError& e) {
         reportPostingFailure(def, e.message());

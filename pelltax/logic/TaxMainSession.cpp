@@ -1,5 +1,6 @@
 #include "TaxMainSession.h"
 
+#include "ApportionmentProfiles.h"
 #include "ClubDatabase.h"
 #include "ErrorLog.h"
 #include "Globals.h"
@@ -196,8 +197,12 @@ void TaxMainSession::clearLiabilityPercentages()
 void TaxMainSession::applyApportionment(const QString& name)
 {
     if (name == kCurrentTaxYear) {
-        if (!usrUpdateTaxPercentages(m_database))
+        // Only the members of the report year share it out.
+        if (!usrUpdateYearTaxPercentages(m_database, usrMemberYearFilter(m_reportYear)))
             return;  // shown and logged; the year stays unapportioned
+    } else if (name != kUntitled && restoreApportionment) {
+        if (!restoreApportionment(name))
+            return;  // shown and logged; what was there before is back
     } else if (name != kUntitled) {
         const QString section = QStringLiteral("TAX_APPORTIONMENT_") + name;
         const IniFile ini = clubIniFile();
@@ -260,6 +265,18 @@ bool TaxMainSession::usrTaxAdjustPeriod(const TaxPeriodAsker& ask)
         usrReportUntrapped(e.message());
     }
     return true;
+}
+
+void TaxMainSession::usrApplyCurrentTaxYear()
+{
+    ScopedFlag currentYear(m_currentYearMode);
+    acmDateRangeApply(clubPeriod());
+}
+
+void TaxMainSession::setApportionment(const QString& name)
+{
+    m_apportionment = name;
+    notify();
 }
 
 QString TaxMainSession::usrReportYearLabel(const TaxPeriod& boxes) const

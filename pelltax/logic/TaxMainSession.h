@@ -52,17 +52,24 @@ public:
     // period and is applied. True when the period changed.
     bool usrTaxStartNewYear(const TaxPeriodAsker& ask);
     bool usrTaxAdjustPeriod(const TaxPeriodAsker& ask);
+    // "Reset" on the Apportionment page: the report tax year becomes the club
+    // tax period again, applied with the percentages from the tax units.
+    // Raises PellError as acmDateRangeApply.
+    void usrApplyCurrentTaxYear();
 
     // The bottom bar while the boxes change (aceReportYearChange).
     QString usrReportYearLabel(const TaxPeriod& boxes) const;
     QString usrApportionmentLabel(const TaxPeriod& boxes) const;
 
     const TaxPeriod& reportYear() const { return m_reportYear; }
+    ClubDatabase& database() const { return m_database; }
     TaxPeriod clubPeriod() const;
     bool clubPeriodSet() const;
     QString taxPeriodText() const;       // "Tax Period: ..." without its caption
     QString lastAllocationText() const;  // "Last Subs. Allocation: ..." without its caption
     const QString& apportionment() const { return m_apportionment; }
+    // The Apportionment page names the percentages it has set.
+    void setApportionment(const QString& name);
     const QString& caption() const { return m_caption; }
     bool investmentRateEnabled() const { return m_investmentRate; }
     bool restoreOnStartup() const { return m_restoreOnStartup; }
@@ -77,6 +84,11 @@ public:
     std::function<void()> recalculateDividends;
     std::function<void()> recalculateInterest;
     std::function<void()> recalculateGains;
+    // Puts a saved profile back while a report year is applied, without the
+    // "Restore?" question; the Apportionment page hands in its restore, which
+    // asks about members outside the year and undoes a failure. Unset: the
+    // profile's percentages are set for whichever members it names.
+    std::function<bool(const QString& name)> restoreApportionment;
     // Called after every change of the report tax year or the club period.
     std::function<void()> changed;
 

@@ -5,6 +5,11 @@
 #include "Messenger.h"
 #include "PellError.h"
 #include "ReportYear.h"
+#include "ApportionmentPage.h"
+#include "DividendsPage.h"
+#include "InterestPage.h"
+#include "MembersPage.h"
+#include "OfficialPage.h"
 #include "TaxEnvironment.h"
 #include "TaxNotebook.h"
 #include "TaxUtility.h"
@@ -13,7 +18,6 @@
 
 #include <QCheckBox>
 #include <QCloseEvent>
-#include <QComboBox>
 #include <QDate>
 #include <QDateEdit>
 #include <QDesktopServices>
@@ -71,17 +75,18 @@ TfrmTaxMain::TfrmTaxMain(TaxMainSession& session, QWidget* parent) : QMainWindow
     m_notebook->setUsesScrollButtons(false);
     m_notebook->addTab(makeIntroductionPage(), QStringLiteral("Introduction"));
     m_notebook->addTab(makeTaxYearPage(), QStringLiteral("Tax Year"));
-    m_notebook->addTab(makeLaterPage({QStringLiteral("Members of the year and their tax details")}),
-                       QStringLiteral("Members"));
-    m_notebook->addTab(makeLaterPage({QStringLiteral("Liability percentages"), QStringLiteral("Profiles")}),
-                       QStringLiteral("Apportionment"));
-    m_notebook->addTab(makeLaterPage({QStringLiteral("Dividends of the year, UK or overseas")}),
-                       QStringLiteral("Dividends"));
-    m_notebook->addTab(makeInterestPage(), QStringLiteral("Interest"));
+    m_apportionmentPage = new ApportionmentPage(m_session);
+    m_membersPage = new MembersPage(m_session.database(), m_apportionmentPage->apportionment());
+    m_dividendsPage = new DividendsPage(m_session);
+    m_interestPage = new InterestPage(m_session);
+    m_officialPage = new OfficialPage;
+    m_notebook->addTab(m_membersPage, QStringLiteral("Members"));
+    m_notebook->addTab(m_apportionmentPage, QStringLiteral("Apportionment"));
+    m_notebook->addTab(m_dividendsPage, QStringLiteral("Dividends"));
+    m_notebook->addTab(m_interestPage, QStringLiteral("Interest"));
     m_notebook->addTab(makeLaterPage({QStringLiteral("Gains, print flag, share type and total")}),
                        QStringLiteral("Capital Gains"));
-    m_notebook->addTab(makeLaterPage({QStringLiteral("Name"), QStringLiteral("Office"), QStringLiteral("Address")}),
-                       QStringLiteral("Official"));
+    m_notebook->addTab(m_officialPage, QStringLiteral("Official"));
     m_notebook->addTab(makeLaterPage({QStringLiteral("Form date"), QStringLiteral("Members"), QStringLiteral("Pages")}),
                        QStringLiteral("Print Forms"));
     m_notebook->addTab(makeTextPage(QStringLiteral(
@@ -208,21 +213,6 @@ QWidget* TfrmTaxMain::makeLaterPage(const QStringList& controls)
     return page;
 }
 
-QWidget* TfrmTaxMain::makeInterestPage()
-{
-    QWidget* page = makeLaterPage({QStringLiteral("Interest of the year")});
-    auto* rateRow = new QHBoxLayout;
-    rateRow->addWidget(new QLabel(QStringLiteral("Tax rate"), page));
-    m_interestRate = new QComboBox(page);
-    m_interestRate->setObjectName(QStringLiteral("cmbInterestRate"));
-    m_interestRate->addItems({QStringLiteral("Savings"), QStringLiteral("Investment")});
-    m_interestRate->setEnabled(false);
-    rateRow->addWidget(m_interestRate);
-    rateRow->addStretch();
-    static_cast<QVBoxLayout*>(page->layout())->addLayout(rateRow);
-    return page;
-}
-
 QWidget* TfrmTaxMain::makeTextPage(const QString& text)
 {
     auto* page = new QWidget;
@@ -291,6 +281,7 @@ void TfrmTaxMain::mousePressEvent(QMouseEvent* event)
 void TfrmTaxMain::usrShowStarted()
 {
     m_restore->setChecked(m_session.restoreOnStartup());
+    m_officialPage->acmLoadOfficial();
     showSession();
     m_notebook->setCurrentIndex(Introduction);
 }
@@ -318,8 +309,9 @@ void TfrmTaxMain::showSession()
     m_taxPeriod->setText(QStringLiteral("Tax Period: ") + m_session.taxPeriodText());
     m_lastAlloc->setText(QStringLiteral("Last Subs. Allocation: ") + m_session.lastAllocationText());
     setWindowTitle(m_session.caption());
-    if (auto* items = qobject_cast<QStandardItemModel*>(m_interestRate->model()))
-        items->item(1)->setEnabled(m_session.investmentRateEnabled());
+    m_interestPage->showInvestmentRate(m_session.investmentRateEnabled());
+    m_membersPage->refresh();
+    m_apportionmentPage->refresh();
 }
 
 void TfrmTaxMain::aceReportYearChange()
@@ -335,6 +327,8 @@ bool TfrmTaxMain::nbkMainChange(int target)
     try {
         if (m_notebook->currentIndex() == TaxYear && !m_session.usrLeaveTaxYearPage(boxes()))
             return false;  // the session has put its year back; showSession shows it
+        if (m_notebook->currentIndex() == Apportionment)
+            m_apportionmentPage->postPendingEdit();
         m_helpContext = kHelpBase + 100 * target;
         return true;
     } catch (const PellError& e) {

@@ -10,12 +10,16 @@
 #include <functional>
 
 class QCheckBox;
-class QComboBox;
 class QDateEdit;
 class QLabel;
 class QMenu;
 class QPushButton;
 class TaxNotebook;
+class ApportionmentPage;
+class DividendsPage;
+class InterestPage;
+class MembersPage;
+class OfficialPage;
 
 class TfrmTaxMain : public QMainWindow {
     Q_OBJECT
@@ -35,7 +39,11 @@ public:
     QLabel* apportionmentLabel() const { return m_apportionment; }
     QLabel* taxPeriodLabel() const { return m_taxPeriod; }
     QLabel* lastAllocationLabel() const { return m_lastAlloc; }
-    QComboBox* interestRateBox() const { return m_interestRate; }
+    InterestPage* interestPage() const { return m_interestPage; }
+    ApportionmentPage* apportionmentPage() const { return m_apportionmentPage; }
+    MembersPage* membersPage() const { return m_membersPage; }
+    DividendsPage* dividendsPage() const { return m_dividendsPage; }
+    OfficialPage* officialPage() const { return m_officialPage; }
     QMenu* diagnosticMenu() const { return m_diagnostic; }
     int helpContext() const { return m_helpContext; }
 
@@ -59,7 +67,6 @@ private:
     QWidget* makeIntroductionPage();
     QWidget* makeTaxYearPage();
     QWidget* makeLaterPage(const QStringList& controls);
-    QWidget* makeInterestPage();
     QWidget* makeTextPage(const QString& text);
     QWidget* makeBottomBar();
     void makeDiagnosticMenu();
@@ -78,7 +85,11 @@ private:
     QLabel* m_taxPeriod = nullptr;
     QLabel* m_lastAlloc = nullptr;
     QCheckBox* m_restore = nullptr;
-    QComboBox* m_interestRate = nullptr;
+    MembersPage* m_membersPage = nullptr;
+    ApportionmentPage* m_apportionmentPage = nullptr;
+    DividendsPage* m_dividendsPage = nullptr;
+    InterestPage* m_interestPage = nullptr;
+    OfficialPage* m_officialPage = nullptr;
     QMenu* m_diagnostic = nullptr;
     bool m_diagnosticArmed = false;
     bool m_showingYear = false;

@@ -14,6 +14,7 @@
 #include "TaxUtility.h"
 #include "TestEnvironment.h"
 #include "TfrmAppDateRange.h"
+#include "InterestPage.h"
 #include "TfrmTaxMain.h"
 
 #include <QComboBox>
@@ -104,7 +105,7 @@ void TestTaxMainWindow::elevenPagesInOrder()
                                     QStringLiteral("Interest"), QStringLiteral("Capital Gains"),
                                     QStringLiteral("Official"), QStringLiteral("Print Forms"), QStringLiteral("Backup"),
                                     QStringLiteral("About")}));
-    for (int page = TfrmTaxMain::Members; page <= TfrmTaxMain::PrintForms; ++page) {
+    for (int page : {int(TfrmTaxMain::CapitalGains), int(TfrmTaxMain::PrintForms)}) {
         const QList<QGroupBox*> groups = notebook->widget(page)->findChildren<QGroupBox*>();
         QVERIFY(!groups.isEmpty());
         for (QGroupBox* group : groups)
@@ -116,8 +117,7 @@ void TestTaxMainWindow::elevenPagesInOrder()
     QCOMPARE(s.window->lastAllocationLabel()->text(), QStringLiteral("Last Subs. Allocation: June, 2008"));
     QCOMPARE(s.window->apportionmentLabel()->text(), QStringLiteral("Current Tax Year"));
     // The year ends in 2009: the "Investment" rate is not offered.
-    auto* rates = qobject_cast<QStandardItemModel*>(s.window->interestRateBox()->model());
-    QVERIFY(!rates->item(1)->isEnabled());
+    QVERIFY(!s.window->interestPage()->investmentRateOffered());
 }
 
 void TestTaxMainWindow::refusedPageChangeNeverShowsTheOtherPage()

@@ -8,6 +8,9 @@
 #include "Sqlite.h"
 #include "Table.h"
 #include "TestEnvironment.h"
+#include "SideData.h"
+#include "TaxSideData.h"
+#include "ledgers/LedgerEntries.h"
 #include "ledgers/LedgerPostings.h"
 #include "ledgers/LedgerSummary.h"
 
@@ -90,6 +93,8 @@ private Q_SLOTS:
     void postingStoresTheRoundedAmountInItsColumn_data();
     void postingStoresTheRoundedAmountInItsColumn();
     void idsAreTakenAtInsert();
+    void reusedIdDropsTheOldEntrysInterestKeys_data();
+    void reusedIdDropsTheOldEntrysInterestKeys();
     void kindsThatPostNothing_data();
     void kindsThatPostNothing();
     void findDealingEntry_data();
@@ -199,6 +204,54 @@ void TestLedgers::idsAreTakenAtInsert()
     // Each ledger counts on its own.
     post(db, LedgerEntryKind::AdminBank, QStringLiteral("Bank interest"), day, 0.5);
     QCOMPARE(ids(db, Ledger::Admin), QList<int>({1}));
+}
+
+void TestLedgers::reusedIdDropsTheOldEntrysInterestKeys_data()
+{
+    QTest::addColumn<bool>("throughWindow");
+    QTest::newRow("posted by an operation") << false;
+    QTest::newRow("added in the ledger window") << true;
+}
+
+// The tax utility keeps an interest entry's rate, tax and gross flag under
+// its id. When the last entry is deleted its id comes round again, and the
+// new entry must start with none of them; other entries keep theirs, and an
+// entry rewritten under its own id keeps its own.
+void TestLedgers::reusedIdDropsTheOldEntrysInterestKeys()
+{
+    QFETCH(bool, throughWindow);
+    TestEnvironment env;
+    ClubDatabase& db = env.database();
+    const QDate day(2024, 3, 1);
+    for (int i = 0; i < 3; ++i)
+        addEntry(db, Ledger::Dealing, day, QStringLiteral("Interest"), QStringLiteral("II"), 10);
+    addEntry(db, Ledger::Admin, day, QStringLiteral("Stamps"), QStringLiteral("PE"), 1);
+    addEntry(db, Ledger::Admin, day, QStringLiteral("Stamps"), QStringLiteral("PE"), 1);
+    for (int id : {2, 3}) {
+        iniWriteInterestRate(id, 1);
+        iniWriteInterestTaxText(id, QStringLiteral("2.00"));
+        iniWriteInterestGross(id, true);
+    }
+    {
+        Table dealing(db, QStringLiteral("HkpAcct"));
+        QVERIFY(dealing.findKey({3}));
+        dealing.deleteRecord();
+    }
+    // A new admin entry takes id 3 of its own ledger: no dealing keys change.
+    usrStoreLedgerEntry(db, Ledger::Admin, std::nullopt, {QStringLiteral("PE"), QStringLiteral("Stamps"), day, 1});
+    QVERIFY(clubIniFile().valueExists(QStringLiteral("TAX_INTEREST_TYPE"), QStringLiteral("HKPACCT_3")));
+    usrStoreLedgerEntry(db, Ledger::Dealing, 2, {QStringLiteral("II"), QStringLiteral("Interest"), day, 12});
+
+    if (throughWindow)
+        QCOMPARE(usrStoreLedgerEntry(db, Ledger::Dealing, std::nullopt, {QStringLiteral("II"), QStringLiteral("Interest"), day, 5}), 3);
+    else
+        QVERIFY(post(db, LedgerEntryKind::DealingInterest, QStringLiteral("Interest"), day, 5));
+
+    QCOMPARE(ids(db, Ledger::Dealing), QList<int>({1, 2, 3}));
+    QCOMPARE(TestEnvironment::readFile(iniFilePath()),
+             QByteArray("[TAX_INTEREST_TYPE]\r\nHKPACCT_2=1\r\n"
+                        "[TAX_INTEREST_TAX_DEDUCTION]\r\nHKPACCT_2=2.00\r\n"
+                        "[TAX_INTEREST_GROSS]\r\nHKPACCT_2=1\r\n"));
 }
 
 void TestLedgers::kindsThatPostNothing_data()
