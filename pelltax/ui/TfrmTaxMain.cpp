@@ -1,6 +1,8 @@
 #include "TfrmTaxMain.h"
 
+#include "ClubDatabase.h"
 #include "ErrorLog.h"
+#include "GainsPage.h"
 #include "LocaleFormats.h"
 #include "Messenger.h"
 #include "PellError.h"
@@ -78,8 +80,8 @@ TfrmTaxMain::TfrmTaxMain(TaxMainSession& session, QWidget* parent) : QMainWindow
     m_notebook->addTab(makeLaterPage({QStringLiteral("Dividends of the year, UK or overseas")}),
                        QStringLiteral("Dividends"));
     m_notebook->addTab(makeInterestPage(), QStringLiteral("Interest"));
-    m_notebook->addTab(makeLaterPage({QStringLiteral("Gains, print flag, share type and total")}),
-                       QStringLiteral("Capital Gains"));
+    m_gainsPage = new GainsPage(m_session, hobb());
+    m_notebook->addTab(m_gainsPage, QStringLiteral("Capital Gains"));
     m_notebook->addTab(makeLaterPage({QStringLiteral("Name"), QStringLiteral("Office"), QStringLiteral("Address")}),
                        QStringLiteral("Official"));
     m_notebook->addTab(makeLaterPage({QStringLiteral("Form date"), QStringLiteral("Members"), QStringLiteral("Pages")}),
@@ -335,6 +337,8 @@ bool TfrmTaxMain::nbkMainChange(int target)
     try {
         if (m_notebook->currentIndex() == TaxYear && !m_session.usrLeaveTaxYearPage(boxes()))
             return false;  // the session has put its year back; showSession shows it
+        if (m_notebook->currentIndex() == CapitalGains)
+            m_gainsPage->saveShareType();
         m_helpContext = kHelpBase + 100 * target;
         return true;
     } catch (const PellError& e) {

@@ -16,6 +16,7 @@ class QLabel;
 class QMenu;
 class QPushButton;
 class TaxNotebook;
+class GainsPage;
 
 class TfrmTaxMain : public QMainWindow {
     Q_OBJECT
@@ -37,6 +38,7 @@ public:
     QLabel* lastAllocationLabel() const { return m_lastAlloc; }
     QComboBox* interestRateBox() const { return m_interestRate; }
     QMenu* diagnosticMenu() const { return m_diagnostic; }
+    GainsPage* gainsPage() const { return m_gainsPage; }
     int helpContext() const { return m_helpContext; }
 
     // The dialog "New Tax Year" and "Adjust Tax Period" show; tests replace it.
@@ -80,6 +82,7 @@ private:
     QCheckBox* m_restore = nullptr;
     QComboBox* m_interestRate = nullptr;
     QMenu* m_diagnostic = nullptr;
+    GainsPage* m_gainsPage = nullptr;
     bool m_diagnosticArmed = false;
     bool m_showingYear = false;
     int m_helpContext = 11100;

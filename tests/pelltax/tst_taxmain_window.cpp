@@ -105,6 +105,8 @@ void TestTaxMainWindow::elevenPagesInOrder()
                                     QStringLiteral("Official"), QStringLiteral("Print Forms"), QStringLiteral("Backup"),
                                     QStringLiteral("About")}));
     for (int page = TfrmTaxMain::Members; page <= TfrmTaxMain::PrintForms; ++page) {
+        if (page == TfrmTaxMain::CapitalGains)
+            continue;  // working: tst_gains_page
         const QList<QGroupBox*> groups = notebook->widget(page)->findChildren<QGroupBox*>();
         QVERIFY(!groups.isEmpty());
         for (QGroupBox* group : groups)
