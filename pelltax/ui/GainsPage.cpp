@@ -149,7 +149,10 @@ GainsPage::GainsPage(TaxMainSession& session, ClubDatabase& database, QWidget* p
 void GainsPage::recalculate()
 {
     const TaxOptionFlags& options = m_session.options();
-    m_register.recalculate(GainsRun{m_session.reportYear(), options.indexation, true, taxFolders().cg});
+    // No CG folder (the environment could not be set up): no write-ups, rather
+    // than files wherever the program happened to start.
+    const QString folder = taxFolders().cg;
+    m_register.recalculate(GainsRun{m_session.reportYear(), options.indexation, !folder.isEmpty(), folder});
     showRows();
 }
 
