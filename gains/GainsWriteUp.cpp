@@ -28,7 +28,7 @@ QString usrWriteUpMonth(int month)
 
 void GainsWriteUp::add(const QString& text, bool bold, bool red)
 {
-    m_lines->push_back(WriteUpLine{text, bold, red});
+    m_lines->push_back(WriteUpLine{text, bold, red, false});
 }
 
 void GainsWriteUp::heading()

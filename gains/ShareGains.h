@@ -55,6 +55,7 @@ struct WriteUpLine {
     QString text;
     bool bold = false;
     bool red = false;  // a pool line after a transaction that pulled a future purchase in
+    bool underline = false;
 };
 
 struct ShareGainsResult {

@@ -57,7 +57,7 @@ std::vector<RtfLine> usrRtfLines(const std::vector<WriteUpLine>& lines)
     std::vector<RtfLine> out;
     out.reserve(lines.size());
     for (const WriteUpLine& l : lines)
-        out.push_back(RtfLine{l.text, l.bold, false, l.red});
+        out.push_back(RtfLine{l.text, l.bold, l.underline, l.red});
     return out;
 }
 

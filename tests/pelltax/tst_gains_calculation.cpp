@@ -12,6 +12,7 @@
 #include "RecordingMessenger.h"
 #include "SideData.h"
 #include "Table.h"
+#include "TaperWriteUpFile.h"
 #include "TestEnvironment.h"
 
 #include <QDir>
@@ -84,6 +85,7 @@ private Q_SLOTS:
     void failedShareStopsTheCalculation();
     void writeUpFilesStayInTheirFolder();
     void noSalesInTheYear();
+    void taperWriteUpStaysInItsFolder();
     void taxYearLabels_data();
     void taxYearLabels();
 };
@@ -182,6 +184,41 @@ void TestGainsCalculation::noSalesInTheYear()
     QVERIFY(acmCalcCG(db, GainsRun{TaxPeriod{QDate(2010, 4, 6), QDate(2011, 4, 5)}, true, false, {}}, ids));
     QCOMPARE(gainsRows(db), QStringList{});
     QVERIFY(TestEnvironment::readFile(usrErrorLogPath()).contains("No sales found in current tax year"));
+}
+
+// A member's names with "/" and ".." keep only letters, digits and spaces
+// in the file name, as a share's name does.
+void TestGainsCalculation::taperWriteUpStaysInItsFolder()
+{
+    TestEnvironment env;
+    ClubDatabase& db = env.database();
+    {
+        Table members(db, QStringLiteral("Members"));
+        members.insert();
+        members.setValue("MEMBER_ID", 4);
+        members.setValue("MEM_L_NAME", QStringLiteral("../O'Brien"));
+        members.setValue("MEM_F_NAME", QStringLiteral("Ann/.."));
+        members.setValue("MEM_DATE_JOINED", QDate(1990, 1, 1));
+        members.setValue("MEM_TAX_LIAB_PERCENT", 50.0);
+        members.post();
+    }
+    addTwoShares(db);
+    RecordingMessenger messages;
+    GainsIdCounter ids;
+    const TaxPeriod year{QDate(2009, 4, 6), QDate(2010, 4, 5)};
+    QVERIFY(acmCalcCG(db, GainsRun{year, true, false, {}}, ids));
+    const QString folder = env.root() + QStringLiteral("Taper/");
+    QDir().mkpath(folder);
+    const QString path = acmTaperRelief(db, 4, year, folder);
+    QCOMPARE(path, folder + QStringLiteral("Taper-2009-10-OBrien-Ann.rtf"));
+    QCOMPARE(QDir(folder).entryList(QDir::Files), QStringList{"Taper-2009-10-OBrien-Ann.rtf"});
+    // Half of the £100 gain and of the £3.334 loss.
+    const QByteArray rtf = TestEnvironment::readFile(path);
+    QVERIFY(rtf.contains("\\b\\ul\\cf1 Taper Relief for ../O'Brien, Ann/..\\par"));
+    QVERIFY(rtf.contains("Total gains = 50.00"));
+    QVERIFY(rtf.contains("Total losses = 1.67"));
+    QVERIFY(usrTaperReliefApplies(TaxPeriod{QDate(2007, 4, 6), QDate(2008, 4, 5)}));
+    QVERIFY(!usrTaperReliefApplies(TaxPeriod{QDate(2008, 4, 6), QDate(2009, 4, 5)}));
 }
 
 void TestGainsCalculation::taxYearLabels_data()
