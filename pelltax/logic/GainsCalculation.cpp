@@ -91,7 +91,8 @@ void writeRows(ClubDatabase& database, const std::vector<GainRow>& rows, GainsId
     transaction.commit();
 }
 
-void computeShare(ClubDatabase& database, const GainsRun& run, GainsIdCounter& ids, int shareId)
+// One share; its rows are added to `rows`, to be stored with the others.
+void computeShare(ClubDatabase& database, const GainsRun& run, int shareId, std::vector<GainRow>& rows)
 {
     const std::vector<ShareTransaction> history = shareHistory(database, shareId);
     const QString lastName = history.empty() ? QString() : history.back().shareName;
@@ -105,7 +106,7 @@ void computeShare(ClubDatabase& database, const GainsRun& run, GainsIdCounter& i
             usrShowWarning(warning);
             usrWriteToLog(warning);
         }
-        writeRows(database, result.rows, ids);
+        rows.insert(rows.end(), result.rows.begin(), result.rows.end());
         if (run.writeUps)
             usrSaveWriteUpRtf(usrRtfLines(result.writeUp), usrCgWriteUpPath(run.cgFolder, run.year, result.shareName));
     } catch (const PellError& e) {
@@ -155,8 +156,17 @@ void usrRunGainsCalculation(ClubDatabase& database, const GainsRun& run, GainsId
         usrWriteToLog(QStringLiteral("No sales found in current tax year"));
         return;
     }
-    for (const QString& share : shares)
-        computeShare(database, run, ids, share.toInt());
+    // The rows are stored together, one commit for the year rather than one
+    // per share; a failed share still leaves the rows of the shares before it.
+    std::vector<GainRow> rows;
+    try {
+        for (const QString& share : shares)
+            computeShare(database, run, share.toInt(), rows);
+    } catch (const PellError&) {
+        writeRows(database, rows, ids);
+        throw;
+    }
+    writeRows(database, rows, ids);
     reapplyPrintFlagsAndShareTypes(database);
 }
 
