@@ -121,10 +121,17 @@ struct StoredClub {
     }
 };
 
-void BM_ReadShareRows(benchmark::State& state)
+// The stored clubs live until the benchmarks have run (see main): their
+// folders and database must go before the program's own statics do.
+std::map<int, std::unique_ptr<StoredClub>>& storedClubs()
 {
     static std::map<int, std::unique_ptr<StoredClub>> clubs;
-    auto& club = clubs[int(state.range(0))];
+    return clubs;
+}
+
+void BM_ReadShareRows(benchmark::State& state)
+{
+    auto& club = storedClubs()[int(state.range(0))];
     if (!club)
         club = std::make_unique<StoredClub>(histories(int(state.range(0)), int(state.range(1))));
     for (auto _ : state) {
@@ -150,4 +157,11 @@ BENCHMARK(BM_GainsEngine)->Args({10000, 50, 0})->Args({10000, 50, 1})->Args({100
     ->Args({1000000, 1000, 1})->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ReadShareRows)->Args({10000, 50})->Args({1000000, 1000})->Unit(benchmark::kMillisecond);
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv)
+{
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    storedClubs().clear();
+    benchmark::Shutdown();
+    return 0;
+}

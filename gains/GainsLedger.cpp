@@ -91,6 +91,7 @@ void GainsLedger::replayPurchase(int historyIndex)
     Entry& e = open(ordinal);
     e.state = EntryState::Current;
     m_anyCurrent = true;
+    m_lastReplayed = std::max(m_lastReplayed, ordinal);
     GainsPool& p = pool(e.era);
     p.number += e.remaining;
     p.cost += pounds(e.costPence);
@@ -205,15 +206,18 @@ std::optional<QString> GainsLedger::reorganise(qint64 newShares, double pricePer
         return std::nullopt;
     // Only shares held now take part: a purchase pulled in early by the
     // 30-day rule is bought after the reorganisation, on the new terms.
+    // Every purchase up to the last one replayed is current; only those
+    // with shares left are visited.
     std::vector<int> held;
     qint64 before = 0;
-    for (size_t k = 0; k < m_entries.size(); ++k) {
-        const Entry& e = m_entries[k];
+    for (int k = liveAtOrBefore(m_lastReplayed); k >= 0; k = liveAtOrBefore(k - 1)) {
+        const Entry& e = m_entries[size_t(k)];
         if (e.state == EntryState::Current && e.remaining > 0) {
-            held.push_back(int(k));
+            held.push_back(k);
             before += e.remaining;
         }
     }
+    std::reverse(held.begin(), held.end());
     if (before == 0)
         throw PellError(QStringLiteral("no shares are held to reorganise"));
     const qint64 after = before + newShares;

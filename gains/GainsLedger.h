@@ -95,6 +95,7 @@ private:
     std::vector<int> m_liveLink;         // skips entries with nothing left (union-find)
     GainsPool m_pools[4];
     bool m_anyCurrent = false;
+    int m_lastReplayed = -1;  // ordinal of the latest purchase whose row has been replayed
 };
 
 // A cost held to the penny: the nearest penny, halves away from zero, as
