@@ -1,6 +1,8 @@
 #include "TfrmTaxMain.h"
 
+#include "ClubDatabase.h"
 #include "ErrorLog.h"
+#include "GainsPage.h"
 #include "LocaleFormats.h"
 #include "Messenger.h"
 #include "PellError.h"
@@ -84,8 +86,8 @@ TfrmTaxMain::TfrmTaxMain(TaxMainSession& session, QWidget* parent) : QMainWindow
     m_notebook->addTab(m_apportionmentPage, QStringLiteral("Apportionment"));
     m_notebook->addTab(m_dividendsPage, QStringLiteral("Dividends"));
     m_notebook->addTab(m_interestPage, QStringLiteral("Interest"));
-    m_notebook->addTab(makeLaterPage({QStringLiteral("Gains, print flag, share type and total")}),
-                       QStringLiteral("Capital Gains"));
+    m_gainsPage = new GainsPage(m_session, hobb());
+    m_notebook->addTab(m_gainsPage, QStringLiteral("Capital Gains"));
     m_notebook->addTab(m_officialPage, QStringLiteral("Official"));
     m_notebook->addTab(makeLaterPage({QStringLiteral("Form date"), QStringLiteral("Members"), QStringLiteral("Pages")}),
                        QStringLiteral("Print Forms"));
@@ -329,6 +331,8 @@ bool TfrmTaxMain::nbkMainChange(int target)
             return false;  // the session has put its year back; showSession shows it
         if (m_notebook->currentIndex() == Apportionment)
             m_apportionmentPage->postPendingEdit();
+        if (m_notebook->currentIndex() == CapitalGains)
+            m_gainsPage->saveShareType();
         m_helpContext = kHelpBase + 100 * target;
         return true;
     } catch (const PellError& e) {

@@ -20,6 +20,7 @@ class DividendsPage;
 class InterestPage;
 class MembersPage;
 class OfficialPage;
+class GainsPage;
 
 class TfrmTaxMain : public QMainWindow {
     Q_OBJECT
@@ -45,6 +46,7 @@ public:
     DividendsPage* dividendsPage() const { return m_dividendsPage; }
     OfficialPage* officialPage() const { return m_officialPage; }
     QMenu* diagnosticMenu() const { return m_diagnostic; }
+    GainsPage* gainsPage() const { return m_gainsPage; }
     int helpContext() const { return m_helpContext; }
 
     // The dialog "New Tax Year" and "Adjust Tax Period" show; tests replace it.
@@ -91,6 +93,7 @@ private:
     InterestPage* m_interestPage = nullptr;
     OfficialPage* m_officialPage = nullptr;
     QMenu* m_diagnostic = nullptr;
+    GainsPage* m_gainsPage = nullptr;
     bool m_diagnosticArmed = false;
     bool m_showingYear = false;
     int m_helpContext = 11100;

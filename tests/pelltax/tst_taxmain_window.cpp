@@ -105,7 +105,7 @@ void TestTaxMainWindow::elevenPagesInOrder()
                                     QStringLiteral("Interest"), QStringLiteral("Capital Gains"),
                                     QStringLiteral("Official"), QStringLiteral("Print Forms"), QStringLiteral("Backup"),
                                     QStringLiteral("About")}));
-    for (int page : {int(TfrmTaxMain::CapitalGains), int(TfrmTaxMain::PrintForms)}) {
+    for (int page : {int(TfrmTaxMain::PrintForms)}) {
         const QList<QGroupBox*> groups = notebook->widget(page)->findChildren<QGroupBox*>();
         QVERIFY(!groups.isEmpty());
         for (QGroupBox* group : groups)

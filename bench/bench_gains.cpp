@@ -1,0 +1,167 @@
+// The capital gains engine on generated club histories: 10,000 trades over
+// 50 shares and 1,000,000 over 1,000, each share replayed once as the
+// calculation does, write-ups off and on; and, beside them, reading the
+// same rows from ShrHist the way the calculation reads them. The goals: the
+// engine within 3 times the read, and linear (the million-trade history at
+// most 110 times the 10,000-trade one).
+//
+//   cmake -DPELL_BUILD_BENCH=ON ... && ninja -C build bench_gains
+//   build/bench/bench_gains --benchmark_min_time=1
+
+#include "ClubDatabase.h"
+#include "ShareGains.h"
+#include "Table.h"
+#include "TestEnvironment.h"
+
+#include <benchmark/benchmark.h>
+
+#include <QRandomGenerator>
+
+#include <map>
+#include <memory>
+
+namespace {
+
+using Histories = std::vector<std::vector<ShareTransaction>>;
+
+// Each share trades from 1980 to 2020: mostly purchases and sales of part
+// of what is held, with now and then a bonus issue, a rights issue or a
+// dividend, so every era's rules and the 30-day rule are exercised.
+Histories generate(int trades, int shares)
+{
+    QRandomGenerator random(20240405);
+    Histories out(size_t(shares), std::vector<ShareTransaction>{});
+    const int perShare = trades / shares;
+    const QDate first(1980, 1, 1);
+    const qint64 days = first.daysTo(QDate(2020, 12, 31));
+    int id = 1;
+    for (int s = 0; s < shares; ++s) {
+        auto& history = out[size_t(s)];
+        history.reserve(size_t(perShare));
+        const QString name = QStringLiteral("Share %1").arg(s + 1);
+        qint64 held = 0;
+        for (int t = 0; t < perShare; ++t) {
+            const QDate date = first.addDays(days * t / perShare + random.bounded(3));
+            const int kind = random.bounded(100);
+            ShareTransaction x{id++, date, 'P', 0, 0, name};
+            if (held == 0 || kind < 50) {
+                x.number = random.bounded(100, 2000);
+                x.amount = double(x.number) * (1 + random.bounded(500) / 100.0);
+                held += x.number;
+            } else if (kind < 92) {
+                x.type = 'S';
+                x.number = std::max<qint64>(1, held * random.bounded(10, 90) / 100);
+                x.amount = double(x.number) * (1 + random.bounded(500) / 100.0);
+                held -= x.number;
+            } else if (kind < 95) {
+                x.type = 'B';
+                x.number = std::max<qint64>(1, held / 10);
+                held += x.number;
+            } else if (kind < 97) {
+                x.type = 'R';
+                x.number = std::max<qint64>(1, held / 5);
+                x.amount = double(x.number) * 1.5;
+                held += x.number;
+            } else {
+                x.type = 'D';
+            }
+            history.push_back(x);
+        }
+    }
+    return out;
+}
+
+const Histories& histories(int trades, int shares)
+{
+    static std::map<int, std::unique_ptr<Histories>> cache;
+    auto& slot = cache[trades];
+    if (!slot)
+        slot = std::make_unique<Histories>(generate(trades, shares));
+    return *slot;
+}
+
+void BM_GainsEngine(benchmark::State& state)
+{
+    const Histories& all = histories(int(state.range(0)), int(state.range(1)));
+    const GainsOptions options{TaxPeriod{QDate(2019, 4, 6), QDate(2020, 4, 5)}, true, state.range(2) != 0};
+    for (auto _ : state) {
+        size_t rows = 0;
+        for (const auto& history : all)
+            rows += usrCalcShareGains(history, 50, options).rows.size();
+        benchmark::DoNotOptimize(rows);
+    }
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+
+// The same rows in a club's ShrHist, read share by share as the
+// calculation reads them.
+struct StoredClub {
+    TestEnvironment env;
+    std::vector<int> shareIds;
+
+    explicit StoredClub(const Histories& all)
+    {
+        TableTransaction transaction(env.database(), {QStringLiteral("ShrHist")});
+        Table history(transaction, QStringLiteral("ShrHist"));
+        for (size_t s = 0; s < all.size(); ++s) {
+            shareIds.push_back(int(s) + 1);
+            for (const ShareTransaction& t : all[s]) {
+                history.insert();
+                history.setValue("SHH_SHARE_ID", int(s) + 1);
+                history.setValue("SHH_UNIQUE_ID", t.uniqueId);
+                history.setValue("SHH_SHR_NAME", t.shareName);
+                history.setValue("SHH_TRANS_DATE", t.date);
+                history.setValue("SHH_TRANS_TYPE", QString(QChar(t.type)));
+                history.setValue(t.type == 'S' ? "SHH_NUM_SOLD" : "SHH_NUM_BOUGHT", t.number);
+                history.setValue(t.type == 'S' ? "SHH_SALE_AMOUNT" : "SHH_TOT_COST", t.amount);
+                history.post();
+            }
+        }
+        transaction.commit();
+    }
+};
+
+// The stored clubs live until the benchmarks have run (see main): their
+// folders and database must go before the program's own statics do.
+std::map<int, std::unique_ptr<StoredClub>>& storedClubs()
+{
+    static std::map<int, std::unique_ptr<StoredClub>> clubs;
+    return clubs;
+}
+
+void BM_ReadShareRows(benchmark::State& state)
+{
+    auto& club = storedClubs()[int(state.range(0))];
+    if (!club)
+        club = std::make_unique<StoredClub>(histories(int(state.range(0)), int(state.range(1))));
+    for (auto _ : state) {
+        qint64 read = 0;
+        for (int id : club->shareIds) {
+            Table history(club->env.database(), QStringLiteral("ShrHist"));
+            history.setFilter(Field("SHH_SHARE_ID") == id);
+            for (bool ok = history.first(); ok; ok = history.next()) {
+                read += history.asInt("SHH_UNIQUE_ID") + history.asInt("SHH_NUM_BOUGHT")
+                        + history.asInt("SHH_NUM_SOLD") + qint64(history.asFloat("SHH_TOT_COST"))
+                        + qint64(history.asFloat("SHH_SALE_AMOUNT")) + history.asString("SHH_TRANS_TYPE").size()
+                        + history.asString("SHH_SHR_NAME").size() + history.asDate("SHH_TRANS_DATE").day();
+            }
+        }
+        benchmark::DoNotOptimize(read);
+    }
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+
+}  // namespace
+
+BENCHMARK(BM_GainsEngine)->Args({10000, 50, 0})->Args({10000, 50, 1})->Args({1000000, 1000, 0})
+    ->Args({1000000, 1000, 1})->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReadShareRows)->Args({10000, 50})->Args({1000000, 1000})->Unit(benchmark::kMillisecond);
+
+int main(int argc, char** argv)
+{
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    storedClubs().clear();
+    benchmark::Shutdown();
+    return 0;
+}

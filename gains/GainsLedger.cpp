@@ -1,0 +1,291 @@
+#include "GainsLedger.h"
+
+#include "PellError.h"
+
+#include <algorithm>
+#include <cmath>
+
+qint64 usrStoredPence(double pounds)
+{
+    return std::llround(pounds * 100.0);
+}
+
+namespace {
+
+double pounds(qint64 pence)
+{
+    return double(pence) / 100.0;
+}
+
+// value * numerator / denominator as a whole part and a remainder, exactly.
+struct Share {
+    qint64 whole;
+    qint64 remainder;
+};
+Share exactShare(qint64 value, qint64 numerator, qint64 denominator)
+{
+    const __int128 product = __int128(value) * numerator;
+    return {qint64(product / denominator), qint64(product % denominator)};
+}
+
+}  // namespace
+
+GainsLedger::GainsLedger(const std::vector<ShareTransaction>& history)
+    : m_history(history), m_ordinalOfHistory(history.size(), -1)
+{
+    for (size_t i = 0; i < history.size(); ++i) {
+        if (history[i].type == 'P') {
+            m_ordinalOfHistory[i] = int(m_purchases.size());
+            m_purchases.push_back(int(i));
+        }
+    }
+    m_entries.resize(m_purchases.size());
+    m_liveLink.resize(m_purchases.size());
+    for (size_t k = 0; k < m_liveLink.size(); ++k)
+        m_liveLink[k] = int(k);
+}
+
+int GainsLedger::ordinalOf(int historyIndex) const
+{
+    return m_ordinalOfHistory[size_t(historyIndex)];
+}
+
+GainsLedger::Entry& GainsLedger::open(int ordinal)
+{
+    Entry& e = m_entries[size_t(ordinal)];
+    if (e.state == EntryState::NotSeen) {
+        const ShareTransaction& t = m_history[size_t(m_purchases[size_t(ordinal)])];
+        e.remaining = t.number;
+        e.costPence = usrStoredPence(t.amount);
+        e.era = usrGainsEraOf(t.date);
+        e.state = EntryState::Future;
+    }
+    return e;
+}
+
+// The nearest ordinal at or before this one whose entry still has shares
+// (or has not been opened yet); -1 when there is none.
+int GainsLedger::liveAtOrBefore(int ordinal)
+{
+    int k = ordinal;
+    while (k >= 0 && m_liveLink[size_t(k)] != k)
+        k = m_liveLink[size_t(k)];
+    // Point every link walked straight at the answer, so the next walk is short.
+    for (int j = ordinal; j >= 0 && j != k;) {
+        const int next = m_liveLink[size_t(j)];
+        m_liveLink[size_t(j)] = k;
+        j = next;
+    }
+    return k;
+}
+
+void GainsLedger::retireIfEmpty(int ordinal)
+{
+    if (m_entries[size_t(ordinal)].remaining <= 0)
+        m_liveLink[size_t(ordinal)] = ordinal - 1;
+}
+
+void GainsLedger::replayPurchase(int historyIndex)
+{
+    const int ordinal = ordinalOf(historyIndex);
+    Entry& e = open(ordinal);
+    e.state = EntryState::Current;
+    m_anyCurrent = true;
+    m_lastReplayed = std::max(m_lastReplayed, ordinal);
+    GainsPool& p = pool(e.era);
+    p.number += e.remaining;
+    p.cost += pounds(e.costPence);
+    p.unindexedCost += pounds(e.costPence);
+    retireIfEmpty(ordinal);
+}
+
+void GainsLedger::forEachPurchaseBetween(const QDate& from, const QDate& to, const std::function<bool(int)>& fn)
+{
+    auto it = std::lower_bound(m_purchases.begin(), m_purchases.end(), from,
+                               [this](int index, const QDate& d) { return m_history[size_t(index)].date < d; });
+    for (; it != m_purchases.end() && m_history[size_t(*it)].date <= to; ++it) {
+        if (!fn(*it))
+            return;
+    }
+}
+
+void GainsLedger::forEachLivePurchaseBefore(const QDate& day, const std::function<bool(int)>& fn)
+{
+    const auto firstOnDay = std::lower_bound(m_purchases.begin(), m_purchases.end(), day, [this](int index, const QDate& d) {
+        return m_history[size_t(index)].date < d;
+    });
+    int k = liveAtOrBefore(int(firstOnDay - m_purchases.begin()) - 1);
+    while (k >= 0) {
+        if (!fn(k))
+            return;
+        k = liveAtOrBefore(k - 1);
+    }
+}
+
+TakenShares GainsLedger::takeAtOwnCost(int historyIndex, qint64 wanted)
+{
+    const int ordinal = ordinalOf(historyIndex);
+    const bool pulledFuture = m_entries[size_t(ordinal)].state == EntryState::NotSeen;
+    open(ordinal);
+    TakenShares taken = takeOwnCost(ordinal, wanted);
+    taken.pulledFuture = pulledFuture && taken.number > 0;
+    return taken;
+}
+
+TakenShares GainsLedger::takeOwnCost(int ordinal, qint64 wanted)
+{
+    Entry& e = m_entries[size_t(ordinal)];
+    TakenShares taken;
+    if (e.remaining <= 0)
+        return taken;
+    const double averagePence = double(e.costPence) / double(e.remaining);
+    taken.number = std::min(e.remaining, wanted);
+    taken.cost = double(taken.number) * averagePence / 100.0;
+    taken.unindexedCost = taken.cost;
+    const qint64 left = e.remaining - taken.number;
+    const qint64 leftPence = usrStoredPence(double(left) * averagePence / 100.0);
+    if (e.state == EntryState::Current) {
+        // A purchase already in its pool leaves it with the shares matched.
+        GainsPool& p = pool(e.era);
+        p.number -= taken.number;
+        p.cost -= pounds(e.costPence - leftPence);
+        p.unindexedCost -= pounds(e.costPence - leftPence);
+        if (p.number == 0)
+            p = GainsPool{};
+    }
+    e.remaining = left;
+    e.costPence = leftPence;
+    retireIfEmpty(ordinal);
+    return taken;
+}
+
+TakenShares GainsLedger::takeFromPool(int ordinal, GainsPool& p, qint64 wanted, bool keepEntryCost)
+{
+    Entry& e = m_entries[size_t(ordinal)];
+    TakenShares taken;
+    taken.number = std::min(e.remaining, wanted);
+    if (taken.number <= 0 || p.number <= 0)
+        return TakenShares{};
+    const double average = p.cost / double(p.number);
+    const double unindexedAverage = p.unindexedCost / double(p.number);
+    taken.cost = double(taken.number) * average;
+    taken.unindexedCost = double(taken.number) * unindexedAverage;
+    p.number -= taken.number;
+    p.cost -= taken.cost;
+    p.unindexedCost -= taken.unindexedCost;
+    if (p.number == 0)
+        p = GainsPool{};
+    e.remaining -= taken.number;
+    if (!keepEntryCost)
+        e.costPence = std::max<qint64>(0, e.costPence - usrStoredPence(taken.cost));
+    retireIfEmpty(ordinal);
+    return taken;
+}
+
+TakenShares GainsLedger::takeEarlier(int ordinal, qint64 wanted, bool post2008Sale)
+{
+    Entry& e = m_entries[size_t(ordinal)];
+    if (post2008Sale)
+        return takeFromPool(ordinal, pool(GainsEra::Post2008), wanted, false);
+    switch (e.era) {
+    case GainsEra::Holding1982:
+    case GainsEra::Section104:
+        // The entry's own cost plays no part while its pool is averaged; it
+        // is set from the pool at the 2008 merge.
+        return takeFromPool(ordinal, pool(e.era), wanted, true);
+    case GainsEra::Post1998:
+    case GainsEra::Post2008:
+        break;
+    }
+    return takeOwnCost(ordinal, wanted);
+}
+
+std::optional<QString> GainsLedger::reorganise(qint64 newShares, double pricePerShare)
+{
+    if (newShares == 0)
+        return std::nullopt;
+    // Only shares held now take part: a purchase pulled in early by the
+    // 30-day rule is bought after the reorganisation, on the new terms.
+    // Every purchase up to the last one replayed is current; only those
+    // with shares left are visited.
+    std::vector<int> held;
+    qint64 before = 0;
+    for (int k = liveAtOrBefore(m_lastReplayed); k >= 0; k = liveAtOrBefore(k - 1)) {
+        const Entry& e = m_entries[size_t(k)];
+        if (e.state == EntryState::Current && e.remaining > 0) {
+            held.push_back(k);
+            before += e.remaining;
+        }
+    }
+    std::reverse(held.begin(), held.end());
+    if (before == 0)
+        throw PellError(QStringLiteral("no shares are held to reorganise"));
+    const qint64 after = before + newShares;
+    if (after < 0)
+        throw PellError(QStringLiteral("%1 shares cannot be taken from a holding of %2").arg(-newShares).arg(before));
+
+    // Each entry's exact share of the new total, cut to whole shares; the
+    // shares left over go one at a time to the largest fractions, a tie to
+    // the later purchase, so the total always comes out exact.
+    std::vector<Share> shares;
+    qint64 cutTotal = 0;
+    qint64 roundedTotal = 0;  // to the nearest, halves to even: what the log reports
+    for (int k : held) {
+        const Share s = exactShare(m_entries[size_t(k)].remaining, after, before);
+        shares.push_back(s);
+        cutTotal += s.whole;
+        const __int128 twice = __int128(s.remainder) * 2;
+        roundedTotal += s.whole + ((twice > before || (twice == before && (s.whole & 1))) ? 1 : 0);
+    }
+    std::vector<size_t> order(held.size());
+    for (size_t i = 0; i < order.size(); ++i)
+        order[i] = i;
+    std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) {
+        if (shares[a].remainder != shares[b].remainder)
+            return shares[a].remainder > shares[b].remainder;
+        return a > b;
+    });
+    for (qint64 i = 0; i < after - cutTotal; ++i)
+        shares[order[size_t(i)]].whole += 1;
+
+    for (size_t i = 0; i < held.size(); ++i) {
+        Entry& e = m_entries[size_t(held[i])];
+        const qint64 change = shares[i].whole - e.remaining;
+        e.remaining = shares[i].whole;
+        e.costPence += usrStoredPence(double(change) * pricePerShare);
+        GainsPool& p = pool(e.era);
+        p.number += change;
+        p.cost += double(change) * pricePerShare;
+        p.unindexedCost += double(change) * pricePerShare;
+        if (p.number == 0)
+            p = GainsPool{};
+        retireIfEmpty(held[i]);
+    }
+    if (roundedTotal == after)
+        return std::nullopt;
+    return QStringLiteral("Before %1 new %2 after %3").arg(before).arg(newShares).arg(roundedTotal);
+}
+
+void GainsLedger::mergeIntoPost2008Pool()
+{
+    GainsPool merged;
+    for (const GainsPool& p : m_pools) {
+        merged.number += p.number;
+        merged.cost += p.cost;
+        merged.unindexedCost += p.unindexedCost;
+    }
+    // Each entry keeps its part of its pool's cost, so a later reorganisation
+    // or match that reads the entries agrees with the pool.
+    for (Entry& e : m_entries) {
+        if (e.state != EntryState::Current)
+            continue;
+        if (e.era == GainsEra::Holding1982 || e.era == GainsEra::Section104) {
+            const GainsPool& p = pool(e.era);
+            e.costPence = p.number > 0 ? usrStoredPence(double(e.remaining) * p.cost / double(p.number)) : 0;
+        }
+        e.era = GainsEra::Post2008;
+    }
+    for (GainsPool& p : m_pools)
+        p = GainsPool{};
+    pool(GainsEra::Post2008) = merged;
+}

@@ -1,0 +1,211 @@
+#include "GainsCalculation.h"
+
+#include "ErrorLog.h"
+#include "Format.h"
+#include "Messenger.h"
+#include "PellError.h"
+#include "ReportYear.h"
+#include "Rounding.h"
+#include "ShareGains.h"
+#include "SideData.h"
+#include "Table.h"
+#include "Texts.h"
+#include "WriteUpRtf.h"
+
+#include <QSet>
+
+namespace {
+
+// The shares sold in the year, as the treasurer's program always listed
+// them: ids as text, sorted as text, each once.
+QStringList sharesSoldIn(ClubDatabase& database, const TaxPeriod& year)
+{
+    Table events(database, QStringLiteral("ShrHist"));
+    events.setFilter(usrEventFilter(year));
+    QSet<QString> seen;
+    QStringList shares;
+    for (bool ok = events.first(); ok; ok = events.next()) {
+        const QString id = QString::number(events.asInt("SHH_SHARE_ID"));
+        if (!seen.contains(id)) {
+            seen.insert(id);
+            shares << id;
+        }
+    }
+    shares.sort();
+    return shares;
+}
+
+std::vector<ShareTransaction> shareHistory(ClubDatabase& database, int shareId)
+{
+    Table history(database, QStringLiteral("ShrHist"));
+    history.setFilter(Field("SHH_SHARE_ID") == shareId);  // key order: date, then unique id
+    std::vector<ShareTransaction> out;
+    const int idField = history.fieldIndex("SHH_UNIQUE_ID");
+    const int dateField = history.fieldIndex("SHH_TRANS_DATE");
+    const int typeField = history.fieldIndex("SHH_TRANS_TYPE");
+    const int nameField = history.fieldIndex("SHH_SHR_NAME");
+    const int boughtField = history.fieldIndex("SHH_NUM_BOUGHT");
+    const int costField = history.fieldIndex("SHH_TOT_COST");
+    const int soldField = history.fieldIndex("SHH_NUM_SOLD");
+    const int amountField = history.fieldIndex("SHH_SALE_AMOUNT");
+    for (bool ok = history.first(); ok; ok = history.next()) {
+        ShareTransaction t;
+        t.uniqueId = int(history.intAt(idField));
+        t.date = history.dateAt(dateField);
+        const QString type = history.textAt(typeField);
+        t.type = type.isEmpty() ? ' ' : char(type.at(0).toUpper().unicode());
+        t.shareName = history.textAt(nameField);
+        if (t.type == 'S') {
+            t.number = history.intAt(soldField);
+            t.amount = history.floatAt(amountField);
+        } else {
+            t.number = history.intAt(boughtField);
+            t.amount = history.floatAt(costField);
+        }
+        out.push_back(t);
+    }
+    return out;
+}
+
+void writeRows(ClubDatabase& database, const std::vector<GainRow>& rows, GainsIdCounter& ids)
+{
+    if (rows.empty())
+        return;
+    TableTransaction transaction(database, {QStringLiteral("Gains")});
+    Table gains(transaction, QStringLiteral("Gains"));
+    for (const GainRow& r : rows) {
+        gains.insert();
+        gains.setValue("GAINS_ID", ++ids.last);
+        gains.setValue("GAINS_TRANS_ID", r.purchaseId);
+        gains.setValue("GAINS_DATE_SOLD", r.dateSold);
+        gains.setValue("GAINS_DATE_BOUGHT", r.dateBought);
+        gains.setValue("GAINS_SHARE_NAME", r.shareName);
+        gains.setValue("GAINS_NETT", r.nett);
+        gains.setValue("GAINS_GAIN", r.gain);
+        gains.setValue("GAINS_LOSS", r.loss);
+        gains.setValue("GAINS_PRINT", true);
+        gains.setValue("GAINS_NUM_SHARES", r.number);
+        gains.setValue("GAINS_SHARE_DESC", QString());
+        gains.post();
+    }
+    transaction.commit();
+}
+
+// One share; its rows are added to `rows`, to be stored with the others.
+void computeShare(ClubDatabase& database, const GainsRun& run, int shareId, std::vector<GainRow>& rows)
+{
+    const std::vector<ShareTransaction> history = shareHistory(database, shareId);
+    const QString lastName = history.empty() ? QString() : history.back().shareName;
+    try {
+        const double rebase = appRebaseRead(shareId);
+        const ShareGainsResult result =
+            usrCalcShareGains(history, rebase, GainsOptions{run.year, run.indexation, run.writeUps});
+        for (const QString& line : result.logLines)
+            usrWriteToLog(line);
+        for (const QString& warning : result.warnings) {
+            usrShowWarning(warning);
+            usrWriteToLog(warning);
+        }
+        rows.insert(rows.end(), result.rows.begin(), result.rows.end());
+        if (run.writeUps)
+            usrSaveWriteUpRtf(usrRtfLines(result.writeUp), usrCgWriteUpPath(run.cgFolder, run.year, result.shareName));
+    } catch (const PellError& e) {
+        throw PellError(QStringLiteral("Error calculating capital gains for \"%1\": %2 ").arg(lastName, e.message()));
+    }
+}
+
+// The treasurer's choices, kept by purchase, put back on the new rows.
+void reapplyPrintFlagsAndShareTypes(ClubDatabase& database)
+{
+    const IniFile ini = clubIniFile();
+    Table gains(database, QStringLiteral("Gains"));
+    gains.setOrder(QStringLiteral("IDX_DISPLAY_ORDER"));
+    for (bool ok = gains.first(); ok; ok = gains.next()) {
+        const QString key = usrGainsKey(int(gains.asInt("GAINS_TRANS_ID")));
+        const QString type = ini.readString(kSectionShareType, key);
+        const bool hasPrint = ini.valueExists(kSectionCgPrint, key);
+        if (type.isEmpty() && !hasPrint)
+            continue;
+        gains.edit();
+        if (!type.isEmpty())
+            gains.setValue("GAINS_SHARE_DESC", type);
+        if (hasPrint)
+            gains.setValue("GAINS_PRINT", ini.readString(kSectionCgPrint, key) == QStringLiteral("1"));
+        gains.post();
+    }
+}
+
+}  // namespace
+
+QString usrGainsKey(int purchaseId)
+{
+    return QStringLiteral("SHRHIST_%1").arg(purchaseId);
+}
+
+QString usrCgWriteUpPath(const QString& cgFolder, const TaxPeriod& year, const QString& shareName)
+{
+    return QStringLiteral("%1CGcalc-%2-%3.rtf")
+        .arg(cgFolder, usrReportYearLabel(year.start, year.end), usrWriteUpFileNamePart(shareName));
+}
+
+void usrRunGainsCalculation(ClubDatabase& database, const GainsRun& run, GainsIdCounter& ids)
+{
+    Table(database, QStringLiteral("Gains")).emptyTable();
+    const QStringList shares = sharesSoldIn(database, run.year);
+    if (shares.isEmpty()) {
+        usrWriteToLog(QStringLiteral("No sales found in current tax year"));
+        return;
+    }
+    // The rows are stored together, one commit for the year rather than one
+    // per share; a failed share still leaves the rows of the shares before it.
+    std::vector<GainRow> rows;
+    try {
+        for (const QString& share : shares)
+            computeShare(database, run, share.toInt(), rows);
+    } catch (const PellError&) {
+        writeRows(database, rows, ids);
+        throw;
+    }
+    writeRows(database, rows, ids);
+    reapplyPrintFlagsAndShareTypes(database);
+}
+
+bool acmCalcCG(ClubDatabase& database, const GainsRun& run, GainsIdCounter& ids)
+{
+    try {
+        usrRunGainsCalculation(database, run, ids);
+        return true;
+    } catch (const PellError& e) {
+        usrWriteToLog(QStringLiteral("acmCalcCG: ") + e.message());
+        usrShowError(QStringLiteral("An error has occurred which prevents the program from completing the CG calculation")
+                     + pell::kLineBreak
+                     + QStringLiteral("Please close the program and correct the error before generating your tax forms")
+                     + pell::kLineBreak + e.message());
+        return false;
+    }
+}
+
+double acmRefreshCGTotal(ClubDatabase& database)
+{
+    Table gains(database, QStringLiteral("Gains"));
+    gains.setFilter(Field("GAINS_PRINT") == true);
+    double total = 0;
+    for (bool ok = gains.first(); ok; ok = gains.next())
+        total = total + round2(gains.asFloat("GAINS_GAIN")) - round2(gains.asFloat("GAINS_LOSS"));
+    return round2(total);
+}
+
+QString usrGainsTotalText(double total)
+{
+    return pell::usrFormatFloat(u"0.00", total) + QLatin1Char(' ');
+}
+
+void usrSetGainsPrint(int purchaseId, bool print)
+{
+    clubIniFile().writeString(kSectionCgPrint, usrGainsKey(purchaseId), print ? QStringLiteral("1") : QStringLiteral("0"));
+}
+
+void usrSetGainsShareType(int purchaseId, const QString& type)
+{
+    clubIniFile().writeString(kSectionShareType, usrGainsKey(purchaseId), type);
+}

@@ -1,0 +1,307 @@
+// The share-matching rules of each era on small histories whose figures are
+// worked out by hand in the comments beside them.
+
+#include "GainsHistory.h"
+#include "PellError.h"
+
+#include <QTest>
+
+namespace {
+QDate d(int y, int m, int day)
+{
+    return QDate(y, m, day);
+}
+}  // namespace
+
+class TestShareGains : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void matching_data();
+    void matching();
+    void reorganisationRemainderGoesToLargestFractions();
+    void failures_data();
+    void failures();
+    void bedAndBreakfastWriteUp();
+    void noIndexationLinesFrom2009();
+};
+
+void TestShareGains::matching_data()
+{
+    QTest::addColumn<History>("history");
+    QTest::addColumn<double>("rebasePence");
+    QTest::addColumn<TaxPeriod>("year");
+    QTest::addColumn<bool>("indexation");
+    QTest::addColumn<QStringList>("rows");
+    QTest::addColumn<QStringList>("logLines");
+
+    // --- The edge cases the club has always checked ---
+
+    // 1,000 shares of 1 March 1982 rebased at 50p: £500.00, indexed March
+    // 1982 (79.44) to April 1998 (162.6): 83.16 / 79.44 = 1.047, so
+    // 500 x 2.047 = £1,023.50; proceeds £2,000 leave £976.50.
+    QTest::newRow("1982 holding rebased and indexed")
+        << History{purchase(1, d(1982, 3, 1), 1000, 100), sale(2, d(2000, 6, 1), 1000, 2000)} << 50.0 << taxYear(2001)
+        << true << QStringList{"2000-06-01 1982-03-01 1000 2000.00 976.50 0.00"} << QStringList{};
+    // The purchase of 20 May is matched first, at its own £600. The later
+    // sale of 1,000 finds the 20 May purchase used up (it is not added a
+    // second time) and takes the 1999 purchase: £1,500 - £1,000.
+    QTest::newRow("30 days: bed and breakfast")
+        << History{purchase(1, d(1999, 1, 10), 1000, 1000), sale(2, d(2000, 5, 10), 500, 800),
+                   purchase(3, d(2000, 5, 20), 500, 600), sale(4, d(2000, 6, 30), 1000, 1500)}
+        << 0.0 << taxYear(2001) << true
+        << QStringList{"2000-05-10 2000-05-20 500 800.00 200.00 0.00", "2000-06-30 1999-01-10 1000 1500.00 500.00 0.00"}
+        << QStringList{};
+    QTest::newRow("30 days: the 30th day counts")
+        << History{purchase(1, d(1999, 1, 10), 1000, 1000), sale(2, d(2000, 5, 10), 500, 800),
+                   purchase(3, d(2000, 6, 9), 500, 600)}
+        << 0.0 << taxYear(2001) << true << QStringList{"2000-05-10 2000-06-09 500 800.00 200.00 0.00"}
+        << QStringList{};
+    // 31 days later: the sale takes the 1999 purchase at £1 a share.
+    QTest::newRow("31 days: not matched")
+        << History{purchase(1, d(1999, 1, 10), 1000, 1000), sale(2, d(2000, 5, 10), 500, 800),
+                   purchase(3, d(2000, 6, 10), 500, 600)}
+        << 0.0 << taxYear(2001) << true << QStringList{"2000-05-10 1999-01-10 500 800.00 300.00 0.00"}
+        << QStringList{};
+    // Before 6 April 1998 a same-day purchase is not matched: the sale takes
+    // the 1990 purchase from the section 104 pool at £1 a share.
+    QTest::newRow("same day before 1998 not used")
+        << History{purchase(1, d(1990, 1, 1), 100, 100), purchase(2, d(1995, 6, 1), 100, 100),
+                   sale(3, d(1995, 6, 1), 100, 250)}
+        << 0.0 << taxYear(1996) << false << QStringList{"1995-06-01 1990-01-01 100 250.00 150.00 0.00"}
+        << QStringList{};
+    // 1 into 3: 402 new shares on 201 make 603, 300 and 303 exactly. The
+    // sale takes the later entry at its own £202.
+    QTest::newRow("split 100 and 101")
+        << History{purchase(1, d(2000, 1, 1), 100, 100), purchase(2, d(2000, 2, 1), 101, 202),
+                   split(3, d(2000, 3, 1), 402), sale(4, d(2000, 4, 10), 303, 909)}
+        << 0.0 << taxYear(2001) << true << QStringList{"2000-04-10 2000-02-01 303 909.00 707.00 0.00"}
+        << QStringList{};
+    // 3 new on 3 and 3: 4.5 each; rounded to even that is 4 and 4, one
+    // short, so the later entry takes it: 4 and 5.
+    QTest::newRow("bonus 3 on 3 and 3")
+        << History{purchase(1, d(2000, 1, 1), 3, 30), purchase(2, d(2000, 2, 1), 3, 30), bonus(3, d(2000, 3, 1), 3),
+                   sale(4, d(2000, 4, 10), 5, 100)}
+        << 0.0 << taxYear(2001) << true << QStringList{"2000-04-10 2000-02-01 5 100.00 70.00 0.00"}
+        << QStringList{"Before 6 new 3 after 8"};
+    // A year ending 5 April 2009 has no indexation: the 1990 cost stands.
+    QTest::newRow("no indexation for 2008-09")
+        << History{purchase(1, d(1990, 1, 15), 1000, 1000), sale(2, d(2008, 5, 1), 1000, 3000)} << 0.0
+        << taxYear(2009) << true << QStringList{"2008-05-01 1990-01-15 1000 3000.00 2000.00 0.00"} << QStringList{};
+    // The same in 2007-08: January 1990 (119.5) to April 1998: 0.361, so
+    // the cost is £1,361.
+    QTest::newRow("indexation for 2007-08")
+        << History{purchase(1, d(1990, 1, 15), 1000, 1000), sale(2, d(2007, 5, 1), 1000, 3000)} << 0.0
+        << taxYear(2008) << true << QStringList{"2007-05-01 1990-01-15 1000 3000.00 1639.00 0.00"} << QStringList{};
+    // After 5 April 2008 one pool: 200 shares for £400, £2 each, for both rows.
+    QTest::newRow("two rows at one average after 2008")
+        << History{purchase(1, d(2009, 1, 1), 100, 100), purchase(2, d(2009, 2, 1), 100, 300),
+                   sale(3, d(2010, 1, 1), 150, 600)}
+        << 0.0 << taxYear(2010) << false
+        << QStringList{"2010-01-01 2009-02-01 100 400.00 200.00 0.00", "2010-01-01 2009-01-01 50 200.00 100.00 0.00"}
+        << QStringList{};
+    // Only the sales of the report year give rows.
+    QTest::newRow("sale outside the year")
+        << History{purchase(1, d(2009, 1, 1), 100, 100), sale(2, d(2009, 3, 1), 50, 100)} << 0.0 << taxYear(2010)
+        << false << QStringList{} << QStringList{};
+    QTest::newRow("sale of 0 shares") << History{purchase(1, d(2009, 1, 1), 100, 100), sale(2, d(2009, 5, 1), 0, 0)}
+                                      << 0.0 << taxYear(2010) << false << QStringList{}
+                                      << QStringList{"Sale of 0 shares for \"Acme Mining\""};
+
+    // --- Mended faults, each worked by hand ---
+
+    // Fault 1: the 1982 rebasing survives the 2008 merge. 1,000 shares at
+    // 50p are worth £500 at 1982, not the £100 paid in 1980.
+    QTest::newRow("merge keeps the 1982 rebasing")
+        << History{purchase(1, d(1980, 6, 1), 1000, 100), sale(2, d(2009, 6, 1), 1000, 800)} << 50.0 << taxYear(2010)
+        << true << QStringList{"2009-06-01 1980-06-01 1000 800.00 300.00 0.00"} << QStringList{};
+    // Fault 1: 400 of the 1,000 section 104 shares went in 1995 at £1 each,
+    // so the pool brings £600 to 2008, not £1,000.
+    QTest::newRow("merge keeps section 104 part disposals")
+        << History{purchase(1, d(1990, 6, 1), 1000, 1000), sale(2, d(1995, 6, 1), 400, 600),
+                   sale(3, d(2009, 6, 1), 600, 900)}
+        << 0.0 << taxYear(2010) << true << QStringList{"2009-06-01 1990-06-01 600 900.00 300.00 0.00"}
+        << QStringList{};
+    // Fault 2: 100 shares bought and sold on one day after 2008 are matched
+    // at their own £300, whichever row comes first: £350 - £300. The later
+    // sale then takes the pool as it was, 1,000 shares for £1,000.
+    QTest::newRow("same day after 2008, purchase first")
+        << History{purchase(1, d(2009, 1, 1), 1000, 1000), purchase(2, d(2009, 6, 1), 100, 300),
+                   sale(3, d(2009, 6, 1), 100, 350), sale(4, d(2010, 1, 1), 1000, 2000)}
+        << 0.0 << taxYear(2010) << false
+        << QStringList{"2009-06-01 2009-06-01 100 350.00 50.00 0.00", "2010-01-01 2009-01-01 1000 2000.00 1000.00 0.00"}
+        << QStringList{};
+    QTest::newRow("same day after 2008, sale first")
+        << History{purchase(1, d(2009, 1, 1), 1000, 1000), sale(2, d(2009, 6, 1), 100, 350),
+                   purchase(3, d(2009, 6, 1), 100, 300), sale(4, d(2010, 1, 1), 1000, 2000)}
+        << 0.0 << taxYear(2010) << false
+        << QStringList{"2009-06-01 2009-06-01 100 350.00 50.00 0.00", "2010-01-01 2009-01-01 1000 2000.00 1000.00 0.00"}
+        << QStringList{};
+    // Fault 2, 1998-2008: a same-day purchase replayed first is still its own
+    // acquisition: 100 at £3 against proceeds of £350.
+    QTest::newRow("same day 1998-2008, purchase first")
+        << History{purchase(1, d(1999, 1, 1), 1000, 1000), purchase(2, d(2003, 6, 1), 100, 300),
+                   sale(3, d(2003, 6, 1), 100, 350)}
+        << 0.0 << taxYear(2004) << true << QStringList{"2003-06-01 2003-06-01 100 350.00 50.00 0.00"}
+        << QStringList{};
+    // Fault 3: the bonus of 100 on 5 March goes to the 100 shares held; the
+    // 30 shares of 10 March, pulled in early by the sale of 1 March (20 of
+    // its 50 at £1.20), are bought after it. Later: the 30 at £36, the 200 at
+    // £100.
+    QTest::newRow("reorganisation leaves future purchases alone")
+        << History{purchase(1, d(2000, 1, 1), 100, 100), sale(2, d(2000, 3, 1), 20, 40), bonus(3, d(2000, 3, 5), 100),
+                   purchase(4, d(2000, 3, 10), 50, 60), sale(5, d(2000, 6, 1), 230, 690)}
+        << 0.0 << TaxPeriod{d(1999, 4, 6), d(2001, 4, 5)} << true
+        << QStringList{"2000-03-01 2000-03-10 20 40.00 16.00 0.00", "2000-06-01 2000-03-10 30 90.00 54.00 0.00",
+                       "2000-06-01 2000-01-01 200 600.00 500.00 0.00"}
+        << QStringList{};
+    // Fault 4: at the merge 100 section 104 shares (£100) and 100 later ones
+    // (£300) make 200 for £400; a 1-for-2 rights issue at £1 makes 300 for
+    // £500, 150 on each entry, and every share costs £5/3.
+    QTest::newRow("reorganisation after the merge")
+        << History{purchase(1, d(1990, 1, 1), 100, 100), purchase(2, d(2000, 1, 1), 100, 300),
+                   rights(3, d(2009, 1, 1), 100, 100), sale(4, d(2009, 6, 1), 300, 900)}
+        << 0.0 << taxYear(2010) << true
+        << QStringList{"2009-06-01 2000-01-01 150 450.00 200.00 0.00", "2009-06-01 1990-01-01 150 450.00 200.00 0.00"}
+        << QStringList{};
+    // Fault 5: £1,000 of January 1990 indexed to £1,361 (factor 0.361).
+    // Proceeds of £1,100 leave a gain of £100 before indexation: indexation
+    // takes it to nil, not to a loss of £261.
+    QTest::newRow("indexation makes no loss")
+        << History{purchase(1, d(1990, 1, 15), 1000, 1000), sale(2, d(2000, 6, 1), 1000, 1100)} << 0.0
+        << taxYear(2001) << true << QStringList{"2000-06-01 1990-01-15 1000 1100.00 0.00 0.00"} << QStringList{};
+    // Proceeds of £900: the loss is the £100 before indexation, not £461.
+    QTest::newRow("indexation adds to no loss")
+        << History{purchase(1, d(1990, 1, 15), 1000, 1000), sale(2, d(2000, 6, 1), 1000, 900)} << 0.0
+        << taxYear(2001) << true << QStringList{"2000-06-01 1990-01-15 1000 900.00 0.00 100.00"} << QStringList{};
+    // Before 30 November 1993 indexation could still make a loss: January
+    // 1988 (103.3) to June 1993 (141.0) is 0.365, a cost of £1,365.
+    QTest::newRow("indexation loss before 30 November 1993")
+        << History{purchase(1, d(1988, 1, 15), 1000, 1000), sale(2, d(1993, 6, 1), 1000, 1000)} << 0.0
+        << taxYear(1994) << true << QStringList{"1993-06-01 1988-01-15 1000 1000.00 0.00 365.00"} << QStringList{};
+
+    // --- A post-2008 history checked by hand to the penny ---
+    // Pool: 1,000 for £2,000 and 500 for £1,250: 1,500 for £3,250.
+    // 1 May 2009, 600 sold for £1,800 (£3 each):
+    //   same day: 200 at their own £2.80 = £560, proceeds £600, gain £40;
+    //   30 days: 300 of 20 May at their own £2.50 = £750, proceeds £900, gain £150;
+    //   pool: 100 at £3,250 / 1,500 = £216.67, proceeds £300, gain £83.33.
+    // Pool left: 1,400 for £3,033.33. 1 December, 1,400 sold for £2,800 (£2):
+    //   400 at £866.67, loss £66.67; 1,000 at £2,166.67, loss £166.67.
+    QTest::newRow("post-2008 same day, 30 days and pool")
+        << History{purchase(1, d(2009, 1, 10), 1000, 2000), purchase(2, d(2009, 3, 1), 500, 1250),
+                   sale(3, d(2009, 5, 1), 600, 1800), purchase(4, d(2009, 5, 1), 200, 560),
+                   purchase(5, d(2009, 5, 20), 300, 750), sale(6, d(2009, 12, 1), 1400, 2800)}
+        << 0.0 << taxYear(2010) << false
+        << QStringList{"2009-05-01 2009-05-01 200 600.00 40.00 0.00", "2009-05-01 2009-05-20 300 900.00 150.00 0.00",
+                       "2009-05-01 2009-03-01 100 300.00 83.33 0.00", "2009-12-01 2009-03-01 400 800.00 0.00 66.67",
+                       "2009-12-01 2009-01-10 1000 2000.00 0.00 166.67"}
+        << QStringList{};
+}
+
+void TestShareGains::matching()
+{
+    QFETCH(History, history);
+    QFETCH(double, rebasePence);
+    QFETCH(TaxPeriod, year);
+    QFETCH(bool, indexation);
+    QFETCH(QStringList, rows);
+    QFETCH(QStringList, logLines);
+    const ShareGainsResult result = usrCalcShareGains(history, rebasePence, GainsOptions{year, indexation, true});
+    QCOMPARE(rowTexts(result), rows);
+    QCOMPARE(result.logLines, logLines);
+    QCOMPARE(result.warnings, QStringList{});
+}
+
+// 40 entries of 3 shares and a 1-for-2 bonus: 60 new shares, 4.5 for each
+// entry. Cut to 4 each that is 160; the 20 left over go one each to the 20
+// latest entries (equal fractions: the later entry first).
+void TestShareGains::reorganisationRemainderGoesToLargestFractions()
+{
+    History history;
+    for (int i = 1; i <= 40; ++i)
+        history.push_back(purchase(i, d(2000, 1, 1).addDays(i), 3, 3));
+    history.push_back(bonus(41, d(2000, 3, 1), 60));
+    history.push_back(sale(42, d(2000, 6, 1), 181, 362));
+    const ShareGainsResult result = usrCalcShareGains(history, 0, GainsOptions{taxYear(2001), true, false});
+    QCOMPARE(result.logLines, QStringList{"Before 120 new 60 after 160"});
+    QCOMPARE(result.rows.size(), size_t(40));
+    QCOMPARE(result.rows.front().number, 5);  // entry 40
+    QCOMPARE(result.rows[19].number, 5);      // entry 21
+    QCOMPARE(result.rows[20].number, 4);      // entry 20
+    QCOMPARE(result.rows.back().number, 4);   // entry 1
+    // 180 shares held, £120 paid: £360 for 180 of the 181 sold gains £240.
+    double gains = 0;
+    for (const GainRow& r : result.rows)
+        gains += r.gain;
+    QCOMPARE(qRound(gains * 100), 24000);
+    QCOMPARE(result.warnings, QStringList{"Acme Mining shares not allocated : 1"});
+}
+
+void TestShareGains::failures_data()
+{
+    QTest::addColumn<History>("history");
+    QTest::addColumn<double>("rebasePence");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("missing rebase value")
+        << History{purchase(1, d(1980, 1, 1), 100, 10), sale(2, d(2000, 6, 1), 100, 100)} << 0.0
+        << "1982 rebase value must be set in Pellmark for this share";
+    QTest::newRow("reorganisation before any purchase")
+        << History{bonus(1, d(2000, 1, 1), 10), purchase(2, d(2000, 2, 1), 100, 100)} << 0.0
+        << "No preceeding purchases found";
+    QTest::newRow("consolidation of more than is held")
+        << History{purchase(1, d(2000, 1, 1), 100, 100), split(2, d(2000, 2, 1), -150)} << 0.0
+        << "Error applying share reorganization: 150 shares cannot be taken from a holding of 100";
+    QTest::newRow("reorganisation of nothing held")
+        << History{purchase(1, d(2000, 1, 1), 100, 100), sale(2, d(2000, 2, 1), 100, 100), bonus(3, d(2000, 3, 1), 10)}
+        << 0.0 << "Error applying share reorganization: no shares are held to reorganise";
+}
+
+void TestShareGains::failures()
+{
+    QFETCH(History, history);
+    QFETCH(double, rebasePence);
+    QFETCH(QString, message);
+    try {
+        usrCalcShareGains(history, rebasePence, GainsOptions{taxYear(2001), true, true});
+        QFAIL("no failure raised");
+    } catch (const PellError& e) {
+        QCOMPARE(e.message(), message);
+    }
+}
+
+void TestShareGains::bedAndBreakfastWriteUp()
+{
+    const History history{purchase(1, d(1999, 1, 10), 1000, 1000), sale(2, d(2000, 5, 10), 500, 800),
+                          purchase(3, d(2000, 5, 20), 500, 600)};
+    const ShareGainsResult result = usrCalcShareGains(history, 0, GainsOptions{taxYear(2001), true, true});
+    QStringList texts;
+    QStringList red;
+    for (const WriteUpLine& line : result.writeUp) {
+        texts << line.text;
+        if (line.red)
+            red << line.text.trimmed();
+    }
+    const QString matched = QStringLiteral("  Gain re. 500 shares, purchase date %1: (B&B rule applied)")
+                                .arg(usrShortDate(d(2000, 5, 20)));
+    QVERIFY2(texts.contains(matched), qPrintable(texts.join('\n')));
+    QVERIFY(texts.contains(QStringLiteral("    800.00 - 600.00 = 200.00")));
+    // After the sale the 1999 purchase is still whole: its pool line is red,
+    // since a future purchase was pulled in.
+    QCOMPARE(red, QStringList{"1000                       1000.00"});
+    QCOMPARE(texts.front(), QStringLiteral("Capital Gains calculation for \"Acme Mining\""));
+}
+
+void TestShareGains::noIndexationLinesFrom2009()
+{
+    const History history{purchase(1, d(1990, 1, 15), 1000, 1000), sale(2, d(2008, 5, 1), 1000, 3000)};
+    for (const int yearEnd : {2008, 2009}) {
+        const ShareGainsResult result = usrCalcShareGains(history, 0, GainsOptions{taxYear(yearEnd), true, true});
+        bool indexed = false;
+        for (const WriteUpLine& line : result.writeUp)
+            indexed = indexed || line.text.startsWith(QStringLiteral("  Add indexation from Jan 1990 to Apr 1998"));
+        QCOMPARE(indexed, yearEnd == 2008);
+    }
+}
+
+QTEST_APPLESS_MAIN(TestShareGains)
+#include "tst_sharegains.moc"

@@ -1,0 +1,103 @@
+// The real pelltax program's headless capital gains run on a club's data
+// folder: the rows as CSV with the total, the write-ups on request, and the
+// exit status with the error text on failure. No display is needed: the run
+// starts no GUI at all (the platform is left unset here on purpose).
+
+#include "Table.h"
+#include "TestEnvironment.h"
+
+#include <QDir>
+#include <QDirIterator>
+#include <QProcess>
+#include <QTest>
+
+namespace {
+
+void addTransaction(ClubDatabase& db, int shareId, const QString& name, const QString& type, const QDate& date,
+                    int number, double amount)
+{
+    Table history(db, QStringLiteral("ShrHist"));
+    history.insert();
+    history.setValue("SHH_SHARE_ID", shareId);
+    history.setValue("SHH_SHR_NAME", name);
+    history.setValue("SHH_TRANS_DATE", date);
+    history.setValue("SHH_TRANS_TYPE", type);
+    history.setValue(type == QStringLiteral("S") ? "SHH_NUM_SOLD" : "SHH_NUM_BOUGHT", number);
+    history.setValue(type == QStringLiteral("S") ? "SHH_SALE_AMOUNT" : "SHH_TOT_COST", amount);
+    history.post();
+}
+
+struct Run {
+    int status = -1;
+    QString out;
+    QString err;
+};
+
+Run runPelltax(const QStringList& arguments)
+{
+    QProcess pelltax;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.remove(QStringLiteral("QT_QPA_PLATFORM"));
+    environment.remove(QStringLiteral("DISPLAY"));
+    environment.remove(QStringLiteral("WAYLAND_DISPLAY"));
+    pelltax.setProcessEnvironment(environment);
+    pelltax.start(QStringLiteral(PELLTAX_PATH), arguments);
+    if (!pelltax.waitForFinished(60000))
+        return {};
+    return Run{pelltax.exitCode(), QString::fromUtf8(pelltax.readAllStandardOutput()),
+               QString::fromUtf8(pelltax.readAllStandardError())};
+}
+
+}  // namespace
+
+class TestPelltaxGainsCli : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void rowsAsCsvWithTotal();
+    void failuresExitNonZero();
+};
+
+// 300 bought for £1,000, 100 sold for £500 on 1 June 2009 (cost £333.33,
+// gain £166.67) and 200 for £400 on 1 July 2009 (cost £666.67, loss
+// £266.67): total -£100.00.
+void TestPelltaxGainsCli::rowsAsCsvWithTotal()
+{
+    TestEnvironment env;
+    ClubDatabase& db = env.database();
+    addTransaction(db, 3, QStringLiteral("Acme, Mining"), QStringLiteral("P"), QDate(2009, 1, 1), 300, 1000);
+    addTransaction(db, 3, QStringLiteral("Acme, Mining"), QStringLiteral("S"), QDate(2009, 6, 1), 100, 500);
+    addTransaction(db, 3, QStringLiteral("Acme, Mining"), QStringLiteral("S"), QDate(2009, 7, 1), 200, 400);
+    const Run run = runPelltax({QStringLiteral("--gains"), QStringLiteral("2009-10"), QStringLiteral("--data"),
+                                env.dataFolder(), QStringLiteral("--write-ups")});
+    // Standard error may carry the notes of a first start (the aliases set up).
+    QVERIFY2(run.status == 0, qPrintable(run.err));
+    QCOMPARE(run.out, QStringLiteral("sold,bought,number,share name,net return,gain,loss\n"
+                                     "2009-06-01,2009-01-01,100,\"Acme, Mining\",500.00,166.67,0.00\n"
+                                     "2009-07-01,2009-01-01,200,\"Acme, Mining\",400.00,0.00,266.67\n"
+                                     "total,-100.00\n"));
+    QStringList writeUps;
+    QDirIterator it(env.root(), {QStringLiteral("CGcalc-*.rtf")}, QDir::Files, QDirIterator::Subdirectories);
+    while (it.hasNext())
+        writeUps << QFileInfo(it.next()).fileName();
+    QCOMPARE(writeUps, QStringList{"CGcalc-2009-10-Acme Mining.rtf"});
+}
+
+void TestPelltaxGainsCli::failuresExitNonZero()
+{
+    TestEnvironment env;
+    ClubDatabase& db = env.database();
+    addTransaction(db, 3, QStringLiteral("Old Co"), QStringLiteral("P"), QDate(1980, 1, 1), 300, 1000);
+    addTransaction(db, 3, QStringLiteral("Old Co"), QStringLiteral("S"), QDate(2009, 6, 1), 100, 500);
+    const QStringList data{QStringLiteral("--data"), env.dataFolder()};
+    Run run = runPelltax(QStringList{QStringLiteral("--gains"), QStringLiteral("2009-10")} + data);
+    QCOMPARE(run.status, 1);
+    QVERIFY2(run.err.endsWith(QStringLiteral("Error calculating capital gains for \"Old Co\": 1982 rebase value must "
+                                             "be set in Pellmark for this share \n")),
+             qPrintable(run.err));
+    run = runPelltax(QStringList{QStringLiteral("--gains"), QStringLiteral("2009-11")} + data);
+    QCOMPARE(run.status, 2);
+    QCOMPARE(run.err, QStringLiteral("Not a tax year: \"2009-11\" (write it as 2019-20)\n"));
+}
+
+QTEST_GUILESS_MAIN(TestPelltaxGainsCli)
+#include "tst_pelltax_gains_cli.moc"
