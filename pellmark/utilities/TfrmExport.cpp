@@ -10,6 +10,8 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace {
 
 QString askExportFile(QWidget* parent, const QString& startFolder)
@@ -84,7 +86,7 @@ TfrmExport::TfrmExport(ClubDatabase& database, QWidget* parent) : QDialog(parent
     m_file = new QLineEdit(m_session.targetFile, file);
     m_file->setObjectName(QStringLiteral("edtFile"));
     m_file->setReadOnly(true);
-    m_file->setMinimumWidth(360);
+    showTargetFile();
     auto* browseButton = new QPushButton(QStringLiteral("Browse"), file);
     browseButton->setObjectName(QStringLiteral("btnBrowse"));
     fileRow->addWidget(m_file, 1);
@@ -124,7 +126,18 @@ void TfrmExport::browse()
     if (chosen.isEmpty())
         return;
     m_session.targetFile = chosen;
-    m_file->setText(chosen);
+    showTargetFile();
+}
+
+void TfrmExport::showTargetFile()
+{
+    // The whole path stays readable: the box grows with it (to a limit, then
+    // it scrolls, its start in view and the whole path in the tooltip).
+    m_file->setText(m_session.targetFile);
+    m_file->setToolTip(m_session.targetFile);
+    m_file->setCursorPosition(0);
+    const int wanted = m_file->fontMetrics().horizontalAdvance(m_session.targetFile) + 24;
+    m_file->setMinimumWidth(std::clamp(wanted, 360, 720));
 }
 
 void TfrmExport::exportData()

@@ -24,6 +24,7 @@ public:
 private:
     void readOptions();
     void browse();
+    void showTargetFile();
     void exportData();
 
     ExportSession m_session;
