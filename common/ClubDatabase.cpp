@@ -3,6 +3,7 @@
 #include "Folders.h"
 #include "PellError.h"
 #include "Sqlite.h"
+#include "TableStructure.h"
 
 #include <QDir>
 #include <QFile>
@@ -12,33 +13,6 @@
 namespace {
 
 ClubDatabase* g_hobb = nullptr;
-
-QString columnSql(const TableDef& table, const FieldDef& field)
-{
-    const bool soleIntegerKey = table.key.size() == 1
-                                && table.key.front().compare(field.name, Qt::CaseInsensitive) == 0
-                                && field.type == FieldType::Int32;
-    QString sql = sqlIdentifier(field.name);
-    switch (field.type) {
-    case FieldType::Float:
-        return sql + QLatin1String(" REAL");
-    case FieldType::Int32:
-        // A sole whole-number key is the row id itself: exact-key finds and
-        // the key order then cost nothing extra.
-        return sql + (soleIntegerKey ? QLatin1String(" INTEGER PRIMARY KEY") : QLatin1String(" INTEGER"));
-    case FieldType::AutoInc:
-        // AUTOINCREMENT: an id is never handed out twice, even after the
-        // record holding the highest one is deleted.
-        return sql + QLatin1String(" INTEGER PRIMARY KEY AUTOINCREMENT");
-    case FieldType::Bool:
-        return sql + QLatin1String(" INTEGER");
-    case FieldType::Text:
-    case FieldType::Memo:
-    case FieldType::Date:
-        return sql + QLatin1String(" TEXT");
-    }
-    return sql;
-}
 
 }  // namespace
 
@@ -91,31 +65,7 @@ void ClubDatabase::createTableFile(const TableDef& table, const QString& path)
     // part-way never leaves a table without its fields.
     const QString temporary = path + QStringLiteral(".new");
     QFile::remove(temporary);
-    {
-        auto db = SqliteConnection::open(temporary, true);
-        QStringList columns;
-        for (const FieldDef& field : table.fields)
-            columns << columnSql(table, field);
-        const QString name = sqlIdentifier(table.name);
-        db->beginImmediate();
-        db->exec(QStringLiteral("CREATE TABLE %1 (%2)").arg(name, columns.join(QStringLiteral(", "))));
-        if (table.key.size() > 1) {
-            QStringList keyColumns;
-            for (const QString& f : table.key)
-                keyColumns << sqlIdentifier(f);
-            db->exec(QStringLiteral("CREATE INDEX %1 ON %2 (%3)")
-                         .arg(sqlIdentifier(table.name + QStringLiteral("_KEY")), name,
-                              keyColumns.join(QStringLiteral(", "))));
-        }
-        for (const IndexDef& index : table.indexes) {
-            QStringList indexColumns;
-            for (const QString& f : index.fields)
-                indexColumns << sqlIdentifier(f) + (index.descending ? QStringLiteral(" DESC") : QString());
-            db->exec(QStringLiteral("CREATE INDEX %1 ON %2 (%3)")
-                         .arg(sqlIdentifier(index.name), name, indexColumns.join(QStringLiteral(", "))));
-        }
-        db->commit();
-    }
+    usrCreateTableFileAtVersion(table, temporary, kTableStructureVersion);
     QFile::remove(path);
     if (!QFile::rename(temporary, path)) {
         QFile::remove(temporary);

@@ -18,6 +18,7 @@
 #include "Texts.h"
 #include "Version.h"
 #include "utilities/RestoreSwap.h"
+#include "utilities/Upgrades.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -176,6 +177,11 @@ PrepareResult usrPrepareProgram(const ProgramLocations& locations, DataModule& d
         iniWriteString(QStringLiteral("GENERAL"), QStringLiteral("VersionCurrent"), pell::kVersionKey);
         usrReadPreviewSettings();
         usrReadPrinterSettings();
+        // Tables written by an earlier release are brought up to this
+        // program's structure (after a backup) before anything reads them; a
+        // copy of the program already running has seen to that itself.
+        if (!InstanceLock::isHeld(QStringLiteral("PellOpen")))
+            usrUpgrade(dataModule.database());
         usrReadGlobals(dataModule.database());
         usrSetLedgerDates(today);
         // Only a start that went through every step counts as new.

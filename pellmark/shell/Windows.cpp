@@ -12,6 +12,9 @@
 #include "units/RegisterValuation.h"
 #include "units/RegisterWithdrawals.h"
 #include "utilities/RegisterBackUp.h"
+#include "utilities/RegisterDebug.h"
+#include "utilities/RegisterExport.h"
+#include "utilities/RegisterUpgrades.h"
 
 void usrRegisterWindows(TfrmMain& mainWindow)
 {
@@ -26,4 +29,7 @@ void usrRegisterWindows(TfrmMain& mainWindow)
     usrRegisterLedgerWindows(mainWindow);
     usrRegisterBackUp(mainWindow);
     usrRegisterCompetition(mainWindow);
+    usrRegisterExport(mainWindow);
+    usrRegisterUpgrades(mainWindow);
+    usrRegisterDebugWindow(mainWindow);
 }

@@ -431,6 +431,18 @@ void BackupSession::automaticBackup()
     resetState();
 }
 
+void BackupSession::backupUnasked()
+{
+    const BackupMode mode = m_mode;
+    m_mode = BackupMode::Backup;
+    m_automatic = true;
+    backup();
+    if (m_failed)
+        usrWriteToLog(QStringLiteral("AutoZip error. ") + m_failureMessage);
+    m_automatic = false;
+    m_mode = mode;
+}
+
 void BackupSession::restore()
 {
     BusyCursor busy;

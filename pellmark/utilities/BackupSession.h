@@ -55,6 +55,10 @@ public:
 
     // The action button.
     void run();
+    // A backup into the chosen file that nobody is asked about, as the one
+    // taken before a restore (used before tables are upgraded at start-up).
+    // Failures are logged; failed() tells.
+    void backupUnasked();
 
     bool actionEnabled() const { return m_actionEnabled; }
     bool browseEnabled() const { return m_browseEnabled; }

@@ -19,3 +19,36 @@ list(APPEND PELLMARK_UI_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/RegisterBackUp.cpp
   ${CMAKE_CURRENT_LIST_DIR}/RegisterBackUp.h
 )
+# Data export: the lists in the logic library, the dialog over them.
+list(APPEND PELLMARK_LOGIC_SOURCES
+  ${CMAKE_CURRENT_LIST_DIR}/ExportLists.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/ExportLists.h
+  ${CMAKE_CURRENT_LIST_DIR}/ExportSession.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/ExportSession.h
+)
+list(APPEND PELLMARK_UI_SOURCES
+  ${CMAKE_CURRENT_LIST_DIR}/TfrmExport.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/TfrmExport.h
+  ${CMAKE_CURRENT_LIST_DIR}/RegisterExport.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/RegisterExport.h
+)
+# Database upgrades: the structure check of start-up and the numbered upgrades.
+list(APPEND PELLMARK_LOGIC_SOURCES
+  ${CMAKE_CURRENT_LIST_DIR}/Upgrades.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/Upgrades.h
+)
+list(APPEND PELLMARK_UI_SOURCES
+  ${CMAKE_CURRENT_LIST_DIR}/RegisterUpgrades.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/RegisterUpgrades.h
+)
+# The diagnostics window: its pages' texts in the logic library.
+list(APPEND PELLMARK_LOGIC_SOURCES
+  ${CMAKE_CURRENT_LIST_DIR}/DebugPages.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/DebugPages.h
+)
+list(APPEND PELLMARK_UI_SOURCES
+  ${CMAKE_CURRENT_LIST_DIR}/TfrmDebug.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/TfrmDebug.h
+  ${CMAKE_CURRENT_LIST_DIR}/RegisterDebug.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/RegisterDebug.h
+)

@@ -1,0 +1,6 @@
+#pragma once
+// Hands Debug > "Logs and Utilities" to the main window.
+
+class TfrmMain;
+
+void usrRegisterDebugWindow(TfrmMain& mainWindow);
