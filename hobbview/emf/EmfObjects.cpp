@@ -57,7 +57,7 @@ std::optional<CreatedObject> readExtCreatePen(QByteArrayView record)
     if (record.size() < 44)
         return std::nullopt;
     const quint32 style = u32At(record, 28) & kPsStyleMask;
-    const qint64 width = u32At(record, 32);
+    const qint64 width = u32At(record, 32);  // kept within QPen's range by qtPen
     return CreatedObject{u32At(record, 8), EmfPen{style, int(std::min<qint64>(width, 1 << 20)), colorFromRef(u32At(record, 40))}};
 }
 
@@ -101,7 +101,9 @@ QPen qtPen(const EmfPen& pen)
         return QPen(Qt::NoPen);
     QPen qpen(pen.color);
     // Width 0 draws one device pixel whatever the scale, as GDI does.
-    qpen.setWidthF(std::max(0, pen.width));
+    // Widths beyond Qt's range are no report's rule anyway.
+    constexpr int kWidestPen = 32767;
+    qpen.setWidthF(std::clamp(pen.width, 0, kWidestPen));
     qpen.setCosmetic(pen.width <= 0);
     switch (style) {
     case kPsDash: qpen.setStyle(Qt::DashLine); break;

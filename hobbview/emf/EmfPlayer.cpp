@@ -64,6 +64,8 @@ constexpr quint32 kStockObjectBit = 0x80000000;
 constexpr quint32 kLargestHandle = 0xFFFF;
 // Deeper than any canvas saves its state; it bounds a hostile page's stack.
 constexpr std::size_t kDeepestSave = 1024;
+// The tallest letter drawn, in pixels of the target.
+constexpr double kTallestEmPx = 4000;
 
 // Text alignment flags.
 constexpr quint32 kTaUpdateCp = 1, kTaRight = 2, kTaCenter = 6, kTaBottom = 8, kTaBaseline = 24;
@@ -400,7 +402,11 @@ private:
         // Painting maps device units onto the target, so sizes here are in
         // device units; the painter device's own resolution turns points
         // into its pixels, so the point size carries it.
-        font.setPointSizeF(std::clamp(emDevice, 0.1, 1.0e5) * 72.0 / dpi);
+        // No report letter is taller than the page; a hostile height would
+        // have the painter rasterise glyphs of millions of pixels.
+        const double targetScale = std::sqrt(std::abs((m_deviceToTarget * m_baseTransform).determinant()));
+        const double tallestEm = targetScale > 0 ? kTallestEmPx / targetScale : 1.0;
+        font.setPointSizeF(std::clamp(emDevice, 0.01, std::max(tallestEm, 0.01)) * 72.0 / dpi);
         m_painter.setFont(font);
         const QFontMetricsF metrics(font, device);
 
