@@ -249,8 +249,15 @@ void TestEmfPlayer::clipsAndStretchesBitmaps()
     logo.setPixel(0, 1, qRgb(0, 0, 255));
     logo.setPixel(1, 1, qRgb(0, 0, 0));
 
+    // Three pixels across: each row padded to a whole number of words.
+    QImage strip(3, 1, QImage::Format_RGB32);
+    strip.setPixel(0, 0, qRgb(250, 200, 40));
+    strip.setPixel(1, 0, qRgb(0, 70, 140));
+    strip.setPixel(2, 0, qRgb(10, 20, 30));
+
     EmfWriter emf;
     emf.stretchDIBits(QRect(400, 400, 400, 400), logo);  // 40 mm square: 100 probe pixels
+    emf.stretchDIBits(QRect(400, 1600, 600, 200), strip);
     emf.createBrush(1, 0, colorRef(0, 128, 0));
     emf.selectObject(1);
     emf.selectObject(kStockBlackPen);
@@ -266,6 +273,9 @@ void TestEmfPlayer::clipsAndStretchesBitmaps()
     QCOMPARE(image.pixelColor(175, 125), QColor(0, 255, 0));
     QCOMPARE(image.pixelColor(125, 175), QColor(0, 0, 255));
     QCOMPARE(image.pixelColor(175, 175), QColor(0, 0, 0));
+    QCOMPARE(image.pixelColor(125, 425), QColor(250, 200, 40));
+    QCOMPARE(image.pixelColor(175, 425), QColor(0, 70, 140));
+    QCOMPARE(image.pixelColor(225, 425), QColor(10, 20, 30));
     // Filled only inside the clip, 250..350 probe pixels.
     QCOMPARE(image.pixelColor(300, 300), QColor(0, 128, 0));
     QCOMPARE(image.pixelColor(230, 300), QColor(Qt::white));
