@@ -3,6 +3,7 @@
 #include "LittleEndian.h"
 
 #include <QBrush>
+#include <QFontDatabase>
 #include <QHash>
 #include <QPen>
 
@@ -149,13 +150,19 @@ QString installedFamilyFor(const QString& face)
 
 QFont qtFont(const EmfFont& font)
 {
-    QFont qfont(installedFamilyFor(font.face.isEmpty() ? QStringLiteral("Arial") : font.face));
-    // The family's upper bits say what to fall back on when the face is not installed.
-    switch (font.pitchAndFamily & 0xF0) {
-    case 0x10: qfont.setStyleHint(QFont::Serif); break;
-    case 0x30: qfont.setStyleHint(QFont::Monospace); break;
-    default: qfont.setStyleHint(QFont::SansSerif);
+    // A face that is neither a stand-in nor installed is drawn in the
+    // Liberation family its pitch and family bits ask for. Handing Qt a face
+    // it does not know makes it search fontconfig for a fallback and keep
+    // the result, and a page can name any number of faces.
+    QString family = installedFamilyFor(font.face);
+    if (family == font.face && !QFontDatabase::hasFamily(family)) {
+        switch (font.pitchAndFamily & 0xF0) {
+        case 0x10: family = QStringLiteral("Liberation Serif"); break;   // FF_ROMAN
+        case 0x30: family = QStringLiteral("Liberation Mono"); break;    // FF_MODERN
+        default: family = QStringLiteral("Liberation Sans");
+        }
     }
+    QFont qfont(family);
     qfont.setWeight(QFont::Weight(font.weight <= 0 ? 400 : std::clamp(font.weight, 100, 900)));
     qfont.setItalic(font.italic);
     qfont.setUnderline(font.underline);

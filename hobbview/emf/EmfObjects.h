@@ -65,7 +65,9 @@ QBrush qtBrush(const EmfBrush& brush);
 // keeps its width; other faces as they are.
 QString installedFamilyFor(const QString& face);
 
-// The font for a LOGFONT, sized later by the player in device units.
+// The font for a LOGFONT, sized later by the player in device units; a face
+// neither stood in for nor installed becomes the Liberation family of its
+// pitch and family.
 QFont qtFont(const EmfFont& font);
 
 }  // namespace hobb

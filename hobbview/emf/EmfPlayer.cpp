@@ -404,7 +404,9 @@ private:
         // into its pixels, so the point size carries it.
         // No report letter is taller than the page; a hostile height would
         // have the painter rasterise glyphs of millions of pixels.
-        const double targetScale = std::sqrt(std::abs((m_deviceToTarget * m_baseTransform).determinant()));
+        const QTransform toTarget = m_deviceToTarget * m_baseTransform;
+        const double targetScale = std::max(std::hypot(toTarget.m11(), toTarget.m12()),
+                                            std::hypot(toTarget.m21(), toTarget.m22()));
         const double tallestEm = targetScale > 0 ? kTallestEmPx / targetScale : 1.0;
         font.setPointSizeF(std::clamp(emDevice, 0.01, std::max(tallestEm, 0.01)) * 72.0 / dpi);
         m_painter.setFont(font);

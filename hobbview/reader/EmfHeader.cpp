@@ -59,6 +59,20 @@ EmfHeader readEmfHeader(QByteArrayView bytes)
     if (header.devicePx.width() <= 0 || header.devicePx.height() <= 0 || header.deviceMm.width() <= 0
         || header.deviceMm.height() <= 0)
         refuse(QStringLiteral("The page names no device it was drawn for"));
+    // A printer or screen has between a few and a few thousand dots to the
+    // millimetre, and about as many across as down. A page that claims
+    // otherwise would be stretched out of shape on the way to the screen, and
+    // stretched text makes Qt's glyph cache fail.
+    constexpr double kFewestDotsPerMm = 0.1;
+    constexpr double kMostDotsPerMm = 1000;
+    constexpr double kMostDotsRatio = 8;
+    const double across = double(header.devicePx.width()) / header.deviceMm.width();
+    const double down = double(header.devicePx.height()) / header.deviceMm.height();
+    if (across < kFewestDotsPerMm || down < kFewestDotsPerMm || across > kMostDotsPerMm || down > kMostDotsPerMm
+        || across > down * kMostDotsRatio || down > across * kMostDotsRatio)
+        refuse(QStringLiteral("The page was drawn for a device of %1 by %2 dots a millimetre, which no printer has")
+                   .arg(across, 0, 'g', 3)
+                   .arg(down, 0, 'g', 3));
     const auto& frame = header.frameHundredthMm;
     // Beyond ten metres a side the frame is not a page of paper.
     constexpr qint64 kLargestFrame = 1000000;

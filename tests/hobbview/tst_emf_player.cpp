@@ -153,6 +153,8 @@ void TestEmfPlayer::fontsStandIn_data()
     QTest::newRow("Times New Roman") << "Times New Roman" << 400 << "Liberation Serif" << false;
     QTest::newRow("Courier New") << "Courier New" << 400 << "Liberation Mono" << false;
     QTest::newRow("MS Sans Serif, Delphi's own") << "MS Sans Serif" << 400 << "Liberation Sans" << false;
+    QTest::newRow("a face nobody has") << "DFGothic-EB" << 400 << "Liberation Sans" << false;
+    QTest::newRow("no face at all") << "" << 400 << "Liberation Sans" << false;
 }
 
 void TestEmfPlayer::fontsStandIn()

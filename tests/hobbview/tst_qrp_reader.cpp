@@ -124,6 +124,10 @@ void TestQrpReader::refusesBrokenFiles_data()
     QTest::newRow("cut short") << three.left(three.size() - 9) << "Page 3";
     QTest::newRow("EMF size beyond its page")
         << withI32(three, first + 8 + 48, 0x7fff0000) << "gives its size as";
+    // The page's reference device: 210 mm across becomes 262354 mm, so 2100
+    // dots are 0.008 a millimetre across against 10 down.
+    QTest::newRow("page drawn for a device far from square")
+        << withI32(three, first + 8 + 80, 262354) << "dots a millimetre";
     QTest::newRow("unknown compression") << QByteArray(three).replace(25, 1, "\x07") << "unknown compression";
 
     const qint32 packedSecond = i32In(packed, 124 + 4);

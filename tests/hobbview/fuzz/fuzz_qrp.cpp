@@ -36,6 +36,14 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
     static QGuiApplication app(*argc, *argv);
     // Garbage text makes Qt's font code warn at every run; the fuzzer reports what matters.
     qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString&) {});
+    // Fontconfig sets itself up at the first text drawn and keeps that for
+    // the program's life; done here, it is not taken for a leak of one input.
+    QImage image(16, 16, QImage::Format_RGB32);
+    QPainter painter(&image);
+    for (const char* family : {"Liberation Sans", "Liberation Serif", "Liberation Mono", "Liberation Sans Narrow"}) {
+        painter.setFont(QFont(QString::fromLatin1(family)));
+        painter.drawText(0, 10, QStringLiteral("Ag £"));
+    }
     return 0;
 }
 
