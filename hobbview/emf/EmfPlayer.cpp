@@ -476,9 +476,11 @@ private:
             return;
         }
         const QRectF dest(i32At(record, 24), i32At(record, 28), i32At(record, 72), i32At(record, 76));
-        // The source rectangle counts rows from the bottom of the bitmap.
+        // The source rectangle counts rows from the bottom of the bitmap; in
+        // doubles, since any of the page's numbers may be at the end of its range.
         const double sourceHeight = i32At(record, 44);
-        const QRectF source(i32At(record, 32), image.height() - i32At(record, 36) - sourceHeight,
+        const double sourceBottom = i32At(record, 36);
+        const QRectF source(i32At(record, 32), double(image.height()) - sourceBottom - sourceHeight,
                             i32At(record, 40), sourceHeight);
         applyState();
         m_painter.drawImage(dest, image, source);
