@@ -66,6 +66,8 @@ constexpr quint32 kLargestHandle = 0xFFFF;
 constexpr std::size_t kDeepestSave = 1024;
 // The tallest letter drawn, in pixels of the target.
 constexpr double kTallestEmPx = 4000;
+// How much wider than tall (or the reverse) the target may draw a letter.
+constexpr double kMostTextStretch = 8;
 
 // Text alignment flags.
 constexpr quint32 kTaUpdateCp = 1, kTaRight = 2, kTaCenter = 6, kTaBottom = 8, kTaBaseline = 24;
@@ -408,6 +410,14 @@ private:
         const double targetScale = std::max(std::hypot(toTarget.m11(), toTarget.m12()),
                                             std::hypot(toTarget.m21(), toTarget.m22()));
         const double tallestEm = targetScale > 0 ? kTallestEmPx / targetScale : 1.0;
+        // Letters stretched far more one way than the other are no report's,
+        // and Qt's glyph cache fails on them: such a page's text is left out.
+        const double leastScale = std::min(std::hypot(toTarget.m11(), toTarget.m12()),
+                                           std::hypot(toTarget.m21(), toTarget.m22()));
+        if (!(leastScale * kMostTextStretch >= targetScale)) {
+            ++m_stats.malformed;
+            return;
+        }
         font.setPointSizeF(std::clamp(emDevice, 0.01, std::max(tallestEm, 0.01)) * 72.0 / dpi);
         m_painter.setFont(font);
         const QFontMetricsF metrics(font, device);

@@ -76,7 +76,9 @@ EmfHeader readEmfHeader(QByteArrayView bytes)
     const auto& frame = header.frameHundredthMm;
     // Beyond ten metres a side the frame is not a page of paper.
     constexpr qint64 kLargestFrame = 1000000;
-    if (qint64(frame.right()) - frame.left() < 0 || qint64(frame.bottom()) - frame.top() < 0
+    // Nor is a frame narrower than a millimetre one.
+    constexpr qint64 kSmallestFrame = 100;
+    if (qint64(frame.right()) - frame.left() < kSmallestFrame || qint64(frame.bottom()) - frame.top() < kSmallestFrame
         || qint64(frame.right()) - frame.left() > kLargestFrame
         || qint64(frame.bottom()) - frame.top() > kLargestFrame)
         refuse(QStringLiteral("The page's frame is empty or larger than any paper"));

@@ -128,6 +128,7 @@ void TestQrpReader::refusesBrokenFiles_data()
     // dots are 0.008 a millimetre across against 10 down.
     QTest::newRow("page drawn for a device far from square")
         << withI32(three, first + 8 + 80, 262354) << "dots a millimetre";
+    QTest::newRow("page half a millimetre wide") << withI32(three, first + 8 + 32, 50) << "frame is empty";
     QTest::newRow("unknown compression") << QByteArray(three).replace(25, 1, "\x07") << "unknown compression";
 
     const qint32 packedSecond = i32In(packed, 124 + 4);
