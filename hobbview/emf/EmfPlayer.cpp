@@ -452,7 +452,7 @@ private:
         }
 
         m_painter.translate(origin);
-        m_painter.rotate(-m_dc.font.escapement / 10.0);
+        m_painter.rotate(-double(m_dc.font.escapement) / 10.0);
         if (m_dc.backgroundOpaque && !(options & kEtoOpaque))
             m_painter.fillRect(QRectF(x, baseline - metrics.ascent(), width, metrics.height()), m_dc.backgroundColor);
         m_painter.setPen(m_dc.textColor);
