@@ -86,7 +86,8 @@ std::optional<TaxPeriod> usrTaxPeriodDialog(TaxPeriodPurpose purpose, const TaxP
     return ask(taxProgramTexts().adjustTitle, current);
 }
 
-bool usrTaxStartNewYear(ClubDatabase& database, bool automatic, const TaxPeriodAsker& ask)
+bool usrTaxStartNewYear(ClubDatabase& database, bool automatic, const TaxPeriodAsker& ask,
+                        const ApportionmentAutoSaver& autoSave)
 {
     try {
         usrReadGlobals(database);
@@ -125,7 +126,8 @@ bool usrTaxStartNewYear(ClubDatabase& database, bool automatic, const TaxPeriodA
                            && clubIniFile().sectionExists(QStringLiteral("TAX_APPORTIONMENT_") + autoSaveName);
     if (keepSaved)
         usrWriteToLog(QStringLiteral("Apportionment \"%1\" already saved; left as it is").arg(autoSaveName));
-    if (hadPeriod && !keepSaved && !appApportionmentSave(database, autoSaveName)) {
+    if (hadPeriod && !keepSaved
+        && !(autoSave ? autoSave(autoSaveName) : appApportionmentSave(database, autoSaveName))) {
         usrWriteToLog(taxProgramTexts().newYearFailureLog + QStringLiteral("apportionment not saved; tax period left as it was"));
         return false;
     }

@@ -36,11 +36,18 @@ TaxPeriod usrTaxProposeNextYear();
 // The date range dialog for the purpose, with its title and dates.
 std::optional<TaxPeriod> usrTaxPeriodDialog(TaxPeriodPurpose purpose, const TaxPeriodAsker& ask);
 
+// Saves the ending year's apportionment under the name given; true when it
+// was saved (a failure is shown and logged by the saver).
+using ApportionmentAutoSaver = std::function<bool(const QString& name)>;
+
 // Starts the next tax period. Automatic: the proposed period, without asking
 // (a subscription allocation beyond the period). Otherwise the treasurer
 // chooses the dates and confirms. True when the new period was started;
-// failures are shown and logged.
-bool usrTaxStartNewYear(ClubDatabase& database, bool automatic, const TaxPeriodAsker& ask = {});
+// failures are shown and logged. The ending year's apportionment is saved
+// first, by the saver given (the tax utility saves its apportionment page's
+// members of the year) or else from every member's tax units.
+bool usrTaxStartNewYear(ClubDatabase& database, bool automatic, const TaxPeriodAsker& ask = {},
+                        const ApportionmentAutoSaver& autoSave = {});
 
 // Changes the dates of the current period after asking; units, percentages
 // and the last allocation stay as they are. True when the dates were changed.

@@ -1,5 +1,6 @@
 #include "IniFile.h"
 
+#include <QHash>
 #include <QSet>
 
 #include "Format.h"
@@ -271,6 +272,27 @@ public:
         return names;
     }
 
+    // Every value by folded section and key name, as value() finds them: the
+    // first section of a name, and in it the first key of a name.
+    QHash<QString, QHash<QString, QString>> valueIndex() const
+    {
+        QHash<QString, QHash<QString, QString>> index;
+        QSet<QString> seenSections;
+        QHash<QString, QString>* current = nullptr;
+        for (const Line& line : m_lines) {
+            if (line.kind == Line::Kind::Section) {
+                const QString name = line.name.toCaseFolded();
+                current = seenSections.contains(name) ? nullptr : &index[name];
+                seenSections.insert(name);
+            } else if (line.kind == Line::Kind::Key && current) {
+                const QString name = line.name.toCaseFolded();
+                if (!current->contains(name))
+                    current->insert(name, line.value);
+            }
+        }
+        return index;
+    }
+
     QStringList sections() const
     {
         QStringList names;
@@ -382,6 +404,49 @@ private:
     bool m_bom = false;
 };
 
+// The innermost IniReadSnapshot of this thread, if any.
+thread_local IniReadSnapshot::State* t_snapshot = nullptr;
+
+}  // namespace
+
+struct IniReadSnapshot::State {
+    QString path;
+    State* outer = nullptr;
+    bool current = false;  // false until read, and again after a write here
+    Document document;
+    QHash<QString, QHash<QString, QString>> values;
+
+    void load()
+    {
+        ProfileLock lock(path, ProfileLock::Mode::Shared);
+        document = Document::load(path);
+        values = document.valueIndex();
+        current = true;
+    }
+};
+
+namespace {
+
+// The snapshot that answers reads of the file, read afresh when this thread
+// has written the file since; none when no snapshot of the file is held or
+// the file cannot be read now (the plain read then reports why).
+IniReadSnapshot::State* snapshotOf(const QString& path)
+{
+    for (IniReadSnapshot::State* state = t_snapshot; state; state = state->outer) {
+        if (state->path != path)
+            continue;
+        if (!state->current) {
+            try {
+                state->load();
+            } catch (const PellError&) {
+                return nullptr;
+            }
+        }
+        return state;
+    }
+    return nullptr;
+}
+
 // One read of the whole file under the shared lock.
 Document readDocument(const QString& path)
 {
@@ -399,6 +464,9 @@ void changeDocument(const QString& path, Change change)
     Document doc = Document::load(path);
     if (change(doc))
         doc.save(path);
+    for (IniReadSnapshot::State* state = t_snapshot; state; state = state->outer)
+        if (state->path == path)
+            state->current = false;
 }
 
 }  // namespace
@@ -412,6 +480,12 @@ QString IniFile::lockPathFor(const QString& path)
 
 QString IniFile::readString(const QString& section, const QString& key, const QString& defaultValue) const
 {
+    if (const IniReadSnapshot::State* snapshot = snapshotOf(m_path)) {
+        const auto inSection = snapshot->values.constFind(section.trimmed().toCaseFolded());
+        if (inSection == snapshot->values.cend())
+            return defaultValue;
+        return inSection->value(key.trimmed().toCaseFolded(), defaultValue);
+    }
     return readDocument(m_path).value(section.trimmed(), key.trimmed()).value_or(defaultValue);
 }
 
@@ -468,6 +542,10 @@ QString IniFile::floatText(double value)
 
 bool IniFile::valueExists(const QString& section, const QString& key) const
 {
+    if (const IniReadSnapshot::State* snapshot = snapshotOf(m_path)) {
+        const auto inSection = snapshot->values.constFind(section.trimmed().toCaseFolded());
+        return inSection != snapshot->values.cend() && inSection->contains(key.trimmed().toCaseFolded());
+    }
     return readDocument(m_path).value(section.trimmed(), key.trimmed()).has_value();
 }
 
@@ -480,6 +558,8 @@ void IniFile::deleteKey(const QString& section, const QString& key)
 
 bool IniFile::sectionExists(const QString& section) const
 {
+    if (const IniReadSnapshot::State* snapshot = snapshotOf(m_path))
+        return snapshot->values.contains(section.trimmed().toCaseFolded());
     return readDocument(m_path).hasSection(section.trimmed());
 }
 
@@ -514,11 +594,15 @@ void IniFile::replaceSection(const QString& section, const QList<QPair<QString, 
 
 QStringList IniFile::readSection(const QString& section) const
 {
+    if (const IniReadSnapshot::State* snapshot = snapshotOf(m_path))
+        return snapshot->document.keys(section.trimmed());
     return readDocument(m_path).keys(section.trimmed());
 }
 
 QStringList IniFile::readSections() const
 {
+    if (const IniReadSnapshot::State* snapshot = snapshotOf(m_path))
+        return snapshot->document.sections();
     return readDocument(m_path).sections();
 }
 
@@ -528,4 +612,19 @@ void IniFile::removeFile()
     QFile file(m_path);
     if (file.exists() && !file.remove())
         throw PellError(QStringLiteral("Cannot delete \"%1\" - %2").arg(m_path, file.errorString()));
+}
+
+IniReadSnapshot::IniReadSnapshot(const QString& path) : m_state(new State)
+{
+    m_state->path = path;
+    m_state->outer = t_snapshot;
+    t_snapshot = m_state;
+}
+
+IniReadSnapshot::~IniReadSnapshot()
+{
+    // Snapshots are made and dropped in nested scopes, so this is the
+    // innermost one.
+    t_snapshot = m_state->outer;
+    delete m_state;
 }

@@ -86,3 +86,27 @@ public:
 private:
     QString m_path;
 };
+
+// One read of a settings file that answers every read of that file made in
+// this thread while it lives, looked up by name instead of by walking the
+// file. A long run of reads, such as an export looking up the side data of
+// each of a hundred thousand transactions, otherwise opens and parses the
+// whole file once per value, which grows with the file and so with the
+// club's history. A write through IniFile in the same thread is made to the
+// file as always and the snapshot reads the file afresh before its next
+// answer; the other program's writes are seen only by a new snapshot, so
+// hold one for one piece of work, never across a question to the user.
+// When the file cannot be read the snapshot stands aside and each read
+// reports the failure as it would without it.
+class IniReadSnapshot {
+public:
+    explicit IniReadSnapshot(const QString& path);
+    ~IniReadSnapshot();
+    IniReadSnapshot(const IniReadSnapshot&) = delete;
+    IniReadSnapshot& operator=(const IniReadSnapshot&) = delete;
+
+    struct State;
+
+private:
+    State* m_state;
+};

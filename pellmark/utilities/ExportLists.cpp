@@ -251,6 +251,8 @@ QString usrExportValue(const QString& value, bool quoteValues)
 
 QStringList usrBuildExportLines(ClubDatabase& database, const ExportOptions& options)
 {
+    // The side data of every row comes from one read of the settings file.
+    const IniReadSnapshot sideData(iniFilePath());
     switch (options.list) {
     case ExportList::MembersCurrent:
     case ExportList::MembersAll:

@@ -239,7 +239,7 @@ bool TaxMainSession::usrLeaveTaxYearPage(const TaxPeriod& boxes)
 
 bool TaxMainSession::usrTaxStartNewYear(const TaxPeriodAsker& ask)
 {
-    if (!::usrTaxStartNewYear(m_database, false, ask))
+    if (!::usrTaxStartNewYear(m_database, false, ask, saveApportionmentAtYearEnd))
         return false;
     // The service has reset the members and recomputed their percentages:
     // the active apportionment is now the new year's own.

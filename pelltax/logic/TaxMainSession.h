@@ -89,6 +89,11 @@ public:
     // asks about members outside the year and undoes a failure. Unset: the
     // profile's percentages are set for whichever members it names.
     std::function<bool(const QString& name)> restoreApportionment;
+    // Saves the ending year's apportionment when "New Tax Year" starts the
+    // next; the Apportionment page hands in its automatic save (the year's
+    // members, never over a saved profile). Unset: the shared service saves
+    // every member's share of the tax units.
+    std::function<bool(const QString& name)> saveApportionmentAtYearEnd;
     // Called after every change of the report tax year or the club period.
     std::function<void()> changed;
 

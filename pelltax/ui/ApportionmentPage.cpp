@@ -111,6 +111,9 @@ ApportionmentPage::ApportionmentPage(TaxMainSession& session, QWidget* parent)
     m_session.restoreApportionment = [this](const QString& name) {
         return m_apportionment->acmApportionmentRestore(name, false);
     };
+    m_session.saveApportionmentAtYearEnd = [this](const QString& name) {
+        return m_apportionment->aceApportionmentSaveAuto(name);
+    };
 }
 
 void ApportionmentPage::refresh()

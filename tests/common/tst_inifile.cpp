@@ -50,6 +50,7 @@ private Q_SLOTS:
     void missingFile();
     void emptyFile();
     void duplicatesAndRemoval();
+    void snapshotAnswersAsTheFileDoes();
     void sectionReplacedWhole();
     void lineEncodings_data();
     void lineEncodings();
@@ -291,6 +292,40 @@ void TestIniFile::duplicatesAndRemoval()
 
     ini.eraseSection(m5);
     QCOMPARE(readBytes(m_path), QByteArray("[MEMBER_50]\r\nTaxRef=other\r\n[GENERAL]\r\nReports=r\r\n"));
+}
+
+// A snapshot gives the answers the file gives (first section and key of a
+// name, any case), sees this program's own writes, and sees another
+// program's change only once it is dropped. A file it cannot read leaves
+// each read to report the failure.
+void TestIniFile::snapshotAnswersAsTheFileDoes()
+{
+    writeBytes(m_path,
+               "[MEMBER_5]\r\nTaxRef=first\r\nTaxRef=second\r\n"
+               "[member_5]\r\nTaxRef=third\r\nNINumber=late\r\n"
+               "[TAX_DIVIDENDS]\r\nSHRHIST_7=1\r\n");
+    IniFile ini(m_path);
+    const QString m5 = QStringLiteral("member_5");
+    {
+        const IniReadSnapshot snapshot(m_path);
+        QCOMPARE(ini.readString(m5, QStringLiteral(" TAXREF ")), QStringLiteral("first"));
+        QCOMPARE(ini.readString(m5, QStringLiteral("NINumber"), QStringLiteral("none")), QStringLiteral("none"));
+        QVERIFY(!ini.valueExists(m5, QStringLiteral("NINumber")));
+        QCOMPARE(ini.readInteger(QStringLiteral("tax_dividends"), QStringLiteral("shrhist_7"), 0), 1);
+        QVERIFY(!ini.sectionExists(QStringLiteral("TAX_REBASE")));
+
+        ini.writeString(QStringLiteral("TAX_REBASE"), QStringLiteral("SHR_3"), QStringLiteral("0.5"));
+        QCOMPARE(ini.readFloat(QStringLiteral("TAX_REBASE"), QStringLiteral("SHR_3"), 0), 0.5);
+
+        writeBytes(m_path, "[TAX_DIVIDENDS]\r\nSHRHIST_7=0\r\n");  // the other program
+        QCOMPARE(ini.readInteger(QStringLiteral("TAX_DIVIDENDS"), QStringLiteral("SHRHIST_7"), 0), 1);
+    }
+    QCOMPARE(ini.readInteger(QStringLiteral("TAX_DIVIDENDS"), QStringLiteral("SHRHIST_7"), 1), 0);
+
+    QVERIFY(QFile::remove(m_path));
+    QVERIFY(QDir().mkpath(m_path));
+    const IniReadSnapshot snapshot(m_path);
+    QVERIFY_THROWS_EXCEPTION(PellError, ini.readString(QStringLiteral("A"), QStringLiteral("B")));
 }
 
 // A section written anew in one go replaces every copy of the old one and

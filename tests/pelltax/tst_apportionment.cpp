@@ -77,6 +77,7 @@ class TestApportionment : public QObject {
 private Q_SLOTS:
     void saveAsksAndOverwriteAsks();
     void yearEndSaveLeavesSavedProfileAlone();
+    void newTaxYearSavesTheYearsMembers();
     void refusedNames_data();
     void refusedNames();
     void profileListFromSectionNames();
@@ -137,6 +138,29 @@ void TestApportionment::yearEndSaveLeavesSavedProfileAlone()
     QVERIFY(club.apportionment->aceApportionmentSaveAuto(QStringLiteral("Year End 05/04/07 Auto-Save")));
     QVERIFY(iniText().endsWith("[TAX_APPORTIONMENT_Year End 05/04/07 Auto-Save]\r\nMEMBER_1=60.00\r\nMEMBER_2=40.00\r\n"));
     QVERIFY(club.messages.entries().isEmpty());
+}
+
+// "New Tax Year" keeps the ending year's apportionment through this
+// program's automatic save: the percentages of the year's members, worked
+// out from their tax units, not a share for a member who left before the
+// year (the shared service alone would give member 3 half).
+void TestApportionment::newTaxYearSavesTheYearsMembers()
+{
+    Club club;
+    ApportionmentSession& apportionment = *club.apportionment;
+    club.main->saveApportionmentAtYearEnd = [&apportionment](const QString& name) {
+        return apportionment.aceApportionmentSaveAuto(name);
+    };
+    Table members(club.env.database(), QStringLiteral("Members"));
+    QVERIFY(members.findKey({3}));
+    members.edit();
+    members.setValue("MEM_TAX_UNITS", 10.0);
+    members.post();
+
+    club.messages.answer({Answer::Yes});
+    const TaxPeriodAsker sameDates = [](const QString&, const TaxPeriod& shown) { return std::optional<TaxPeriod>(shown); };
+    QVERIFY(club.main->usrTaxStartNewYear(sameDates));
+    QVERIFY(iniText().endsWith("[TAX_APPORTIONMENT_Year End 05/04/10 Auto-Save]\r\nMEMBER_1=60.00\r\nMEMBER_2=40.00\r\n"));
 }
 
 void TestApportionment::refusedNames_data()
