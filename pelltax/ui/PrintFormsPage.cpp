@@ -207,7 +207,7 @@ void PrintFormsPage::showSummary(const TaxSummaryData& data, bool preview)
         return;
     }
     const pell::report::PreviewServices& services = pell::report::previewServices();
-    const std::unique_ptr<QPrinter> printer = makeChosenPrinter(PrinterChoice{});
+    const std::unique_ptr<QPrinter> printer = pell::report::makeChosenPrinter(PrinterChoice{});
     printer->setDocName(document.title);
     // Cancelling the print dialog prints nothing and is no failure.
     if (!services.choosePrinter || !services.choosePrinter(*printer, this, document.pageCount(), 0))

@@ -6,6 +6,7 @@
 // 1,000.00 on Acme plc and a 500.00 gain on Bolt Ltd not to be printed.
 
 #include "ClubDatabase.h"
+#include "Dates.h"
 #include "MemberTaxDetails.h"
 #include "Table.h"
 #include "TaxFixtures.h"
