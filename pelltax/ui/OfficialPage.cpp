@@ -58,3 +58,11 @@ QString OfficialPage::officeHeld() const
 {
     return m_boxes[1]->text();
 }
+
+OfficialDetails OfficialPage::details() const
+{
+    OfficialDetails details;
+    for (int i = 0; i < 6; ++i)
+        details.texts[i] = m_boxes[i]->text();
+    return details;
+}

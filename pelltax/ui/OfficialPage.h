@@ -2,6 +2,8 @@
 // The Official page: the club official who signs the members' forms, kept in
 // the settings file and written as each box is left.
 
+#include "MemberTaxDetails.h"
+
 #include <QWidget>
 
 class QLineEdit;
@@ -14,6 +16,8 @@ public:
     void acmLoadOfficial();
     QString officerName() const;
     QString officeHeld() const;
+    // The six boxes as they stand, for the forms printed now.
+    OfficialDetails details() const;
 
 private:
     QLineEdit* m_boxes[6] = {};

@@ -12,6 +12,7 @@
 #include "InterestPage.h"
 #include "MembersPage.h"
 #include "OfficialPage.h"
+#include "PrintFormsPage.h"
 #include "TaxEnvironment.h"
 #include "TaxNotebook.h"
 #include "TaxUtility.h"
@@ -30,8 +31,6 @@
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QShortcut>
-#include <QStandardItemModel>
-#include <QTableView>
 #include <QUrl>
 #include <QVBoxLayout>
 
@@ -89,8 +88,8 @@ TfrmTaxMain::TfrmTaxMain(TaxMainSession& session, QWidget* parent) : QMainWindow
     m_gainsPage = new GainsPage(m_session, hobb());
     m_notebook->addTab(m_gainsPage, QStringLiteral("Capital Gains"));
     m_notebook->addTab(m_officialPage, QStringLiteral("Official"));
-    m_notebook->addTab(makeLaterPage({QStringLiteral("Form date"), QStringLiteral("Members"), QStringLiteral("Pages")}),
-                       QStringLiteral("Print Forms"));
+    m_printFormsPage = new PrintFormsPage(m_session, *m_officialPage, taxFolders().program);
+    m_notebook->addTab(m_printFormsPage, QStringLiteral("Print Forms"));
     m_notebook->addTab(makeTextPage(QStringLiteral(
                            "Please use the Backup and Restore commands in the main Pellmark program.  When Backing "
                            "Up or Restoring data, please close the the Tax Utility first.  Always Backup your data "
@@ -194,24 +193,6 @@ QWidget* TfrmTaxMain::makeTaxYearPage()
     connect(m_restore, &QCheckBox::toggled, this, [this](bool on) { m_session.setRestoreOnStartup(on); });
     for (QDateEdit* box : {m_yearStart, m_yearEnd})
         connect(box, &QDateEdit::dateChanged, this, [this] { aceReportYearChange(); });
-    return page;
-}
-
-// A page whose work a later version brings: its controls are there to be
-// seen, but disabled.
-QWidget* TfrmTaxMain::makeLaterPage(const QStringList& controls)
-{
-    auto* page = new QWidget;
-    auto* layout = new QVBoxLayout(page);
-    for (const QString& caption : controls) {
-        auto* group = new QGroupBox(caption, page);
-        auto* groupLayout = new QVBoxLayout(group);
-        auto* grid = new QTableView(group);
-        grid->setModel(new QStandardItemModel(0, 3, grid));
-        groupLayout->addWidget(grid);
-        group->setEnabled(false);
-        layout->addWidget(group);
-    }
     return page;
 }
 

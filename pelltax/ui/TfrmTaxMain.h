@@ -2,7 +2,6 @@
 // The tax utility's main window, "Pellmark Tax Utility (UK)": the notebook of
 // eleven pages above the bottom bar. It shows the TaxMainSession's state and
 // forwards the treasurer's clicks to it; the rules live in the session.
-// Pages whose work later comes to this program show their controls disabled.
 
 #include "TaxMainSession.h"
 
@@ -21,6 +20,7 @@ class InterestPage;
 class MembersPage;
 class OfficialPage;
 class GainsPage;
+class PrintFormsPage;
 
 class TfrmTaxMain : public QMainWindow {
     Q_OBJECT
@@ -47,6 +47,7 @@ public:
     OfficialPage* officialPage() const { return m_officialPage; }
     QMenu* diagnosticMenu() const { return m_diagnostic; }
     GainsPage* gainsPage() const { return m_gainsPage; }
+    PrintFormsPage* printFormsPage() const { return m_printFormsPage; }
     int helpContext() const { return m_helpContext; }
 
     // The dialog "New Tax Year" and "Adjust Tax Period" show; tests replace it.
@@ -68,7 +69,6 @@ protected:
 private:
     QWidget* makeIntroductionPage();
     QWidget* makeTaxYearPage();
-    QWidget* makeLaterPage(const QStringList& controls);
     QWidget* makeTextPage(const QString& text);
     QWidget* makeBottomBar();
     void makeDiagnosticMenu();
@@ -94,6 +94,7 @@ private:
     OfficialPage* m_officialPage = nullptr;
     QMenu* m_diagnostic = nullptr;
     GainsPage* m_gainsPage = nullptr;
+    PrintFormsPage* m_printFormsPage = nullptr;
     bool m_diagnosticArmed = false;
     bool m_showingYear = false;
     int m_helpContext = 11100;

@@ -1,8 +1,7 @@
 // The tax utility's main window over its session: the eleven pages in
-// order, later pages' controls disabled, the page-leave guard refusing
-// before the page changes, the year buttons, the labels while the year
-// boxes change, "New Tax Year" through the window, Help and the diagnostic
-// menu's flags.
+// order, the page-leave guard refusing before the page changes, the year
+// buttons, the labels while the year boxes change, "New Tax Year" through
+// the window, Help and the diagnostic menu's flags.
 
 #include "ClubDatabase.h"
 #include "LocaleFormats.h"
@@ -19,7 +18,6 @@
 
 #include <QComboBox>
 #include <QDateEdit>
-#include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -105,12 +103,6 @@ void TestTaxMainWindow::elevenPagesInOrder()
                                     QStringLiteral("Interest"), QStringLiteral("Capital Gains"),
                                     QStringLiteral("Official"), QStringLiteral("Print Forms"), QStringLiteral("Backup"),
                                     QStringLiteral("About")}));
-    for (int page : {int(TfrmTaxMain::PrintForms)}) {
-        const QList<QGroupBox*> groups = notebook->widget(page)->findChildren<QGroupBox*>();
-        QVERIFY(!groups.isEmpty());
-        for (QGroupBox* group : groups)
-            QVERIFY2(!group->isEnabled(), qPrintable(notebook->tabText(page)));
-    }
     QCOMPARE(notebook->currentIndex(), int(TfrmTaxMain::Introduction));
     QCOMPARE(s.window->windowTitle(), QStringLiteral("Pellmark Tax Utility (UK) - "));
     QCOMPARE(s.window->taxPeriodLabel()->text(), QStringLiteral("Tax Period: 06.04.2008 to 05.04.2009"));
