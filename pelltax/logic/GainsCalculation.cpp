@@ -117,6 +117,9 @@ void computeShare(ClubDatabase& database, const GainsRun& run, int shareId, std:
 // The treasurer's choices, kept by purchase, put back on the new rows.
 void reapplyPrintFlagsAndShareTypes(ClubDatabase& database)
 {
+    // A year's rows ask the settings file up to three times each: one read
+    // of the file answers them all.
+    const IniReadSnapshot choices(iniFilePath());
     const IniFile ini = clubIniFile();
     Table gains(database, QStringLiteral("Gains"));
     gains.setOrder(QStringLiteral("IDX_DISPLAY_ORDER"));
