@@ -289,4 +289,22 @@ ReportTable tableOf(const std::vector<const PrintedList*>& lists)
     return table;
 }
 
+RowStyle listRowStyle(const FontStyle& font, double minHeightMm)
+{
+    RowStyle style;
+    style.font = font;
+    style.minHeightMm = minHeightMm;
+    return style;
+}
+
+HeadingStyle listHeadingStyle(const FontStyle& boldFont)
+{
+    HeadingStyle style;
+    style.font = boldFont;
+    style.lineMm = 4.5;
+    style.topPadMm = 1;
+    style.ruleGapMm = 0.5;
+    return style;
+}
+
 }  // namespace pell::report

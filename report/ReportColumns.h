@@ -82,6 +82,12 @@ struct HeadingStyle {
     double bottomPadMm = 1;
 };
 
+// The club's plain lists (the ledgers, the portfolio, tax liability, the tax
+// summaries) share one look: rows at least minHeightMm tall, and headings in
+// the bold font on 4.5 mm lines under a 1 mm pad, ruled off 0.5 mm below.
+RowStyle listRowStyle(const FontStyle& font, double minHeightMm);
+HeadingStyle listHeadingStyle(const FontStyle& boldFont);
+
 class ColumnSet {
 public:
     ColumnSet() = default;

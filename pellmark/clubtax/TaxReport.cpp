@@ -15,24 +15,7 @@ namespace {
 
 const FontStyle kBody{QStringLiteral("Arial"), 10};
 const FontStyle kBold{QStringLiteral("Arial"), 10, true};
-
-RowStyle rowStyle()
-{
-    RowStyle style;
-    style.font = kBody;
-    style.minHeightMm = 5;
-    return style;
-}
-
-HeadingStyle headingStyle()
-{
-    HeadingStyle style;
-    style.font = kBold;
-    style.lineMm = 4.5;
-    style.topPadMm = 1;
-    style.ruleGapMm = 0.5;
-    return style;
-}
+constexpr double kRowMm = 5;
 
 QStringList lines(const char* upper, const char* lower = nullptr)
 {
@@ -69,8 +52,8 @@ ReportDocument usrLayoutTaxReport(const TaxReportData& data, const QDate& printe
 
     Section members;
     members.rowCount = int(list->rows.size());
-    members.columnHeader = [list] { return list->columns.headings(headingStyle(), 2); };
-    members.detail = [list](int r) { return list->columns.row(list->rows[size_t(r)], rowStyle()); };
+    members.columnHeader = [list] { return list->columns.headings(listHeadingStyle(kBold), 2); };
+    members.detail = [list](int r) { return list->columns.row(list->rows[size_t(r)], listRowStyle(kBody, kRowMm)); };
     report.sections.push_back(members);
 
     ReportDocument document = layoutReport(report);

@@ -19,24 +19,6 @@ const FontStyle kSectionFont{QStringLiteral("Arial"), 11, true};
 constexpr double kRowHeight = 4.5;
 constexpr int kRowsPerBlock = 5;
 
-RowStyle rowStyle(const FontStyle& font = kBody)
-{
-    RowStyle style;
-    style.font = font;
-    style.minHeightMm = kRowHeight;
-    return style;
-}
-
-HeadingStyle headingStyle()
-{
-    HeadingStyle style;
-    style.font = kBold;
-    style.lineMm = 4.5;
-    style.topPadMm = 1;
-    style.ruleGapMm = 0.5;
-    return style;
-}
-
 struct ListHeadings {
     QString title;      // "Income", "Expenses"
     QString totalText;  // "Total Income For Period"
@@ -116,14 +98,14 @@ Section listSection(const std::shared_ptr<const LedgerList>& list)
     Section s;
     s.rowCount = int(list->printed.rows.size());
     s.header = [list] { return sectionTitle(list->printed.title, kSectionFont, 120); };
-    s.columnHeader = [list] { return list->printed.columns.headings(headingStyle(), 2); };
-    s.detail = [list](int r) { return list->printed.columns.row(list->printed.rows[size_t(r)], rowStyle()); };
+    s.columnHeader = [list] { return list->printed.columns.headings(listHeadingStyle(kBold), 2); };
+    s.detail = [list](int r) { return list->printed.columns.row(list->printed.rows[size_t(r)], listRowStyle(kBody, kRowHeight)); };
     // The column totals, then the side's total under them. The rule above the
     // totals is the five-row rule's (none when the last block is ruled).
     s.footer = [list] {
         const ColumnSet& columns = list->printed.columns;
-        Band band = columns.totals(list->printed.totals, rowStyle(kBold), false);
-        const Band side = columns.row(list->sideTotal, rowStyle(kBold));
+        Band band = columns.totals(list->printed.totals, listRowStyle(kBold, kRowHeight), false);
+        const Band side = columns.row(list->sideTotal, listRowStyle(kBold, kRowHeight));
         for (ReportItem item : side.items) {
             translateItem(item, 0, band.height + 1);
             band.items.push_back(item);

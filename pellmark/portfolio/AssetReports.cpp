@@ -20,24 +20,6 @@ const FontStyle kSectionFont{QStringLiteral("Arial"), 11, true};
 constexpr double kRowHeight = 4.5;
 constexpr int kRowsPerBlock = 5;
 
-RowStyle rowStyle(const FontStyle& font = kBody)
-{
-    RowStyle style;
-    style.font = font;
-    style.minHeightMm = kRowHeight;
-    return style;
-}
-
-HeadingStyle headingStyle()
-{
-    HeadingStyle style;
-    style.font = kBold;
-    style.lineMm = 4.5;
-    style.topPadMm = 1;
-    style.ruleGapMm = 0.5;
-    return style;
-}
-
 QStringList lines(const char* upper, const char* lower = nullptr)
 {
     return lower ? QStringList{QString::fromLatin1(upper), QString::fromLatin1(lower)}
@@ -68,8 +50,8 @@ Section listSection(const std::shared_ptr<const PrintedList>& list, int headingL
     s.rowCount = int(list->rows.size());
     if (!list->title.isEmpty())
         s.header = [list] { return sectionTitle(list->title, kSectionFont, list->columns.right()); };
-    s.columnHeader = [list, headingLines] { return list->columns.headings(headingStyle(), headingLines); };
-    s.detail = [list](int r) { return list->columns.row(list->rows[size_t(r)], rowStyle()); };
+    s.columnHeader = [list, headingLines] { return list->columns.headings(listHeadingStyle(kBold), headingLines); };
+    s.detail = [list](int r) { return list->columns.row(list->rows[size_t(r)], listRowStyle(kBody, kRowHeight)); };
     return s;
 }
 
@@ -126,8 +108,8 @@ Band statusBlock(const ShareRecord& share, double widthMm)
         }
         band.height += part.height;
     };
-    append(columns.headings(headingStyle()));
-    append(columns.row(values, rowStyle()));
+    append(columns.headings(listHeadingStyle(kBold)));
+    append(columns.row(values, listRowStyle(kBody, kRowHeight)));
     band.height += 3;
     return band;
 }
@@ -176,7 +158,7 @@ ReportDocument layoutSingle(const SingleAssetData& data, const QDate& printed)
     transactions.header = {};
     transactions.columnHeader = [list, width] {
         Band band = sectionTitle(list->title, kSectionFont, width);
-        const Band headings = list->columns.headings(headingStyle(), 2);
+        const Band headings = list->columns.headings(listHeadingStyle(kBold), 2);
         for (ReportItem item : headings.items) {
             translateItem(item, 0, band.height);
             band.items.push_back(item);
@@ -192,7 +174,7 @@ ReportDocument layoutSingle(const SingleAssetData& data, const QDate& printed)
     Section notesSection;
     notesSection.rowCount = 1;
     notesSection.header = [notes, width] { return sectionTitle(notes->title, kSectionFont, width); };
-    notesSection.detail = [notes](int) { return notes->columns.row(notes->rows[0], rowStyle()); };
+    notesSection.detail = [notes](int) { return notes->columns.row(notes->rows[0], listRowStyle(kBody, kRowHeight)); };
     report.sections.push_back(notesSection);
 
     ReportDocument document = layoutReport(report);
@@ -205,7 +187,7 @@ ReportDocument layoutSingle(const SingleAssetData& data, const QDate& printed)
 Section dealingSection(const std::shared_ptr<const PrintedList>& list)
 {
     Section s = listSection(list, 2);
-    s.footer = [list] { return list->columns.totals(list->totals, rowStyle(kBold), false); };
+    s.footer = [list] { return list->columns.totals(list->totals, listRowStyle(kBold, kRowHeight), false); };
     s.blocks = RowBlocks{kRowsPerBlock, list->columns.right(), 0.1};
     return s;
 }

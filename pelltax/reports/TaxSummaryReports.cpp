@@ -18,24 +18,6 @@ const FontStyle kSlipTitle{QStringLiteral("Arial"), 10, true};
 constexpr double kRowMm = 5;
 constexpr int kInterestFrom = 6;  // the first of the columns under "Interest"
 
-RowStyle rowStyle(const FontStyle& font = kBody)
-{
-    RowStyle style;
-    style.font = font;
-    style.minHeightMm = kRowMm;
-    return style;
-}
-
-HeadingStyle headingStyle()
-{
-    HeadingStyle style;
-    style.font = kBold;
-    style.lineMm = 4.5;
-    style.topPadMm = 1;
-    style.ruleGapMm = 0.5;
-    return style;
-}
-
 // The amounts of a line in column order, the investment rate's only where
 // the year has it.
 QStringList amountTexts(const MemberShareLine& line, bool investment)
@@ -71,7 +53,7 @@ std::vector<ColumnPlan> columnPlans(bool investment)
 // line, ruled off beneath it.
 Band headings(const ColumnSet& columns)
 {
-    Band band = columns.headings(headingStyle(), 2);
+    Band band = columns.headings(listHeadingStyle(kBold), 2);
     const double left = columns[kInterestFrom].x;
     const double right = columns.right();
     band.text({left, 1, right - left, 4.5}, QStringLiteral("Interest"), kBold, Qt::AlignCenter);
@@ -130,9 +112,9 @@ ReportDocument usrLayoutTaxSummary(const TaxSummaryData& data, const QDateTime& 
     section.rowCount = static_cast<int>(list->rows.size());
     if (data.kind == TaxSummaryKind::Summary) {
         section.columnHeader = [list] { return headings(list->columns); };
-        section.detail = [list](int r) { return list->columns.row(list->rows[size_t(r)], rowStyle()); };
+        section.detail = [list](int r) { return list->columns.row(list->rows[size_t(r)], listRowStyle(kBody, kRowMm)); };
         section.footer = [list, shared] {
-            return stacked({list->columns.totals(list->totals, rowStyle(kBold)), clubAndOfficial(*shared)});
+            return stacked({list->columns.totals(list->totals, listRowStyle(kBold, kRowMm)), clubAndOfficial(*shared)});
         };
     } else {
         // One block per member: its heading, the columns, the member's line
@@ -142,7 +124,7 @@ ReportDocument usrLayoutTaxSummary(const TaxSummaryData& data, const QDateTime& 
             heading.text({0, 1, 200, 6}, QStringLiteral("Tax Apportionment for the year ended 5th April ") + shared->year,
                          kSlipTitle);
             Band gap(6);
-            return stacked({heading, headings(list->columns), list->columns.row(list->rows[size_t(r)], rowStyle()),
+            return stacked({heading, headings(list->columns), list->columns.row(list->rows[size_t(r)], listRowStyle(kBody, kRowMm)),
                             clubAndOfficial(*shared), gap});
         };
     }
