@@ -1,6 +1,6 @@
 #include "SummaryReportData.h"
 
-#include "CapitalGainTotal.h"
+#include "GainsCalculation.h"
 #include "ClubDatabase.h"
 #include "TableOps.h"
 #include "Rounding.h"
@@ -9,7 +9,7 @@
 ClubTaxTotals usrReadClubTaxTotals(ClubDatabase& database, const TaxPeriod& year)
 {
     ClubTaxTotals club;
-    club.capitalGain = usrPrintableGainsTotal(database);
+    club.capitalGain = acmRefreshCGTotal(database);
     club.dividends = usrDividendTotals(usrReadYearDividends(database, year));
     club.interest = usrInterestTotals(usrReadYearInterest(database, year));
     return club;

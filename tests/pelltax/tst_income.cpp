@@ -5,9 +5,9 @@
 // share of the club's totals.
 
 #include "ApportionmentProfiles.h"
-#include "CapitalGainTotal.h"
 #include "ClubDatabase.h"
 #include "ErrorLog.h"
+#include "GainsCalculation.h"
 #include "Income.h"
 #include "IncomeEntries.h"
 #include "MemberShares.h"
@@ -308,9 +308,9 @@ void TestIncome::printViewAndGainsTotalFromTables()
     addGain(db, 1, 100.004, 0, true);
     addGain(db, 2, 0, 30.005, true);   // 30.00 after rounding to the even penny
     addGain(db, 3, 500, 0, false);     // not to be printed
-    QCOMPARE(usrPrintableGainsTotal(db), 70.0);
+    QCOMPARE(acmRefreshCGTotal(db), 70.0);
     ClubTaxTotals club;
-    club.capitalGain = usrPrintableGainsTotal(db);
+    club.capitalGain = acmRefreshCGTotal(db);
     const std::vector<MemberShareLine> lines = usrMemberShareLines(db, club);
     QCOMPARE(lines.size(), size_t(1));
     QCOMPARE(lines[0].memberId, 3);
