@@ -1,9 +1,9 @@
 #include "SummaryReportData.h"
 
-#include "GainsCalculation.h"
 #include "ClubDatabase.h"
-#include "TableOps.h"
+#include "GainsCalculation.h"
 #include "Rounding.h"
+#include "TableOps.h"
 #include "TaxUtility.h"
 
 ClubTaxTotals usrReadClubTaxTotals(ClubDatabase& database, const TaxPeriod& year)
