@@ -2,6 +2,7 @@
 // start-up rule, the page box, the zoom and its limits, Open with its
 // reload on cancel, a file that cannot be read, and printing.
 
+#include "PdfText.h"
 #include "PellError.h"
 #include "QrpPageView.h"
 #include "QrpPrinting.h"
@@ -13,11 +14,9 @@
 #include "ViewerSession.h"
 
 #include <QPrinter>
-#include <QProcess>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QSpinBox>
-#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -266,9 +265,7 @@ void TestRepViewWindow::brokenFileShowsWhyAndKeepsReport()
 
 void TestRepViewWindow::printsEveryPage()
 {
-    const QString pdftotext = QStandardPaths::findExecutable(QStringLiteral("pdftotext"));
-    if (pdftotext.isEmpty())
-        QSKIP("pdftotext (poppler-utils) is not installed");
+    SKIP_WITHOUT_PDFTOTEXT();
     const hobb::QrpDocument document = hobb::readQrp(sampleReport(3, 124, true));
     QPrinter printer(QPrinter::HighResolution);
     printer.setOutputFormat(QPrinter::PdfFormat);
@@ -277,10 +274,7 @@ void TestRepViewWindow::printsEveryPage()
     hobb::printQrp(document, printer, 2);
     QCOMPARE(printer.copyCount(), 2);
 
-    QProcess process;
-    process.start(pdftotext, {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
-    QVERIFY(process.waitForFinished());
-    const QStringList printedPages = QString::fromUtf8(process.readAllStandardOutput()).split(QLatin1Char('\f'), Qt::SkipEmptyParts);
+    const QStringList printedPages = pdfText(pdf).split(QLatin1Char('\f'), Qt::SkipEmptyParts);
     QCOMPARE(printedPages.size(), 3);
     for (int p = 0; p < 3; ++p) {
         QVERIFY(printedPages[p].contains(QStringLiteral("Unit Valuation Report")));

@@ -6,16 +6,14 @@
 #include "ClubDatabase.h"
 #include "IncomeEntries.h"
 #include "LocaleFormats.h"
-#include "PdfOutput.h"
 #include "RecordingMessenger.h"
+#include "ReportPdfText.h"
 #include "SummaryReportData.h"
 #include "Table.h"
 #include "TaxFixtures.h"
 #include "TaxSummaryReports.h"
 #include "TestEnvironment.h"
 
-#include <QProcess>
-#include <QTemporaryDir>
 #include <QTest>
 
 using namespace pell::report;
@@ -105,21 +103,11 @@ ReportDocument layout(ClubDatabase& db, TaxSummaryKind kind, const TaxPeriod& ye
 }
 
 // The PDF's text as pdftotext lays it out, each line's runs of spaces made
-// single.
+// single, blank lines left out.
 QStringList pdfLines(const ReportDocument& document)
 {
-    QTemporaryDir dir;
-    const QString path = dir.filePath(QStringLiteral("summary.pdf"));
-    if (!writeReportPdf(document, path))
-        return {};
-    QProcess process;
-    process.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), path, QStringLiteral("-")});
-    if (!process.waitForFinished(30000) || process.exitCode() != 0)
-        return {};
-    QStringList lines;
-    for (const QString& line : QString::fromUtf8(process.readAllStandardOutput()).split(u'\n'))
-        if (!line.simplified().isEmpty())
-            lines << line.simplified();
+    QStringList lines = squeezedLines(reportPdfText(document));
+    lines.removeAll(QString());
     return lines;
 }
 

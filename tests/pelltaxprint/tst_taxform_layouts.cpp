@@ -7,13 +7,12 @@
 #include "FormLayouts.h"
 #include "FormSamples.h"
 #include "PdfOutput.h"
+#include "PdfText.h"
 #include "TextMeasure.h"
 
-#include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QXmlStreamReader>
 
 #include <map>
 
@@ -33,24 +32,11 @@ using PdfPage = std::vector<PdfWord>;
 // The words of every page, as pdftotext -bbox finds them.
 std::vector<PdfPage> pdfWords(const QString& path)
 {
-    QProcess process;
-    process.start(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), path, QStringLiteral("-")});
-    if (!process.waitForFinished(60000) || process.exitCode() != 0)
-        return {};
     std::vector<PdfPage> pages;
-    QXmlStreamReader xml(process.readAllStandardOutput());
-    while (!xml.atEnd()) {
-        if (xml.readNext() != QXmlStreamReader::StartElement)
-            continue;
-        if (xml.name() == QLatin1String("page")) {
-            pages.emplace_back();
-        } else if (xml.name() == QLatin1String("word") && !pages.empty()) {
-            const auto a = xml.attributes();
-            const double left = a.value(QLatin1String("xMin")).toDouble() * kMmPerPt;
-            const double top = a.value(QLatin1String("yMin")).toDouble() * kMmPerPt;
-            const double right = a.value(QLatin1String("xMax")).toDouble() * kMmPerPt;
-            pages.back().push_back({xml.readElementText(), left, top, right});
-        }
+    for (const PdfBoxPage& page : pdfTextBoxes(path, {.mode = PdfTextMode::WordBoxes, .timeoutMs = 60000})) {
+        PdfPage& words = pages.emplace_back();
+        for (const PdfTextBox& word : page.words)
+            words.push_back({word.text, word.box.left() * kMmPerPt, word.box.top() * kMmPerPt, word.box.right() * kMmPerPt});
     }
     return pages;
 }

@@ -9,6 +9,7 @@
 #include "PellError.h"
 #include "PreviewTestSupport.h"
 #include "PdfOutput.h"
+#include "PdfText.h"
 #include "PrintOutput.h"
 #include "RtfWriter.h"
 
@@ -39,11 +40,6 @@ int pdfPages(const QString& path)
     const QRegularExpressionMatch m =
         QRegularExpression(QStringLiteral("Pages:\\s+(\\d+)")).match(poppler(QStringLiteral("pdfinfo"), {path}));
     return m.hasMatch() ? m.captured(1).toInt() : -1;
-}
-
-QString pdfText(const QString& path)
-{
-    return poppler(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), path, QStringLiteral("-")});
 }
 
 // A unit total as the unit valuation report prints it, one line wide.
@@ -123,8 +119,7 @@ private:
 
 void TestReportWriters::initTestCase()
 {
-    if (QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty())
-        QSKIP("pdftotext (poppler-utils) is not installed");
+    SKIP_WITHOUT_PDFTOTEXT();
     m_report = layoutReport(test::holdingsReport(m_rows));
     QCOMPARE(m_report.pageCount(), 2);
 }

@@ -9,14 +9,11 @@
 #include "Table.h"
 #include "TaxFixtures.h"
 #include "TestEnvironment.h"
-#include "PdfOutput.h"
+#include "ReportPdfText.h"
 #include "clubtax/TaxLiabilityAmounts.h"
 #include "clubtax/TaxReport.h"
 #include "portfolio/ShareStatus.h"
 
-#include <QProcess>
-#include <QStandardPaths>
-#include <QTemporaryDir>
 #include <QTest>
 
 namespace {
@@ -41,23 +38,6 @@ void setNames(ClubDatabase& db, int memberId, const QString& surname, const QStr
     members.setValue("MEM_L_NAME", surname);
     members.setValue("MEM_F_NAME", firstName);
     members.post();
-}
-
-// The report's PDF as pdftotext lays it out, each line's spaces squeezed.
-QStringList pdfLines(const pell::report::ReportDocument& document)
-{
-    QTemporaryDir dir;
-    const QString path = dir.filePath(QStringLiteral("tax.pdf"));
-    if (!pell::report::writeReportPdf(document, path))
-        return {};
-    QProcess process;
-    process.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), path, QStringLiteral("-")});
-    if (!process.waitForFinished(30000) || process.exitCode() != 0)
-        return {};
-    QStringList lines;
-    for (const QString& line : QString::fromUtf8(process.readAllStandardOutput()).split(u'\n'))
-        lines << line.simplified();
-    return lines;
 }
 
 void setGains(ClubDatabase& db, int memberId, double pounds)
@@ -207,8 +187,7 @@ void TestTaxLiability::reportName()
 
 void TestTaxLiability::reportReadBack()
 {
-    if (QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty())
-        QSKIP("pdftotext (poppler-utils) is not installed");
+    SKIP_WITHOUT_PDFTOTEXT();
     TestEnvironment env;
     ClubDatabase& db = env.database();
     addTaxMember(db, {1, QDate(2019, 3, 4), false, 1234.5, 300, 60.5});
@@ -217,8 +196,8 @@ void TestTaxLiability::reportReadBack()
     setNames(db, 1, QStringLiteral("Carter"), QStringLiteral("John"));
     setNames(db, 2, QStringLiteral("Adams"), QString());
     setNames(db, 3, QStringLiteral("Brown"), QStringLiteral("Mary"));
-    const QStringList lines = pdfLines(
-        usrLayoutTaxReport(usrReadTaxReport(db, QStringLiteral("Tax Period  06.04.2023 to 05.04.2024")), QDate(2024, 7, 1)));
+    const QStringList lines = squeezedLines(reportPdfText(
+        usrLayoutTaxReport(usrReadTaxReport(db, QStringLiteral("Tax Period  06.04.2023 to 05.04.2024")), QDate(2024, 7, 1))));
     QVERIFY(!lines.isEmpty());
     const QString all = lines.join(u'\n');
     for (const char* line : {"Member Tax Liability Page 1 of 1", "Tax Period 06.04.2023 to 05.04.2024",

@@ -3,8 +3,8 @@
 // results print in; the entry form printing its first n entry lines.
 
 #include "CompFixtures.h"
-#include "PdfOutput.h"
 #include "RecordingMessenger.h"
+#include "ReportPdfText.h"
 #include "Table.h"
 #include "TestEnvironment.h"
 #include "TextMeasure.h"
@@ -13,9 +13,7 @@
 #include "competition/CompetitionReports.h"
 #include "competition/CompetitionState.h"
 
-#include <QProcess>
 #include <QRegularExpression>
-#include <QStandardPaths>
 #include <QTest>
 
 using namespace comp_test;
@@ -23,36 +21,14 @@ using pell::report::ReportDocument;
 
 namespace {
 
-// The PDF's pages as pdftotext lays them out, each line with its runs of
-// blanks made single.
-QList<QStringList> pdfPages(const ReportDocument& document, const QString& path)
-{
-    pell::report::writeReportPdf(document, path);
-    QProcess process;
-    process.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), path, QStringLiteral("-")});
-    if (!process.waitForFinished(30000) || process.exitCode() != 0)
-        return {};
-    QList<QStringList> pages;
-    for (const QString& page : QString::fromUtf8(process.readAllStandardOutput()).split(QLatin1Char('\f'))) {
-        QStringList lines;
-        for (const QString& line : page.split(QLatin1Char('\n')))
-            lines << line.simplified();
-        pages << lines;
-    }
-    return pages;
-}
-
-QStringList pdfLines(const ReportDocument& document, const QString& path)
+// The PDF's lines as pdftotext lays them out, page after page, each line with
+// its runs of blanks made single.
+QStringList pdfLines(const ReportDocument& document)
 {
     QStringList lines;
-    for (const QStringList& page : pdfPages(document, path))
+    for (const QStringList& page : squeezedPages(reportPdfText(document)))
         lines << page;
     return lines;
-}
-
-bool havePdfToText()
-{
-    return !QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty();
 }
 
 struct Change {
@@ -133,14 +109,13 @@ void TestCompReports::bestEntries_data()
 
 void TestCompReports::bestEntries()
 {
-    if (!havePdfToText())
-        QSKIP("pdftotext (poppler-utils) is not installed");
+    SKIP_WITHOUT_PDFTOTEXT();
     QFETCH(QList<Change>, entries);
     QFETCH(QStringList, boxLines);
     QFETCH(QString, note);
     TestEnvironment env;
     const ReportDocument document = usrLayoutCompResults(resultsOf(entries), QDate(2027, 4, 2));
-    const QStringList lines = pdfLines(document, env.root() + QStringLiteral("results.pdf"));
+    const QStringList lines = pdfLines(document);
     const qsizetype box = lines.indexOf(QStringLiteral("Best Investors of the Month"));
     QVERIFY2(box >= 0, qPrintable(lines.join(QLatin1Char('\n'))));
     QCOMPARE(lines.mid(box + 1, 3), boxLines);
@@ -187,10 +162,9 @@ void TestCompReports::resultsInValueOrder()
 
     const ReportDocument document = usrLayoutCompResults(data, QDate(2027, 4, 2));
     QCOMPARE(document.pageCount(), 2);
-    if (!havePdfToText())
-        QSKIP("pdftotext (poppler-utils) is not installed");
+    SKIP_WITHOUT_PDFTOTEXT();
     QStringList pages;
-    for (const QStringList& page : pdfPages(document, env.root() + QStringLiteral("results.pdf")))
+    for (const QStringList& page : squeezedPages(reportPdfText(document)))
         pages << page.join(QLatin1Char('\n'));
     QVERIFY(pages.size() >= 2);
     QVERIFY(pages[0].contains(QLatin1String("Best Investor Competition Results - March")));
@@ -247,15 +221,14 @@ void TestCompReports::entryForm()
     const CompEntryFormOptions options{entryLines, fee, closingDate};
     if (fee.isEmpty() && closingDate.isEmpty())
         QCOMPARE(usrCompSelectionsLine(options), QStringLiteral("Enter your selections below.            "));
-    if (!havePdfToText())
-        QSKIP("pdftotext (poppler-utils) is not installed");
+    SKIP_WITHOUT_PDFTOTEXT();
     TestEnvironment env;
     CompEntryFormData data;
     data.clubName = QStringLiteral("Riverside Investors");
     for (int id = 1; id <= 30; ++id)
         data.shares.push_back({id, QStringLiteral("Share number %1").arg(id), 100.0 + id});
     const ReportDocument document = usrLayoutCompEntryForm(data, options, QDate(2027, 1, 2));
-    const QStringList lines = pdfLines(document, env.root() + QStringLiteral("form.pdf"));
+    const QStringList lines = pdfLines(document);
     const QString text = lines.join(QLatin1Char('\n'));
     QVERIFY(text.contains(QLatin1String("Best Investor Competition Entry Form")));
     QVERIFY(text.contains(QLatin1String("There will also be prizes for the selection which shows the bestresult each month.")));

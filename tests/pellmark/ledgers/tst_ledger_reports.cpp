@@ -5,14 +5,11 @@
 
 #include "ClubDatabase.h"
 #include "LedgerFixtures.h"
-#include "PdfOutput.h"
 #include "RecordingMessenger.h"
+#include "ReportPdfText.h"
 #include "TestEnvironment.h"
 #include "ledgers/LedgerReport.h"
 
-#include <QProcess>
-#include <QStandardPaths>
-#include <QTemporaryDir>
 #include <QTest>
 
 using namespace pell::report;
@@ -29,31 +26,6 @@ QStringList titlesOf(const LedgerReportList& list)
     for (const LedgerEntry& entry : list.entries)
         titles << entry.title;
     return titles;
-}
-
-QString pdfText(const ReportDocument& document, int& pages)
-{
-    QTemporaryDir dir;
-    const QString path = dir.filePath(QStringLiteral("ledger.pdf"));
-    if (!writeReportPdf(document, path))
-        return {};
-    QProcess process;
-    process.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), path, QStringLiteral("-")});
-    if (!process.waitForFinished(30000) || process.exitCode() != 0)
-        return {};
-    const QString text = QString::fromUtf8(process.readAllStandardOutput());
-    pages = int(text.count(u'\f'));
-    return text;
-}
-
-// pdftotext's lines with their runs of spaces made single, so that a line
-// can be compared whatever the columns' widths.
-QStringList squeezedLines(const QString& text)
-{
-    QStringList lines;
-    for (const QString& line : text.split(u'\n'))
-        lines << line.simplified();
-    return lines;
 }
 
 bool hasLine(const QStringList& lines, const QString& wanted)
@@ -203,8 +175,7 @@ void TestLedgerReports::pdfReadBack()
 {
     QFETCH(Ledger, ledger);
     QFETCH(QStringList, lines);
-    if (QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty())
-        QSKIP("pdftotext (poppler-utils) is not installed");
+    SKIP_WITHOUT_PDFTOTEXT();
     TestEnvironment env;
     ClubDatabase& db = env.database();
     if (ledger == Ledger::Dealing) {
@@ -218,8 +189,9 @@ void TestLedgerReports::pdfReadBack()
     }
     const ReportDocument document = usrLedgerReport(db, ledger, kFrom, kTo, kPrinted);
     QCOMPARE(document.pageCount(), 1);
-    int pages = 0;
-    const QStringList printed = squeezedLines(pdfText(document, pages));
+    const QString text = reportPdfText(document);
+    const int pages = pdfPageCount(text);
+    const QStringList printed = squeezedLines(text);
     QCOMPARE(pages, 1);
     for (const QString& line : lines)
         QVERIFY2(hasLine(printed, line), qPrintable(line + QStringLiteral("\n---\n") + printed.join(u'\n')));
@@ -227,14 +199,14 @@ void TestLedgerReports::pdfReadBack()
 
 void TestLedgerReports::emptyPeriodShowsTheBalances()
 {
-    if (QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty())
-        QSKIP("pdftotext (poppler-utils) is not installed");
+    SKIP_WITHOUT_PDFTOTEXT();
     TestEnvironment env;
     dealingYear(env.database());
     const ReportDocument document =
         usrLedgerReport(env.database(), Ledger::Dealing, QDate(2025, 1, 1), QDate(2025, 12, 31), kPrinted);
-    int pages = 0;
-    const QStringList printed = squeezedLines(pdfText(document, pages));
+    const QString text = reportPdfText(document);
+    const int pages = pdfPageCount(text);
+    const QStringList printed = squeezedLines(text);
     QCOMPARE(pages, 1);
     // Both lists, empty, with zero totals; every entry before the period is
     // brought forward (the entry of June 2024 too).
@@ -299,10 +271,9 @@ void TestLedgerReports::rulesCountAfreshOnEachPage()
         secondRules << secondPageRows;
     QCOMPARE(rowsAboveRules(document.pages[1], QStringLiteral("Subs ")), secondRules);
 
-    if (QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty())
-        QSKIP("pdftotext (poppler-utils) is not installed");
-    int pages = 0;
-    const QString text = pdfText(document, pages);
+    SKIP_WITHOUT_PDFTOTEXT();
+    const QString text = reportPdfText(document);
+    const int pages = pdfPageCount(text);
     QCOMPARE(pages, 2);
     // Title and column headings on both pages; the totals on the last.
     QCOMPARE(text.count(QStringLiteral("Dealing Account from 06.04.2023 to 05.04.2024")), 2);

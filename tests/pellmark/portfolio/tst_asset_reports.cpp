@@ -4,15 +4,12 @@
 
 #include "AssetFixtures.h"
 #include "ClubDatabase.h"
-#include "PdfOutput.h"
+#include "ReportPdfText.h"
 #include "SideData.h"
 #include "TestEnvironment.h"
 #include "portfolio/AssetReports.h"
 #include "portfolio/ShareStatus.h"
 
-#include <QProcess>
-#include <QStandardPaths>
-#include <QTemporaryDir>
 #include <QTest>
 
 using namespace pell::report;
@@ -40,30 +37,6 @@ void dealingClub(ClubDatabase& db)
     appRatioWrite(QString::number(crane[2]), 2, 1);
     for (int id : {3, 4})
         usrUpdateShareStatus(db, id);
-}
-
-QString pdfText(const ReportDocument& document, int& pages)
-{
-    QTemporaryDir dir;
-    const QString path = dir.filePath(QStringLiteral("report.pdf"));
-    if (!writeReportPdf(document, path))
-        return {};
-    QProcess process;
-    process.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), path, QStringLiteral("-")});
-    if (!process.waitForFinished(30000) || process.exitCode() != 0)
-        return {};
-    const QString text = QString::fromUtf8(process.readAllStandardOutput());
-    pages = int(text.count(u'\f'));
-    return text;
-}
-
-// pdftotext's lines with their runs of spaces made single.
-QStringList squeezedLines(const QString& text)
-{
-    QStringList lines;
-    for (const QString& line : text.split(u'\n'))
-        lines << line.simplified();
-    return lines;
 }
 
 enum class Kind { AllCurrent, AllAssets, SingleCrane, SingleDunlop, SingleEmpty, Dealings };
@@ -226,12 +199,11 @@ void TestAssetReports::pdfReadBack()
     QFETCH(Kind, kind);
     QFETCH(QStringList, lines);
     QFETCH(QStringList, absent);
-    if (QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty())
-        QSKIP("pdftotext (poppler-utils) is not installed");
+    SKIP_WITHOUT_PDFTOTEXT();
     TestEnvironment env;
     dealingClub(env.database());
-    int pages = 0;
-    const QString text = pdfText(reportOf(env.database(), kind), pages);
+    const QString text = reportPdfText(reportOf(env.database(), kind));
+    const int pages = pdfPageCount(text);
     QCOMPARE(pages, 1);
     const QStringList printed = squeezedLines(text);
     for (const QString& line : lines)
@@ -247,12 +219,10 @@ void TestAssetReports::noTransactionsAtAll()
     QVERIFY(!usrHasShareTransactions(env.database()));
     addHistory(env.database(), 1, QStringLiteral("2020-01-10 P 10 20"));
     QVERIFY(usrHasShareTransactions(env.database()));
-    if (QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty())
-        QSKIP("pdftotext (poppler-utils) is not installed");
+    SKIP_WITHOUT_PDFTOTEXT();
     // A period without dealings still prints its three empty lists.
-    int pages = 0;
     const QStringList printed =
-        squeezedLines(pdfText(usrLayoutClubDealings(usrReadClubDealings(env.database(), kFrom, kTo), kPrinted), pages));
+        squeezedLines(reportPdfText(usrLayoutClubDealings(usrReadClubDealings(env.database(), kFrom, kTo), kPrinted)));
     for (const char* line : {"Investments Sold", "0.00 0.00 0.00", "Investments Purchased", "0.00",
                              "Dividends Received", "0.00 0.00", "Sales in period : 0", "Purchases in period : 0",
                              "Dividends in period : 0"})

@@ -7,6 +7,7 @@
 #include "DialogCommands.h"
 #include "DialogModes.h"
 #include "Globals.h"
+#include "PdfText.h"
 #include "PellError.h"
 #include "PrintLines.h"
 #include "ProgramSettings.h"
@@ -27,7 +28,6 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPrinter>
-#include <QProcess>
 #include <QPushButton>
 #include <QStyle>
 #include <QStyleOptionFrame>
@@ -667,10 +667,7 @@ void TestDialogs::printLinesToPdf()
     QVERIFY(usrPrintLines(lines, printer));
     QVERIFY(messages.texts().isEmpty());
 
-    QProcess pdftotext;
-    pdftotext.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), printer.outputFileName(), QStringLiteral("-")});
-    QVERIFY(pdftotext.waitForFinished());
-    const QString text = QString::fromUtf8(pdftotext.readAllStandardOutput());
+    const QString text = pdfText(printer.outputFileName());
     const QStringList pages = text.split(QLatin1Char('\f'), Qt::SkipEmptyParts);
     QVERIFY2(pages.size() >= 2, "120 lines take more than one page");
     const QStringList first = pages.first().split(QLatin1Char('\n'));

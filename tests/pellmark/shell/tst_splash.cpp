@@ -2,16 +2,15 @@
 // clear of one another. The window's picture is printed to a PDF file and
 // read back with pdftotext, which gives each line of text with its box.
 
+#include "PdfText.h"
 #include "SplashWindow.h"
 
 #include <QDate>
 #include <QPageLayout>
 #include <QPainter>
 #include <QPdfWriter>
-#include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QXmlStreamReader>
 
 namespace {
 
@@ -33,26 +32,12 @@ QList<ShownLine> linesOnSplash(SplashWindow& splash, const QString& pdfPath)
         QPainter painter(&pdf);
         splash.render(&painter);
     }
-    QProcess pdftotext;
-    pdftotext.start(QStringLiteral("pdftotext"), {QStringLiteral("-bbox-layout"), pdfPath, QStringLiteral("-")});
-    if (!pdftotext.waitForFinished() || pdftotext.exitCode() != 0)
-        return {};
     // Boxes come in points; the page is the window at 96 dots per inch.
     const qreal pixelsPerPoint = 96.0 / 72;
     QList<ShownLine> lines;
-    QXmlStreamReader xml(pdftotext.readAllStandardOutput());
-    while (!xml.atEnd()) {
-        if (xml.readNext() != QXmlStreamReader::StartElement)
-            continue;
-        const auto number = [&xml](const char* name) { return xml.attributes().value(QLatin1String(name)).toDouble(); };
-        if (xml.name() == QLatin1String("line")) {
-            const QRectF box(QPointF(number("xMin"), number("yMin")), QPointF(number("xMax"), number("yMax")));
-            lines << ShownLine{QString(), QRectF(box.topLeft() * pixelsPerPoint, box.size() * pixelsPerPoint)};
-        } else if (xml.name() == QLatin1String("word") && !lines.isEmpty()) {
-            QString& text = lines.last().text;
-            text += (text.isEmpty() ? QString() : QStringLiteral(" ")) + xml.readElementText();
-        }
-    }
+    for (const PdfBoxPage& page : pdfTextBoxes(pdfPath, {.mode = PdfTextMode::LineBoxes}))
+        for (const PdfTextBox& line : page.lines)
+            lines << ShownLine{line.text, QRectF(line.box.topLeft() * pixelsPerPoint, line.box.size() * pixelsPerPoint)};
     return lines;
 }
 

@@ -7,8 +7,6 @@
 #include "Table.h"
 #include "ledgers/LedgerPostings.h"
 
-#include <QProcess>
-
 #include <algorithm>
 #include <cmath>
 
@@ -151,15 +149,6 @@ QStringList lineOf(const ReportPage& page, const QString& first)
     for (const TextItem* t : line)
         result << t->text;
     return result;
-}
-
-QString pdfText(const QString& path)
-{
-    QProcess process;
-    process.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), path, QStringLiteral("-")});
-    if (!process.waitForFinished(30000) || process.exitCode() != 0)
-        return {};
-    return QString::fromUtf8(process.readAllStandardOutput());
 }
 
 }  // namespace valuation_test

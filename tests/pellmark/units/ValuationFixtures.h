@@ -67,7 +67,4 @@ QString textRightOf(const pell::report::ReportPage& page, const QString& label);
 // right.
 QStringList lineOf(const pell::report::ReportPage& page, const QString& first);
 
-// A PDF's text as pdftotext lays it out; empty when it cannot be read.
-QString pdfText(const QString& path);
-
 }  // namespace valuation_test

@@ -10,6 +10,7 @@
 #include "Format.h"
 #include "HtmlWriter.h"
 #include "PdfOutput.h"
+#include "PdfText.h"
 #include "RtfWriter.h"
 #include "TestEnvironment.h"
 #include "Version.h"
@@ -17,8 +18,6 @@
 
 #include <QFile>
 #include <QFontMetricsF>
-#include <QProcess>
-#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -92,15 +91,6 @@ ReportDocument layOut(MemberReportKind kind, const std::vector<MemberRecord>& me
 int twoPages(MemberReportKind kind)
 {
     return kind == MemberReportKind::Details ? 40 : 60;
-}
-
-QString run(const QString& program, const QStringList& arguments)
-{
-    QProcess process;
-    process.start(program, arguments);
-    if (!process.waitForFinished(30000) || process.exitCode() != 0)
-        return {};
-    return QString::fromUtf8(process.readAllStandardOutput());
 }
 
 }  // namespace
@@ -365,10 +355,9 @@ void TestMemberReportLayout::writtenFiles()
     const QString path = dir.filePath(QStringLiteral("members.") + format);
     QString text;
     if (format == QLatin1String("pdf")) {
-        if (QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty())
-            QSKIP("pdftotext (poppler-utils) is not installed");
+        SKIP_WITHOUT_PDFTOTEXT();
         QVERIFY(writeReportPdf(doc, path));
-        text = run(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), path, QStringLiteral("-")});
+        text = pdfText(path);
         QCOMPARE(text.count(u'\f'), 2);  // one form feed ends each page
     } else {
         if (format == QLatin1String("htm"))

@@ -5,6 +5,7 @@
 #include "ClubDatabase.h"
 #include "LocaleFormats.h"
 #include "PdfOutput.h"
+#include "PdfText.h"
 #include "RecordingMessenger.h"
 #include "TestEnvironment.h"
 #include "UnitValuationData.h"
@@ -13,7 +14,6 @@
 #include "ValuationFixtures.h"
 #include "Version.h"
 
-#include <QStandardPaths>
 #include <QTest>
 
 using namespace valuation_test;
@@ -249,8 +249,7 @@ void TestUnitValuationReport::tableHoldsTheListsAsPrinted()
 
 void TestUnitValuationReport::pdfShowsEveryMember()
 {
-    if (QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty())
-        QSKIP("pdftotext (poppler-utils) is not installed");
+    SKIP_WITHOUT_PDFTOTEXT();
     TestEnvironment env;
     Club club = roundFiguresClub();
     for (int id = 3; id <= 80; ++id)

@@ -10,6 +10,7 @@
 #include "FigureEdit.h"
 #include "Folders.h"
 #include "LocaleFormats.h"
+#include "PdfText.h"
 #include "PreviewServices.h"
 #include "PreviewWindow.h"
 #include "ProgramReports.h"
@@ -33,7 +34,6 @@
 #include <QPrinter>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QStandardPaths>
 #include <QTableView>
 #include <QTest>
 #include <QTimer>
@@ -439,8 +439,7 @@ void TestValuationWizard::untouchedPriceCellKeepsItsPlaces()
 
 void TestValuationWizard::printAndPreview()
 {
-    if (QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty())
-        QSKIP("pdftotext (poppler-utils) is not installed");
+    SKIP_WITHOUT_PDFTOTEXT();
     TestEnvironment env;
     RecordingMessenger messages;
     buildClub(env.database(), roundFiguresClub());
