@@ -1,0 +1,16 @@
+# Import of an old club: the session that swaps the imported tables in, the
+# settings file conversion and the report, and the dialog over them.
+list(APPEND PELLMARK_LOGIC_SOURCES
+  ${CMAKE_CURRENT_LIST_DIR}/OldSettingsFile.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/OldSettingsFile.h
+  ${CMAKE_CURRENT_LIST_DIR}/OldClubImportReport.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/OldClubImportReport.h
+  ${CMAKE_CURRENT_LIST_DIR}/OldClubImportSession.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/OldClubImportSession.h
+)
+list(APPEND PELLMARK_UI_SOURCES
+  ${CMAKE_CURRENT_LIST_DIR}/TfrmImport.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/TfrmImport.h
+  ${CMAKE_CURRENT_LIST_DIR}/RegisterImport.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/RegisterImport.h
+)
