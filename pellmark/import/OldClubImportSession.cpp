@@ -97,7 +97,14 @@ void OldClubImportSession::chooseFolder(const QString& folder)
     m_imported = false;
     m_found.clear();
     m_rows.clear();
-    const std::vector<OldTableFile> found = m_findTables(folder);
+    std::vector<OldTableFile> found;
+    try {
+        found = m_findTables(folder);
+    } catch (const PellError& e) {
+        // Listed as a folder without tables: every table shows as missing.
+        usrWriteToLog(QStringLiteral("Old club import - ") + e.message());
+        usrShowWarning(QStringLiteral("Unable to look for the old tables in \"%1\".%2%3").arg(folder, pell::kLineBreak, e.message()));
+    }
     for (const QString& table : usrTableList()) {
         TableRow row;
         row.tableName = table;
@@ -202,6 +209,15 @@ bool OldClubImportSession::backUpCurrentClub(QString& backupPath)
     backup.setTaxUtilityProbe([] { return false; });  // asked above
     if (!backup.open())
         return false;  // the backup session has said why
+    // A club just started may not have opened every table yet; the backup
+    // wants all twelve, and a missing one is made empty as opening it would.
+    try {
+        for (const TableDef& table : clubSchema())
+            m_database.ensureTable(table);
+    } catch (const PellError& e) {
+        refuse(QStringLiteral("The current club's tables could not be opened: %1").arg(e.message()));
+        return false;
+    }
     backupPath = importBackupPath();
     QDir().mkpath(QFileInfo(backupPath).absolutePath());
     backup.setChosenFile(backupPath);

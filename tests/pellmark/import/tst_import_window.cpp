@@ -119,6 +119,7 @@ void TestImportWindow::finishedImportLeavesClose()
     QTest::mouseClick(dialog.findChild<QPushButton*>(QStringLiteral("btnBrowse")), Qt::LeftButton);
     QTest::mouseClick(dialog.findChild<QPushButton*>(QStringLiteral("btnImport")), Qt::LeftButton);
 
+    QVERIFY2(messenger.texts(QStringLiteral("warning")).isEmpty(), qPrintable(messenger.texts().join(QStringLiteral(" | "))));
     QCOMPARE(messenger.texts(QStringLiteral("text")).size(), 1);
     QCOMPARE(dialog.findChild<QLabel*>(QStringLiteral("lblProgress"))->text(), QStringLiteral("Finished"));
     QVERIFY(!dialog.findChild<QPushButton*>(QStringLiteral("btnImport"))->isEnabled());

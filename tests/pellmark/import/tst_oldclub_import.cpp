@@ -13,6 +13,7 @@
 #include "Folders.h"
 #include "IniFile.h"
 #include "OldClubImportSession.h"
+#include "ParadoxFixture.h"
 #include "PellError.h"
 #include "RecordingMessenger.h"
 #include "RestoreSwap.h"
@@ -110,11 +111,46 @@ QString oldFolder(TestEnvironment& env)
     return folder;
 }
 
+// One column of every record, as text, in the order given.
+QStringList columnTexts(ClubDatabase& database, QStringView table, const QString& sql)
+{
+    QStringList texts;
+    auto statement = database.connection(*findTableDef(table))->prepare(sql);
+    while (statement.step())
+        texts << statement.columnText(0);
+    return texts;
+}
+
+// The old club's settings file as the old program wrote it, in the Windows
+// code page: the member section and the reorganisation keys of the small
+// club's ids, a rebase value and a history line.
+void writeOldSettings(const QString& folder)
+{
+    QFile ini(folder + QStringLiteral("Pell32.ini"));
+    QVERIFY(ini.open(QIODevice::WriteOnly));
+    ini.write("[GENERAL]\r\nReports=C:\\Pell32\\Reports\\\r\n"
+              "[MEMBER_2]\r\nTaxOffice=Bishop's Stortford \xA3 office\r\nNINumber=AB123456C\r\n"
+              "[TAX_REBASE]\r\nSHR_3=123.5\r\n"
+              "[RATIO_MUL]\r\nSHRHIST_6=3\r\n[RATIO_DIV]\r\nSHRHIST_6=2\r\n"
+              "[ASSET_VALUES]\r\n2006-01-31-19:40:02=0/112.5000;1/260.00;3/372.25;\r\n");
+}
+
+OldClubImportSession realSession(ClubDatabase& database)
+{
+    OldClubImportSession session(database);
+    session.setTaxUtilityProbe([] { return false; });
+    return session;
+}
+
 }  // namespace
 
 class TestOldClubImport : public QObject {
     Q_OBJECT
 private Q_SLOTS:
+    void importsSmallClubWhole();
+    void smallClubRefused_data();
+    void smallClubRefused();
+    void reportNamesSkippedRecords();
     void importsScriptedClub();
     void refusedFolderLeavesClub_data();
     void refusedFolderLeavesClub();
@@ -123,6 +159,148 @@ private Q_SLOTS:
     void answeringNoChangesNothing();
     void reportListsWhatCameOver();
 };
+
+// The small old club in Paradox files comes over whole: every row with its
+// id, so the settings file's keys, converted from the Windows code page,
+// still belong to the right member, share and transaction.
+void TestOldClubImport::importsSmallClubWhole()
+{
+    TestEnvironment env;
+    writeCurrentClub(env);
+    const QString folder = oldFolder(env);
+    writeSmallOldClub(folder);
+    writeOldSettings(folder);
+
+    RecordingMessenger messenger;
+    messenger.answer({Answer::Yes});
+    OldClubImportSession session = realSession(env.database());
+    session.chooseFolder(folder);
+    QCOMPARE(session.refusal(), QString());
+    QCOMPARE(session.rows().at(2).fileName, QStringLiteral("SHARES.DB"));
+    QCOMPARE(session.rows().at(3).recordCount, 7);
+    QVERIFY(session.run());
+    QVERIFY(messenger.texts(QStringLiteral("warning")).isEmpty());
+
+    ClubDatabase& club = env.database();
+    QCOMPARE(columnTexts(club, u"Members", QStringLiteral("SELECT MEMBER_ID || ' ' || MEM_L_NAME FROM Members ORDER BY MEMBER_ID")),
+             QStringList({"1 Hughes", "2 Lefèvre", "5 Price"}));
+    QCOMPARE(columnTexts(club, u"Shares", QStringLiteral("SELECT SHR_ID || ' ' || SHR_NAME FROM Shares ORDER BY SHR_ID")),
+             QStringList({"1 Crédit Foncier £ Bond", "3 Marks & Spencer"}));
+    QCOMPARE(columnTexts(club, u"ShrHist", QStringLiteral("SELECT SHH_UNIQUE_ID || SHH_TRANS_TYPE FROM ShrHist ORDER BY SHH_UNIQUE_ID")),
+             QStringList({"1P", "2S", "3D", "4P", "6C", "7R", "8B"}));
+    const QStringList counts{QStringLiteral("Globals 1"),  QStringLiteral("HkpAcct 4"), QStringLiteral("HkpAdmin 2"),
+                             QStringLiteral("CompMem 2"),  QStringLiteral("CompShr 2"), QStringLiteral("Wizglo 0"),
+                             QStringLiteral("Wizmem 0"),   QStringLiteral("Wizshr 0"),  QStringLiteral("gains 0")};
+    for (const QString& expected : counts) {
+        const QString table = expected.section(QLatin1Char(' '), 0, 0);
+        const QStringList count = columnTexts(club, table, QStringLiteral("SELECT count(*) FROM %1").arg(table));
+        QCOMPARE(table + QLatin1Char(' ') + count.value(0), expected);
+    }
+
+    // The side data under the imported ids, read by the program's own accessors.
+    const auto member = appIniReadMember(QStringLiteral("MEMBER_2"));
+    QVERIFY(member);
+    QCOMPARE(member->taxOffice, QStringLiteral("Bishop's Stortford £ office"));
+    QCOMPARE(member->niNumber, QStringLiteral("AB123456C"));
+    QCOMPARE(appRebaseRead(3), 123.5);
+    const ShareRatio ratio = appRatioRead(QStringLiteral("6"));
+    QCOMPARE(ratio.multiplier, 3.0);
+    QCOMPARE(ratio.divisor, 2.0);
+    QCOMPARE(clubIniFile().readString(QStringLiteral("ASSET_VALUES"), QStringLiteral("2006-01-31-19:40:02")),
+             QStringLiteral("0/112.5000;1/260.00;3/372.25;"));
+    QVERIFY(!clubIniFile().sectionExists(QStringLiteral("MEMBER_1")));  // the replaced club's
+
+    // The field the old admin ledger had and ours has not is reported.
+    QVERIFY(session.reportLines().contains(QStringLiteral("  HkpAdmin: HKAD_CHEQUE_NO")));
+    QVERIFY(session.reportLines().contains(QStringLiteral("  Shares: SHR_MID_PRICE_ADJ")));
+}
+
+void TestOldClubImport::smallClubRefused_data()
+{
+    QTest::addColumn<QString>("damage");
+    QTest::addColumn<QString>("table");
+    QTest::newRow("missing table") << "remove" << "CompShr";
+    QTest::newRow("damaged header") << "header" << "HkpAcct";
+    QTest::newRow("cut short") << "truncate" << "ShrHist";
+    QTest::newRow("encrypted") << "encrypt" << "CompShr";
+}
+
+// Real files that do not make a whole club: the treasurer is told which
+// table, and the current club is byte for byte as it was.
+void TestOldClubImport::smallClubRefused()
+{
+    QFETCH(QString, damage);
+    QFETCH(QString, table);
+    TestEnvironment env;
+    writeCurrentClub(env);
+    const ClubState before = clubState(env.dataFolder());
+    const QString folder = oldFolder(env);
+    writeSmallOldClub(folder);
+    writeOldSettings(folder);
+    const QString file = folder + table + QStringLiteral(".DB");
+    if (damage == QLatin1String("remove")) {
+        QVERIFY(QFile::remove(file));
+    } else if (damage == QLatin1String("header")) {
+        // The header's first bytes hold the record size and the header size.
+        QFile old(file);
+        QVERIFY(old.open(QIODevice::ReadWrite));
+        old.write(QByteArray(8, '\xFF'));
+    } else if (damage == QLatin1String("truncate")) {
+        QVERIFY(QFile::resize(file, 100));
+    } else {
+        ParadoxTableSpec locked;
+        locked.fileName = table + QStringLiteral(".DB");
+        locked.fields = {{QStringLiteral("CS_UNIQUE_ID"), ParadoxType::Long, 0},
+                         {QStringLiteral("CS_SHR_NAME"), ParadoxType::Alpha, 40}};
+        locked.rows = {{1, QStringLiteral("Marks & Spencer")}};
+        locked.password = QStringLiteral("treasurer");
+        writeParadoxTable(folder, locked);
+    }
+
+    RecordingMessenger messenger;
+    messenger.setDefaultAnswer(Answer::Yes);  // refused before the question or after it, never imported
+    OldClubImportSession session = realSession(env.database());
+    session.chooseFolder(folder);
+    QVERIFY(!session.run());
+
+    const QStringList warnings = messenger.texts(QStringLiteral("warning"));
+    QCOMPARE(warnings.size(), 1);
+    QVERIFY2(warnings.first().startsWith(QStringLiteral("The old club was not imported.\r\n")), qPrintable(warnings.first()));
+    QVERIFY2(warnings.first().contains(QStringLiteral("\"%1\"").arg(table)), qPrintable(warnings.first()));
+    QVERIFY(messenger.texts(QStringLiteral("text")).isEmpty());
+    QVERIFY(clubState(env.dataFolder()) == before);
+}
+
+// A record the reader cannot take is skipped and named in the report with
+// its reason; the rest of the table comes over.
+void TestOldClubImport::reportNamesSkippedRecords()
+{
+    TestEnvironment env;
+    writeCurrentClub(env);
+    const QString folder = oldFolder(env);
+    writeSmallOldClub(folder);
+    ParadoxTableSpec members;
+    members.fileName = QStringLiteral("Members.DB");
+    members.fields = {{QStringLiteral("MEMBER_ID"), ParadoxType::Long, 0},
+                      {QStringLiteral("MEM_L_NAME"), ParadoxType::Alpha, 30}};
+    members.rows = {{1, QStringLiteral("Hughes")}, {1, QStringLiteral("Twice")}, {2, QStringLiteral("Lefèvre")}};
+    writeParadoxTable(folder, members);
+
+    RecordingMessenger messenger;
+    messenger.answer({Answer::Yes});
+    OldClubImportSession session = realSession(env.database());
+    session.chooseFolder(folder);
+    QVERIFY(session.run());
+
+    QCOMPARE(columnTexts(env.database(), u"Members", QStringLiteral("SELECT MEM_L_NAME FROM Members ORDER BY MEMBER_ID")),
+             QStringList({"Hughes", "Lefèvre"}));
+    const QStringList lines = session.reportLines();
+    QVERIFY(lines.contains(QStringLiteral("  Members         3         2        1")));
+    const int header = int(lines.indexOf(QStringLiteral("Records not imported:")));
+    QVERIFY(header > 0);
+    QVERIFY2(lines.value(header + 1).startsWith(QStringLiteral("  Members record 2: ")), qPrintable(lines.value(header + 1)));
+    QVERIFY(lines.value(header + 1).size() > QStringLiteral("  Members record 2: ").size());  // with its reason
+}
 
 // The whole path with scripted tables: backup, swap, settings file, report.
 void TestOldClubImport::importsScriptedClub()
