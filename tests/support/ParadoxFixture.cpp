@@ -8,7 +8,10 @@
 #include <QFileInfo>
 #include <QStringEncoder>
 
+// pxlib's header declares C functions without saying so.
+extern "C" {
 #include <paradox.h>
+}
 
 #include <cstring>
 #include <map>
