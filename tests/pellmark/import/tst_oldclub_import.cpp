@@ -45,10 +45,13 @@ ClubState clubState(const QString& dataFolder)
     ClubState state;
     state.tables = usrTableBytes(dataFolder);
     state.settings = TestEnvironment::readFile(dataFolder + QStringLiteral("Pell32.ini"));
-    // The log and the backup log gain lines; everything else must stay.
+    // The logs gain lines (the backup writes its log and the registry
+    // snapshot) and the settings file's lock file comes with any read of it;
+    // everything else must stay.
     state.entries = QDir(dataFolder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden);
-    state.entries.removeAll(QStringLiteral("Pell32.log"));
-    state.entries.removeAll(QStringLiteral("Pell32_Backup.log"));
+    for (const char* log : {"Pell32.log", "Pell32_Backup.log", "Pell32_Registry.log", "~Pell32_Registry.log"})
+        state.entries.removeAll(QLatin1String(log));
+    state.entries.removeAll(QStringLiteral("Pell32.ini.lock"));
     return state;
 }
 
@@ -225,8 +228,10 @@ void TestOldClubImport::smallClubRefused_data()
     QTest::newRow("encrypted") << "encrypt" << "CompShr";
 }
 
-// Real files that do not make a whole club: the treasurer is told which
-// table, and the current club is byte for byte as it was.
+// Real files that do not make a whole club (a table missing, a header
+// damaged, a file cut short, a table with a password): refused as soon as
+// the folder is listed, the table named, the current club byte for byte as
+// it was.
 void TestOldClubImport::smallClubRefused()
 {
     QFETCH(QString, damage);
@@ -258,7 +263,6 @@ void TestOldClubImport::smallClubRefused()
     }
 
     RecordingMessenger messenger;
-    messenger.setDefaultAnswer(Answer::Yes);  // refused before the question or after it, never imported
     OldClubImportSession session = realSession(env.database());
     session.chooseFolder(folder);
     QVERIFY(!session.run());
@@ -266,7 +270,8 @@ void TestOldClubImport::smallClubRefused()
     const QStringList warnings = messenger.texts(QStringLiteral("warning"));
     QCOMPARE(warnings.size(), 1);
     QVERIFY2(warnings.first().startsWith(QStringLiteral("The old club was not imported.\r\n")), qPrintable(warnings.first()));
-    QVERIFY2(warnings.first().contains(QStringLiteral("\"%1\"").arg(table)), qPrintable(warnings.first()));
+    QVERIFY2(warnings.first().contains(QStringLiteral("Table \"%1\"").arg(table)), qPrintable(warnings.first()));
+    QVERIFY(messenger.texts(QStringLiteral("confirm")).isEmpty());  // refused before the question
     QVERIFY(messenger.texts(QStringLiteral("text")).isEmpty());
     QVERIFY(clubState(env.dataFolder()) == before);
 }
@@ -295,7 +300,8 @@ void TestOldClubImport::reportNamesSkippedRecords()
     QCOMPARE(columnTexts(env.database(), u"Members", QStringLiteral("SELECT MEM_L_NAME FROM Members ORDER BY MEMBER_ID")),
              QStringList({"Hughes", "Lefèvre"}));
     const QStringList lines = session.reportLines();
-    QVERIFY(lines.contains(QStringLiteral("  Members         3         2        1")));
+    // The names are as wide as the longest, "HkpAdmin".
+    QVERIFY(lines.contains(QStringLiteral("  Members          3         2        1")));
     const int header = int(lines.indexOf(QStringLiteral("Records not imported:")));
     QVERIFY(header > 0);
     QVERIFY2(lines.value(header + 1).startsWith(QStringLiteral("  Members record 2: ")), qPrintable(lines.value(header + 1)));
@@ -457,7 +463,12 @@ void TestOldClubImport::failingStepLeavesClub()
     QVERIFY2(warnings.first().startsWith(QStringLiteral("The old club was not imported.\r\n") + message), qPrintable(warnings.first()));
     QVERIFY(warnings.first().endsWith(QStringLiteral("\r\nThe current club has not been changed.")));
     QVERIFY(messenger.texts(QStringLiteral("text")).isEmpty());
-    QVERIFY(clubState(env.dataFolder()) == before);
+    const ClubState after = clubState(env.dataFolder());
+    QCOMPARE(after.entries.join(QLatin1Char(' ')), before.entries.join(QLatin1Char(' ')));
+    QCOMPARE(after.tables.keys(), before.tables.keys());
+    for (const QString& name : before.tables.keys())
+        QVERIFY2(after.tables.value(name) == before.tables.value(name), qPrintable(name));
+    QCOMPARE(after.settings, before.settings);
     QCOMPARE(usrMembersLabel(env.database()), QStringLiteral("Current"));
     QVERIFY(QString::fromUtf8(TestEnvironment::readFile(usrErrorLogPath())).contains(QStringLiteral("Old club import failed - ") + message));
 }
