@@ -5,6 +5,7 @@
 #include "ErrorLog.h"
 #include "Folders.h"
 #include "Globals.h"
+#include "IniFile.h"
 #include "InstanceLock.h"
 #include "Messenger.h"
 #include "OldSettingsFile.h"
@@ -32,12 +33,29 @@ int clampToInt(qint64 value)
     return int(std::clamp<qint64>(value, 0, std::numeric_limits<int>::max()));
 }
 
-// The zip of the club as it was, kept beside the automatic backup a restore
-// makes, under a name of its own so that a restore the same day keeps it.
+// The zip of the club as it was, in the club's own reports folder (beside
+// its data, not the program's), under a name no other backup uses.
 QString importBackupPath()
 {
-    return usrAddSlash(folders().program) + QStringLiteral("Reports/")
+    return usrAddSlash(folders().reports)
            + QStringLiteral("PellData-%1-import.zip").arg(QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd")));
+}
+
+// The old settings file's paths are the old computer's ("C:\Pell32\..."):
+// the reports folder and the last backup file stay this installation's, as
+// they were before the import (absent when they were absent). Everything
+// else in the file is the club's and comes over.
+void keepInstallationPaths(const QString& stagedSettings)
+{
+    const QString general = QStringLiteral("GENERAL");
+    IniFile current(iniFilePath());
+    IniFile staged(stagedSettings);
+    for (const QString& key : {QStringLiteral("Reports"), QStringLiteral("ZipFile")}) {
+        if (current.valueExists(general, key))
+            staged.writeString(general, key, current.readString(general, key));
+        else
+            staged.deleteKey(general, key);
+    }
 }
 
 // A failure that ends the import before the swap: the current club stands.
@@ -289,6 +307,7 @@ OldClubImportSummary OldClubImportSession::importIntoCurrentClub(const QString& 
     if (!oldSettings.isEmpty()) {
         try {
             usrConvertOldSettingsFile(oldSettings, stagedSettings);
+            keepInstallationPaths(stagedSettings);
         } catch (const PellError& e) {
             throw PellError(QStringLiteral("The settings file could not be brought over: %1").arg(e.message()));
         }

@@ -54,10 +54,12 @@ TfrmImport::TfrmImport(ClubDatabase& database, QWidget* parent) : QDialog(parent
     m_tables->setHorizontalHeaderLabels(
         {QStringLiteral("Table"), QStringLiteral("File"), QStringLiteral("Records"), QStringLiteral("Status")});
     m_tables->verticalHeader()->hide();
+    // Compact rows, so the twelve tables show without scrolling.
+    m_tables->verticalHeader()->setDefaultSectionSize(m_tables->fontMetrics().height() + 6);
     m_tables->setSelectionBehavior(QAbstractItemView::SelectRows);
     m_tables->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_tables->horizontalHeader()->setStretchLastSection(true);
-    m_tables->setMinimumHeight(300);
+    m_tables->setMinimumHeight(12 * (m_tables->fontMetrics().height() + 6) + 32);
     layout->addWidget(m_tables, 1);
 
     m_problems = new QLabel(this);

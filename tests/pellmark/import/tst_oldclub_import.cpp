@@ -62,7 +62,7 @@ void writeCurrentClub(TestEnvironment& env)
     usrWriteLabelledClub(env.database(), QStringLiteral("Current"));
     QFile ini(env.dataFolder() + QStringLiteral("Pell32.ini"));
     QVERIFY(ini.open(QIODevice::WriteOnly));
-    ini.write("[MEMBER_1]\r\nTaxOffice=Current office\r\n");
+    ini.write("[GENERAL]\r\nReports=/home/treasurer/Reports/\r\n[MEMBER_1]\r\nTaxOffice=Current office\r\n");
     ini.close();
     env.database().closeConnections();
 }
@@ -131,7 +131,7 @@ void writeOldSettings(const QString& folder)
 {
     QFile ini(folder + QStringLiteral("Pell32.ini"));
     QVERIFY(ini.open(QIODevice::WriteOnly));
-    ini.write("[GENERAL]\r\nReports=C:\\Pell32\\Reports\\\r\n"
+    ini.write("[GENERAL]\r\nReports=C:\\Pell32\\Reports\\\r\nZipFile=A:\\PellData.zip\r\nBrokerageToAdmin=0\r\n"
               "[MEMBER_2]\r\nTaxOffice=Bishop's Stortford \xA3 office\r\nNINumber=AB123456C\r\n"
               "[TAX_REBASE]\r\nSHR_3=123.5\r\n"
               "[RATIO_MUL]\r\nSHRHIST_6=3\r\n[RATIO_DIV]\r\nSHRHIST_6=2\r\n"
@@ -212,6 +212,11 @@ void TestOldClubImport::importsSmallClubWhole()
     QCOMPARE(clubIniFile().readString(QStringLiteral("ASSET_VALUES"), QStringLiteral("2006-01-31-19:40:02")),
              QStringLiteral("0/112.5000;1/260.00;3/372.25;"));
     QVERIFY(!clubIniFile().sectionExists(QStringLiteral("MEMBER_1")));  // the replaced club's
+    // The club's own settings come over; the old computer's paths do not.
+    QCOMPARE(clubIniFile().readString(QStringLiteral("GENERAL"), QStringLiteral("BrokerageToAdmin")), QStringLiteral("0"));
+    QCOMPARE(clubIniFile().readString(QStringLiteral("GENERAL"), QStringLiteral("Reports")),
+             QStringLiteral("/home/treasurer/Reports/"));
+    QVERIFY(!clubIniFile().valueExists(QStringLiteral("GENERAL"), QStringLiteral("ZipFile")));
 
     // The field the old admin ledger had and ours has not is reported.
     QVERIFY(session.reportLines().contains(QStringLiteral("  HkpAdmin: HKAD_CHEQUE_NO")));
@@ -344,7 +349,7 @@ void TestOldClubImport::importsScriptedClub()
 
     // The club as it was is in the backup; the report is beside the log,
     // named in the report and in the log, and shown in the text window.
-    const QString zip = usrAddSlash(folders().program) + QStringLiteral("Reports/PellData-%1-import.zip")
+    const QString zip = usrAddSlash(folders().reports) + QStringLiteral("PellData-%1-import.zip")
                                                              .arg(QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd")));
     QVERIFY(usrZipMemberNames(zip).contains(QStringLiteral("Members.db")));
     QCOMPARE(QFileInfo(session.reportPath()).absolutePath() + QLatin1Char('/'), env.dataFolder());
@@ -498,8 +503,8 @@ void TestOldClubImport::answeringNoChangesNothing()
                              .arg(folder)});
     QVERIFY(!imported);
     QVERIFY(clubState(env.dataFolder()) == before);
-    QVERIFY(!QFileInfo::exists(usrAddSlash(folders().program) + QStringLiteral("Reports/PellData-%1-import.zip")
-                                                                  .arg(QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd")))));
+    QVERIFY(!QFileInfo::exists(usrAddSlash(folders().reports) + QStringLiteral("PellData-%1-import.zip")
+                                                                   .arg(QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd")))));
 }
 
 // The report lists every table's figures, each skipped record with its
