@@ -12,15 +12,15 @@
 
 namespace {
 
-// The table figures line up in the text window's fixed-pitch font.
-QString tableRow(const QString& table, const QString& read, const QString& imported, const QString& skipped,
-                 int nameWidth)
+// One table's figures as words, which read the same in any font (the text
+// window's is proportional, so columns of figures would not line up).
+QString tableLine(const OldTableReport& table)
 {
-    return QStringLiteral("  %1 %2 %3 %4")
-        .arg(table, -nameWidth)
-        .arg(read, 9)
-        .arg(imported, 9)
-        .arg(skipped, 8);
+    return QStringLiteral("  %1: %2 read, %3 imported, %4 skipped")
+        .arg(table.tableName)
+        .arg(table.read)
+        .arg(table.imported)
+        .arg(table.skipped.size());
 }
 
 }  // namespace
@@ -35,14 +35,9 @@ QStringList usrOldClubImportReportLines(const OldClubImportSummary& summary)
           << QStringLiteral("The club as it was before is backed up in \"%1\".").arg(summary.backupPath)
           << QStringLiteral("This report is saved as \"%1\".").arg(summary.reportPath) << QString();
 
-    int nameWidth = 5;
+    lines << QStringLiteral("Records per table:");
     for (const OldTableReport& table : summary.tables)
-        nameWidth = std::max(nameWidth, int(table.tableName.size()));
-    lines << tableRow(QStringLiteral("Table"), QStringLiteral("Read"), QStringLiteral("Imported"),
-                      QStringLiteral("Skipped"), nameWidth);
-    for (const OldTableReport& table : summary.tables)
-        lines << tableRow(table.tableName, QString::number(table.read), QString::number(table.imported),
-                          QString::number(table.skipped.size()), nameWidth);
+        lines << tableLine(table);
 
     if (!summary.madeEmpty.isEmpty())
         lines << QString()

@@ -151,7 +151,7 @@ void TfrmImport::showTables()
         m_tables->setItem(i, StatusColumn, cell(state));
     }
     m_tables->resizeColumnsToContents();
-    m_tables->horizontalHeader()->setStretchLastSection(true);
+    m_tables->horizontalHeader()->setSectionResizeMode(StatusColumn, QHeaderView::Stretch);
     m_problems->setText(m_session.refusal());
 }
 

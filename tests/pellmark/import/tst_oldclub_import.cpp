@@ -305,8 +305,7 @@ void TestOldClubImport::reportNamesSkippedRecords()
     QCOMPARE(columnTexts(env.database(), u"Members", QStringLiteral("SELECT MEM_L_NAME FROM Members ORDER BY MEMBER_ID")),
              QStringList({"Hughes", "Lefèvre"}));
     const QStringList lines = session.reportLines();
-    // The names are as wide as the longest, "HkpAdmin".
-    QVERIFY(lines.contains(QStringLiteral("  Members          3         2        1")));
+    QVERIFY(lines.contains(QStringLiteral("  Members: 3 read, 2 imported, 1 skipped")));
     const int header = int(lines.indexOf(QStringLiteral("Records not imported:")));
     QVERIFY(header > 0);
     QVERIFY2(lines.value(header + 1).startsWith(QStringLiteral("  Members record 2: ")), qPrintable(lines.value(header + 1)));
@@ -534,9 +533,9 @@ void TestOldClubImport::reportListsWhatCameOver()
 
     const QStringList lines = usrOldClubImportReportLines(summary);
     const QStringList expected{
-        QStringLiteral("  Table        Read  Imported  Skipped"),
-        QStringLiteral("  Members         3         3        0"),
-        QStringLiteral("  ShrHist        12        10        2"),
+        QStringLiteral("Records per table:"),
+        QStringLiteral("  Members: 3 read, 3 imported, 0 skipped"),
+        QStringLiteral("  ShrHist: 12 read, 10 imported, 2 skipped"),
         QString(),
         QStringLiteral("Not in the old folder, made empty (filled afresh by the valuation and the gains calculation): "
                        "Wizglo, gains"),
