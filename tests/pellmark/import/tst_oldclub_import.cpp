@@ -159,7 +159,8 @@ private Q_SLOTS:
     void refusedFolderLeavesClub();
     void failingStepLeavesClub_data();
     void failingStepLeavesClub();
-    void answeringNoChangesNothing();
+    void declinedChangesNothing_data();
+    void declinedChangesNothing();
     void reportListsWhatCameOver();
 };
 
@@ -477,17 +478,35 @@ void TestOldClubImport::failingStepLeavesClub()
     QVERIFY(QString::fromUtf8(TestEnvironment::readFile(usrErrorLogPath())).contains(QStringLiteral("Old club import failed - ") + message));
 }
 
-void TestOldClubImport::answeringNoChangesNothing()
+void TestOldClubImport::declinedChangesNothing_data()
 {
+    QTest::addColumn<bool>("taxUtilityRunning");
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("answered No") << false << "confirm"
+                                 << "Replace the current club's data with the old club in \"%1\" ?\r\n"
+                                    "The current data is backed up first.";
+    QTest::newRow("tax utility running") << true << "warning" << "Please close Tax Utility before importing old club data.";
+}
+
+// Answering No, or the tax utility holding the tables, leaves everything as
+// it was: nothing read, no backup made.
+void TestOldClubImport::declinedChangesNothing()
+{
+    QFETCH(bool, taxUtilityRunning);
+    QFETCH(QString, kind);
+    QFETCH(QString, message);
     TestEnvironment env;
     writeCurrentClub(env);
     const ClubState before = clubState(env.dataFolder());
     const QString folder = oldFolder(env);
 
     RecordingMessenger messenger;
-    messenger.answer({Answer::No});
+    if (!taxUtilityRunning)
+        messenger.answer({Answer::No});
     OldClubImportSession session(env.database());
     useScriptedSteps(session);
+    session.setTaxUtilityProbe([taxUtilityRunning] { return taxUtilityRunning; });
     bool imported = false;
     session.setTableImporter([&](const OldTableFile& old, const QString& target, const auto& progress) {
         imported = true;
@@ -496,10 +515,8 @@ void TestOldClubImport::answeringNoChangesNothing()
     session.chooseFolder(folder);
     QVERIFY(!session.run());
 
-    QCOMPARE(messenger.texts(QStringLiteral("confirm")),
-             QStringList{QStringLiteral("Replace the current club's data with the old club in \"%1\" ?\r\n"
-                                        "The current data is backed up first.")
-                             .arg(folder)});
+    QCOMPARE(messenger.texts(), QStringList{message.contains(QLatin1String("%1")) ? message.arg(folder) : message});
+    QCOMPARE(messenger.entries().first().kind, kind);
     QVERIFY(!imported);
     QVERIFY(clubState(env.dataFolder()) == before);
     QVERIFY(!QFileInfo::exists(usrAddSlash(folders().reports) + QStringLiteral("PellData-%1-import.zip")
