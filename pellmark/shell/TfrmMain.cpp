@@ -109,6 +109,8 @@ QString TfrmMain::noChildWindowGuard(Command command)
     case Command::BackupData:
     case Command::RestoreData:
         return QStringLiteral("Please close all forms before Backup/Restore operation.");
+    case Command::ImportOldClub:
+        return QStringLiteral("Please close all forms before importing old club data.");
     case Command::CompetitionNew:
         return QStringLiteral("Please close all windows before starting a new competition.");
     case Command::DebugClearData:
@@ -205,6 +207,7 @@ void TfrmMain::buildActions()
     make(Command::AggregateSubscriptions, QStringLiteral("&Aggregate Subscriptions"));
     make(Command::BackupData, QStringLiteral("&Backup Data"));
     make(Command::RestoreData, QStringLiteral("&Restore Data"));
+    make(Command::ImportOldClub, QStringLiteral("&Import Old Club Data..."));
     make(Command::WindowClose, QStringLiteral("&Close"));
     make(Command::WindowCloseAll, QStringLiteral("Close &All"));
     make(Command::HelpTopics, QStringLiteral("&Topics"), QStringLiteral("Help"));
@@ -312,6 +315,7 @@ void TfrmMain::buildMenus()
     utilities->addSeparator();
     utilities->addAction(action(Command::BackupData));
     utilities->addAction(action(Command::RestoreData));
+    utilities->addAction(action(Command::ImportOldClub));
 
     QMenu* window = bar->addMenu(QStringLiteral("&Window"));
     window->addAction(action(Command::WindowClose));

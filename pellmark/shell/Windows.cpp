@@ -5,6 +5,7 @@
 #include "TfrmMain.h"
 #include "clubtax/RegisterClubTax.h"
 #include "competition/RegisterCompetition.h"
+#include "import/RegisterImport.h"
 #include "ledgers/RegisterLedgers.h"
 #include "portfolio/RegisterAssets.h"
 #include "units/RegisterMembers.h"
@@ -32,4 +33,5 @@ void usrRegisterWindows(TfrmMain& mainWindow)
     usrRegisterExport(mainWindow);
     usrRegisterUpgrades(mainWindow);
     usrRegisterDebugWindow(mainWindow);
+    usrRegisterImport(mainWindow);
 }

@@ -106,7 +106,7 @@ void TestMainWindow::frameAndMenus()
              QStringList({"&Asset Details", "&Unit Valuation Report", "&Club Dealings Report", "&Revalue Assets"}));
     QCOMPARE(menuTexts(topMenu(w, QStringLiteral("&Utilities"))),
              QStringList({"&Club Brokerage", "&Mid-Price Adjustment", "&Aggregate Subscriptions", "&Backup Data",
-                          "&Restore Data"}));
+                          "&Restore Data", "&Import Old Club Data..."}));
     QCOMPARE(w.action(Command::Exit)->toolTip(), QStringLiteral("Exit Program"));
     QCOMPARE(w.action(Command::RevalueAssets)->toolTip(), QStringLiteral("Revalue Assets"));
     QVERIFY(!w.isDebugMenuShown());
@@ -201,12 +201,12 @@ void TestMainWindow::guardsRefuseWhileWindowOpen()
     TfrmMain w;
     int ran = 0;
     for (Command c : {Command::RevalueAssets, Command::BackupData, Command::RestoreData, Command::CompetitionNew,
-                      Command::DebugClearData})
+                      Command::DebugClearData, Command::ImportOldClub})
         w.setHandler(c, [&ran] { ++ran; });
     w.registerChildWindow(WindowTag::Members, [] { return new ProbeWindow(WindowTag::Members); });
     w.usrShowForm(ActionCode::ShowMembers);
     for (Command c : {Command::RevalueAssets, Command::BackupData, Command::RestoreData, Command::CompetitionNew,
-                      Command::DebugClearData})
+                      Command::DebugClearData, Command::ImportOldClub})
         w.action(c)->trigger();
     QCOMPARE(ran, 0);
     QCOMPARE(messages.texts(QStringLiteral("information")),
@@ -214,7 +214,8 @@ void TestMainWindow::guardsRefuseWhileWindowOpen()
                           "Please close all forms before Backup/Restore operation.",
                           "Please close all forms before Backup/Restore operation.",
                           "Please close all windows before starting a new competition.",
-                          "Please close all windows before clearing files."}));
+                          "Please close all windows before clearing files.",
+                          "Please close all forms before importing old club data."}));
     w.action(Command::WindowClose)->trigger();
     w.action(Command::RevalueAssets)->trigger();
     QCOMPARE(ran, 1);
