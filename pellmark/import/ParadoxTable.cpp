@@ -172,8 +172,8 @@ bool ParadoxField::isReadable() const
     }
 }
 
-// pxlib's own handler prints to the terminal and may end the program; this
-// one only keeps the message for the failure the call then returns.
+// pxlib's own handler prints to the terminal; this one only keeps the
+// message for the failure the call then returns.
 void paradoxTableError(px_doc*, int, const char* message, void* data)
 {
     static_cast<ParadoxTable*>(data)->m_lastPxError = QString::fromLocal8Bit(message).trimmed();

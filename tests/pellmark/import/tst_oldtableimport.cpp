@@ -95,6 +95,7 @@ private Q_SLOTS:
     void skipsRecordsWithDamagedMemos();
     void refusesDamagedAndEncryptedFiles_data();
     void refusesDamagedAndEncryptedFiles();
+    void refusesATargetItCannotWrite();
     void readsTheTablesCodePage_data();
     void readsTheTablesCodePage();
     void readerGivesTypedValues();
@@ -271,10 +272,13 @@ void TestOldTableImport::skipsRecordsItCannotTake()
     const QString folder = freshFolder(QStringLiteral("skips"));
     writeParadoxTable(folder, membersWithMiddle(id, joined));
 
-    const OldTableReport report = usrImportOldTable(foundTable(folder, "Members"), folder + "Members.db");
+    QList<QPair<qint64, qint64>> progress;
+    const OldTableReport report = usrImportOldTable(foundTable(folder, "Members"), folder + "Members.db",
+                                                    [&](qint64 done, qint64 total) { progress.append({done, total}); });
     QCOMPARE(report.read, 3LL);
     QCOMPARE(report.imported, 2LL);
     QCOMPARE(report.skipped, (SkippedList{{2, reason}}));
+    QCOMPARE(progress, (QList<QPair<qint64, qint64>>{{0, 3}, {3, 3}}));
     QCOMPARE(storedValue(folder + "Members.db", "Members", "MEM_L_NAME", 3).toString(), QStringLiteral("Price"));
 }
 
@@ -373,6 +377,19 @@ void TestOldTableImport::refusesDamagedAndEncryptedFiles()
     } catch (const PellError& e) {
         QVERIFY2(e.message().startsWith(QStringLiteral("Table \"%1\": ").arg(table)), qPrintable(e.message()));
         QVERIFY2(e.message().contains(expected), qPrintable(e.message()));
+    }
+}
+
+void TestOldTableImport::refusesATargetItCannotWrite()
+{
+    const QString target = m_env->root() + "no such folder/Members.db";
+    try {
+        usrImportOldTable(foundTable(m_oldFolder, "Members"), target);
+        QFAIL("the table was imported");
+    } catch (const PellError& e) {
+        // The file is built under a temporary name beside the target.
+        QVERIFY2(e.message().startsWith(QStringLiteral("Table \"Members\": Cannot open \"%1").arg(target)),
+                 qPrintable(e.message()));
     }
 }
 
