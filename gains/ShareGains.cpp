@@ -48,7 +48,7 @@ public:
 
     ShareGainsResult run()
     {
-        m_writeUp.heading();
+        m_writeUp.heading(m_history.size());
         for (size_t i = 0; i < m_history.size(); ++i) {
             const ShareTransaction& t = m_history[i];
             m_result.shareName = t.shareName;
