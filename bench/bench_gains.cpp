@@ -93,6 +93,23 @@ void BM_GainsEngine(benchmark::State& state)
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }
 
+// Only walking the histories once, as the engine's first look at each
+// share does: the floor that memory, not the rules, sets. The million-trade
+// histories do not fit the processor's caches, the 10,000-trade ones do.
+void BM_WalkHistories(benchmark::State& state)
+{
+    const Histories& all = histories(int(state.range(0)), int(state.range(1)));
+    for (auto _ : state) {
+        qint64 sum = 0;
+        for (const auto& history : all) {
+            for (const ShareTransaction& t : history)
+                sum += t.uniqueId + t.number + t.date.toJulianDay();
+        }
+        benchmark::DoNotOptimize(sum);
+    }
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+
 // The same rows in a club's ShrHist, read share by share as the
 // calculation reads them.
 struct StoredClub {
@@ -155,6 +172,7 @@ void BM_ReadShareRows(benchmark::State& state)
 
 BENCHMARK(BM_GainsEngine)->Args({10000, 50, 0})->Args({10000, 50, 1})->Args({1000000, 1000, 0})
     ->Args({1000000, 1000, 1})->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_WalkHistories)->Args({10000, 50})->Args({1000000, 1000})->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ReadShareRows)->Args({10000, 50})->Args({1000000, 1000})->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
