@@ -3,7 +3,8 @@
 // calculation does, write-ups off and on; and, beside them, reading the
 // same rows from ShrHist the way the calculation reads them. The goals: the
 // engine within 3 times the read, and linear (the million-trade history at
-// most 110 times the 10,000-trade one).
+// most 110 times the 10,000-trade one). Walking the histories in memory,
+// and nothing more, shows what the caches alone add to the larger one.
 //
 //   cmake -DPELL_BUILD_BENCH=ON ... && ninja -C build bench_gains
 //   build/bench/bench_gains --benchmark_min_time=1
