@@ -24,8 +24,8 @@ constexpr int kPence = 2;
 constexpr int kFactorDecimals = 3;
 
 // Room for the longest ordinary line (a pool line in the last column is 97
-// characters), so a line is allocated once.
-constexpr qsizetype kLineRoom = 100;
+// characters) in the line being built, which is kept from line to line.
+constexpr qsizetype kLineRoom = 128;
 
 }  // namespace
 
@@ -44,21 +44,29 @@ QString usrWriteUpMonth(int month)
 GainsWriteUp::GainsWriteUp(std::vector<WriteUpLine>* lines)
     : m_lines(lines), m_dates(lines ? pell::dateSeparator() : QChar(u'/'))
 {
+    if (m_lines)
+        m_line.reserve(kLineRoom);
 }
 
-QString GainsWriteUp::newLine()
+// Lines are built in one buffer and each stored at its own length: a share
+// can have thousands of lines, and most are far shorter than the longest.
+QString& GainsWriteUp::newLine()
 {
-    QString line;
-    line.reserve(kLineRoom);
-    return line;
+    m_line.truncate(0);
+    return m_line;
 }
 
-QString GainsWriteUp::datedLine(const QDate& date, QStringView text)
+QString& GainsWriteUp::datedLine(const QDate& date, QStringView text)
 {
-    QString line = newLine();
+    QString& line = newLine();
     m_dates.append(line, date);
     line += text;
     return line;
+}
+
+void GainsWriteUp::addBuilt(bool bold, bool red)
+{
+    add(QString(m_line.constData(), m_line.size()), bold, red);
 }
 
 void GainsWriteUp::add(QString text, bool bold, bool red)
@@ -70,9 +78,9 @@ void GainsWriteUp::heading(size_t transactions)
 {
     if (!m_lines)
         return;
-    // Most transactions take a blank line, their own line and a pool line or
-    // two; a sale takes three more for each block matched.
-    m_lines->reserve(m_lines->size() + 4 * transactions + 16);
+    // A transaction takes a blank line, its own line and a pool line or two;
+    // a sale three more for each block matched: about six on average.
+    m_lines->reserve(m_lines->size() + 6 * transactions + 16);
     add(QString());  // the title, once the share's name is known
     add(kColumnsIndent + QStringLiteral(" Number     1982      104       Post     Post"), true);
     add(kColumnsIndent + QStringLiteral("   of     Holding   Holding     1998     2008"), true);
@@ -110,7 +118,7 @@ void GainsWriteUp::indexation(const QDate& from, const QDate& to, const IndexFac
     const int fromMonth = from.isValid() ? from.month() : 3;
     const int fromYear = from.isValid() ? from.year() : 1982;
     // "  Add indexation from %s %d to %s %d"
-    QString span = newLine();
+    QString& span = newLine();
     span += u"  Add indexation from ";
     span += usrWriteUpMonth(fromMonth);
     span += u' ';
@@ -119,9 +127,9 @@ void GainsWriteUp::indexation(const QDate& from, const QDate& to, const IndexFac
     span += usrWriteUpMonth(to.month());
     span += u' ';
     usrAppendWhole(span, to.year());
-    add(std::move(span));
+    addBuilt();
     // "    (%f - %f) / %f = %.3f"
-    QString sum = newLine();
+    QString& sum = newLine();
     sum += u"    (";
     usrAppendFixed(sum, f.toIndex, kPence);
     sum += u" - ";
@@ -130,7 +138,7 @@ void GainsWriteUp::indexation(const QDate& from, const QDate& to, const IndexFac
     usrAppendFixed(sum, f.fromIndex, kPence);
     sum += u" = ";
     usrAppendFixed(sum, f.factor, kFactorDecimals);
-    add(std::move(sum));
+    addBuilt();
 }
 
 void GainsWriteUp::indexedPoolLine(GainsEra era, double cost, double factor, qint64 number, double newCost)
@@ -138,7 +146,7 @@ void GainsWriteUp::indexedPoolLine(GainsEra era, double cost, double factor, qin
     if (!m_lines)
         return;
     // "    %f x %.3f = %f", padded to the pool columns, then the pool's figures.
-    QString line = newLine();
+    QString& line = newLine();
     line += u"    ";
     usrAppendFixed(line, cost, kPence);
     line += u" x ";
@@ -149,7 +157,7 @@ void GainsWriteUp::indexedPoolLine(GainsEra era, double cost, double factor, qin
         line += QStringView(kColumnsIndent).first(kColumnsStart - line.size());
     usrAppendWhole(line, number, kNumberWidth);
     usrAppendFixed(line, newCost, kPence, poolCostWidth(era));
-    add(std::move(line));
+    addBuilt();
 }
 
 void GainsWriteUp::boldLine(const QString& text)
@@ -164,15 +172,15 @@ void GainsWriteUp::split(const ShareTransaction& t)
         return;
     add(QString());
     if (t.number < 0) {
-        QString line = datedLine(t.date, u"  Consolidation  ");
+        QString& line = datedLine(t.date, u"  Consolidation  ");
         usrAppendWhole(line, -t.number);
         line += u" share reduction";
-        add(std::move(line));
+        addBuilt();
     } else {
-        QString line = datedLine(t.date, u"  Split  ");
+        QString& line = datedLine(t.date, u"  Split  ");
         usrAppendWhole(line, t.number);
         line += u" new shares";
-        add(std::move(line));
+        addBuilt();
     }
 }
 
@@ -181,11 +189,11 @@ void GainsWriteUp::purchase(const ShareTransaction& t)
     if (!m_lines)
         return;
     add(QString());
-    QString line = datedLine(t.date, u"  Purchase  ");
+    QString& line = datedLine(t.date, u"  Purchase  ");
     usrAppendWhole(line, t.number);
     line += u" shares  \u00a3";
     usrAppendFixed(line, t.amount, kPence);
-    add(std::move(line));
+    addBuilt();
 }
 
 void GainsWriteUp::rightsIssue(const ShareTransaction& t)
@@ -193,11 +201,11 @@ void GainsWriteUp::rightsIssue(const ShareTransaction& t)
     if (!m_lines)
         return;
     add(QString());
-    QString line = datedLine(t.date, u"  Rights Issue  ");
+    QString& line = datedLine(t.date, u"  Rights Issue  ");
     usrAppendWhole(line, t.number);
     line += u" shares  \u00a3";
     usrAppendFixed(line, t.amount, kPence);
-    add(std::move(line));
+    addBuilt();
 }
 
 void GainsWriteUp::bonusIssue(const ShareTransaction& t)
@@ -205,10 +213,10 @@ void GainsWriteUp::bonusIssue(const ShareTransaction& t)
     if (!m_lines)
         return;
     add(QString());
-    QString line = datedLine(t.date, u"  Bonus Issue  ");
+    QString& line = datedLine(t.date, u"  Bonus Issue  ");
     usrAppendWhole(line, t.number);
     line += u" shares";
-    add(std::move(line));
+    addBuilt();
 }
 
 void GainsWriteUp::sale(const ShareTransaction& t)
@@ -216,11 +224,11 @@ void GainsWriteUp::sale(const ShareTransaction& t)
     if (!m_lines)
         return;
     add(QString());
-    QString line = datedLine(t.date, u"  Sale of ");
+    QString& line = datedLine(t.date, u"  Sale of ");
     usrAppendWhole(line, t.number);
     line += u" shares for \u00a3";
     usrAppendFixed(line, t.amount, kPence);
-    add(std::move(line));
+    addBuilt();
 }
 
 void GainsWriteUp::match(qint64 number, const QDate& bought, bool bedAndBreakfast, double proceeds, double cost,
@@ -230,7 +238,7 @@ void GainsWriteUp::match(qint64 number, const QDate& bought, bool bedAndBreakfas
         return;
     add(QString());
     // "  Gain re. %d shares, purchase date %s:"
-    QString heading = newLine();
+    QString& heading = newLine();
     heading += u"  Gain re. ";
     usrAppendWhole(heading, number);
     heading += u" shares, purchase date ";
@@ -238,27 +246,27 @@ void GainsWriteUp::match(qint64 number, const QDate& bought, bool bedAndBreakfas
     heading += u':';
     if (bedAndBreakfast)
         heading += u" (B&B rule applied)";
-    add(std::move(heading), true);
+    addBuilt(true);
     // "    %f - %f = %f"
-    QString sum = newLine();
+    QString& sum = newLine();
     sum += u"    ";
     usrAppendFixed(sum, proceeds, kPence);
     sum += u" - ";
     usrAppendFixed(sum, cost, kPence);
     sum += u" = ";
     usrAppendFixed(sum, gain, kPence);
-    add(std::move(sum), true);
+    addBuilt(true);
 }
 
 void GainsWriteUp::poolLine(GainsEra era, const GainsPool& pool, bool red)
 {
     if (!m_lines)
         return;
-    QString line = newLine();
+    QString& line = newLine();
     line += kColumnsIndent;
     usrAppendWhole(line, pool.number, kNumberWidth);
     usrAppendFixed(line, pool.cost, kPence, poolCostWidth(era));
-    add(std::move(line), false, red);
+    addBuilt(false, red);
 }
 
 void GainsWriteUp::poolLines(const GainsLedger& ledger, bool red)

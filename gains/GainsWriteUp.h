@@ -37,12 +37,14 @@ public:
     void poolLines(const GainsLedger& ledger, bool red);
 
 private:
-    static QString newLine();
-    QString datedLine(const QDate& date, QStringView text);
+    QString& newLine();
+    QString& datedLine(const QDate& date, QStringView text);
+    void addBuilt(bool bold = false, bool red = false);  // the line newLine began
     void add(QString text, bool bold = false, bool red = false);
 
     std::vector<WriteUpLine>* m_lines;
     ShortDateWriter m_dates;
+    QString m_line;  // the line being built
 };
 
 // The month abbreviations the write-up has always used ("Jly" for July).
