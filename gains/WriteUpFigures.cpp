@@ -65,13 +65,11 @@ void usrAppendFixed(QString& line, double value, int decimals, int width)
         *at++ = '-';
     at = std::to_chars(at, text + sizeof text, units / scale).ptr;
     if (decimals > 0) {
-        *at++ = '.';
-        // The fraction with its leading zeros: scale + fraction has one
-        // digit more than the decimals, a 1, which is overwritten.
-        char* first = at - 1;
-        const char kept = *first;
-        at = std::to_chars(first, text + sizeof text, scale + units % scale).ptr;
-        *first = kept;
+        // The fraction with its leading zeros: scale + fraction is written
+        // where the point goes, its leading 1 then replaced by the point.
+        char* point = at;
+        at = std::to_chars(point, text + sizeof text, scale + units % scale).ptr;
+        *point = '.';
     }
     appendJustified(line, text, std::size_t(at - text), width);
 }
