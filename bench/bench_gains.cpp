@@ -3,7 +3,8 @@
 // calculation does, write-ups off and on; and, beside them, reading the
 // same rows from ShrHist the way the calculation reads them. The goals: the
 // engine within 3 times the read, and linear (the million-trade history at
-// most 110 times the 10,000-trade one).
+// most 110 times the 10,000-trade one). Walking the histories in memory,
+// and nothing more, shows what the caches alone add to the larger one.
 //
 //   cmake -DPELL_BUILD_BENCH=ON ... && ninja -C build bench_gains
 //   build/bench/bench_gains --benchmark_min_time=1
@@ -93,6 +94,23 @@ void BM_GainsEngine(benchmark::State& state)
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }
 
+// Only walking the histories once, as the engine's first look at each
+// share does: the floor that memory, not the rules, sets. The million-trade
+// histories do not fit the processor's caches, the 10,000-trade ones do.
+void BM_WalkHistories(benchmark::State& state)
+{
+    const Histories& all = histories(int(state.range(0)), int(state.range(1)));
+    for (auto _ : state) {
+        qint64 sum = 0;
+        for (const auto& history : all) {
+            for (const ShareTransaction& t : history)
+                sum += t.uniqueId + t.number + t.date.toJulianDay();
+        }
+        benchmark::DoNotOptimize(sum);
+    }
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+
 // The same rows in a club's ShrHist, read share by share as the
 // calculation reads them.
 struct StoredClub {
@@ -155,6 +173,7 @@ void BM_ReadShareRows(benchmark::State& state)
 
 BENCHMARK(BM_GainsEngine)->Args({10000, 50, 0})->Args({10000, 50, 1})->Args({1000000, 1000, 0})
     ->Args({1000000, 1000, 1})->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_WalkHistories)->Args({10000, 50})->Args({1000000, 1000})->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ReadShareRows)->Args({10000, 50})->Args({1000000, 1000})->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)

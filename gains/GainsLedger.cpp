@@ -37,6 +37,7 @@ GainsLedger::GainsLedger(const std::vector<ShareTransaction>& history)
         if (history[i].type == 'P') {
             m_ordinalOfHistory[i] = int(m_purchases.size());
             m_purchases.push_back(int(i));
+            m_purchaseDays.push_back(history[i].date.toJulianDay());
         }
     }
     m_entries.resize(m_purchases.size());
@@ -99,27 +100,21 @@ void GainsLedger::replayPurchase(int historyIndex)
     retireIfEmpty(ordinal);
 }
 
-void GainsLedger::forEachPurchaseBetween(const QDate& from, const QDate& to, const std::function<bool(int)>& fn)
+// The ordinal of the first purchase dated on or after the day. The replay
+// asks for the days of its sales, in date order, so the answer is found by
+// stepping on from the last one rather than searching every time; an
+// earlier day (never asked by the replay) is searched for.
+int GainsLedger::firstPurchaseFrom(const QDate& day)
 {
-    auto it = std::lower_bound(m_purchases.begin(), m_purchases.end(), from,
-                               [this](int index, const QDate& d) { return m_history[size_t(index)].date < d; });
-    for (; it != m_purchases.end() && m_history[size_t(*it)].date <= to; ++it) {
-        if (!fn(*it))
-            return;
+    const qint64 julianDay = day.toJulianDay();
+    if (julianDay < m_cursorDay) {
+        m_cursor = int(std::lower_bound(m_purchaseDays.begin(), m_purchaseDays.end(), julianDay) - m_purchaseDays.begin());
+    } else {
+        while (size_t(m_cursor) < m_purchaseDays.size() && m_purchaseDays[size_t(m_cursor)] < julianDay)
+            ++m_cursor;
     }
-}
-
-void GainsLedger::forEachLivePurchaseBefore(const QDate& day, const std::function<bool(int)>& fn)
-{
-    const auto firstOnDay = std::lower_bound(m_purchases.begin(), m_purchases.end(), day, [this](int index, const QDate& d) {
-        return m_history[size_t(index)].date < d;
-    });
-    int k = liveAtOrBefore(int(firstOnDay - m_purchases.begin()) - 1);
-    while (k >= 0) {
-        if (!fn(k))
-            return;
-        k = liveAtOrBefore(k - 1);
-    }
+    m_cursorDay = julianDay;
+    return m_cursor;
 }
 
 TakenShares GainsLedger::takeAtOwnCost(int historyIndex, qint64 wanted)
@@ -208,16 +203,16 @@ std::optional<QString> GainsLedger::reorganise(qint64 newShares, double pricePer
     // 30-day rule is bought after the reorganisation, on the new terms.
     // Every purchase up to the last one replayed is current; only those
     // with shares left are visited.
-    std::vector<int> held;
+    m_held.clear();
     qint64 before = 0;
     for (int k = liveAtOrBefore(m_lastReplayed); k >= 0; k = liveAtOrBefore(k - 1)) {
         const Entry& e = m_entries[size_t(k)];
         if (e.state == EntryState::Current && e.remaining > 0) {
-            held.push_back(k);
+            m_held.push_back(HeldShare{k, 0, 0});
             before += e.remaining;
         }
     }
-    std::reverse(held.begin(), held.end());
+    std::reverse(m_held.begin(), m_held.end());
     if (before == 0)
         throw PellError(QStringLiteral("no shares are held to reorganise"));
     const qint64 after = before + newShares;
@@ -227,31 +222,37 @@ std::optional<QString> GainsLedger::reorganise(qint64 newShares, double pricePer
     // Each entry's exact share of the new total, cut to whole shares; the
     // shares left over go one at a time to the largest fractions, a tie to
     // the later purchase, so the total always comes out exact.
-    std::vector<Share> shares;
     qint64 cutTotal = 0;
     qint64 roundedTotal = 0;  // to the nearest, halves to even: what the log reports
-    for (int k : held) {
-        const Share s = exactShare(m_entries[size_t(k)].remaining, after, before);
-        shares.push_back(s);
+    for (HeldShare& held : m_held) {
+        const Share s = exactShare(m_entries[size_t(held.ordinal)].remaining, after, before);
+        held.whole = s.whole;
+        held.remainder = s.remainder;
         cutTotal += s.whole;
         const __int128 twice = __int128(s.remainder) * 2;
         roundedTotal += s.whole + ((twice > before || (twice == before && (s.whole & 1))) ? 1 : 0);
     }
-    std::vector<size_t> order(held.size());
-    for (size_t i = 0; i < order.size(); ++i)
-        order[i] = i;
-    std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) {
-        if (shares[a].remainder != shares[b].remainder)
-            return shares[a].remainder > shares[b].remainder;
-        return a > b;
-    });
-    for (qint64 i = 0; i < after - cutTotal; ++i)
-        shares[order[size_t(i)]].whole += 1;
+    // Fewer shares are left over than there are entries, each fraction being
+    // below one; only which entries come first matters, not their order.
+    const size_t leftOver = size_t(after - cutTotal);
+    if (leftOver > 0) {
+        m_roundUpOrder.resize(m_held.size());
+        for (size_t i = 0; i < m_roundUpOrder.size(); ++i)
+            m_roundUpOrder[i] = i;
+        std::nth_element(m_roundUpOrder.begin(), m_roundUpOrder.begin() + qsizetype(leftOver) - 1,
+                         m_roundUpOrder.end(), [this](size_t a, size_t b) {
+                             if (m_held[a].remainder != m_held[b].remainder)
+                                 return m_held[a].remainder > m_held[b].remainder;
+                             return a > b;
+                         });
+        for (size_t i = 0; i < leftOver; ++i)
+            m_held[m_roundUpOrder[i]].whole += 1;
+    }
 
-    for (size_t i = 0; i < held.size(); ++i) {
-        Entry& e = m_entries[size_t(held[i])];
-        const qint64 change = shares[i].whole - e.remaining;
-        e.remaining = shares[i].whole;
+    for (const HeldShare& held : m_held) {
+        Entry& e = m_entries[size_t(held.ordinal)];
+        const qint64 change = held.whole - e.remaining;
+        e.remaining = held.whole;
         e.costPence += usrStoredPence(double(change) * pricePerShare);
         GainsPool& p = pool(e.era);
         p.number += change;
@@ -259,7 +260,7 @@ std::optional<QString> GainsLedger::reorganise(qint64 newShares, double pricePer
         p.unindexedCost += double(change) * pricePerShare;
         if (p.number == 0)
             p = GainsPool{};
-        retireIfEmpty(held[i]);
+        retireIfEmpty(held.ordinal);
     }
     if (roundedTotal == after)
         return std::nullopt;

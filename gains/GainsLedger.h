@@ -11,7 +11,6 @@
 
 #include "ShareGains.h"
 
-#include <functional>
 #include <optional>
 #include <vector>
 
@@ -47,11 +46,14 @@ public:
     void replayPurchase(int historyIndex);
 
     // Visits the purchases dated from..to in replay order (their history
-    // indexes) while fn returns true.
-    void forEachPurchaseBetween(const QDate& from, const QDate& to, const std::function<bool(int)>& fn);
+    // indexes) while fn returns true. `from` is the day of the sale being
+    // replayed: see firstPurchaseFrom.
+    template <typename Visit>
+    void forEachPurchaseBetween(const QDate& from, const QDate& to, Visit fn);
     // Visits the purchases dated before the day that still have shares
     // unmatched, latest first (their entry ordinals), while fn returns true.
-    void forEachLivePurchaseBefore(const QDate& day, const std::function<bool(int)>& fn);
+    template <typename Visit>
+    void forEachLivePurchaseBefore(const QDate& day, Visit fn);
     int purchaseOf(int ordinal) const { return m_purchases[size_t(ordinal)]; }
 
     // Takes up to `wanted` shares of the purchase at its own remaining cost
@@ -82,6 +84,7 @@ private:
     };
 
     int ordinalOf(int historyIndex) const;
+    int firstPurchaseFrom(const QDate& day);
     Entry& open(int ordinal);
     void retireIfEmpty(int ordinal);
     int liveAtOrBefore(int ordinal);
@@ -90,13 +93,45 @@ private:
 
     const std::vector<ShareTransaction>& m_history;
     std::vector<int> m_purchases;        // history indexes of the purchases, in replay order
+    std::vector<qint64> m_purchaseDays;  // their dates as Julian days, side by side for the searches
     std::vector<int> m_ordinalOfHistory; // -1 for rows that are not purchases
     std::vector<Entry> m_entries;        // by purchase ordinal
     std::vector<int> m_liveLink;         // skips entries with nothing left (union-find)
     GainsPool m_pools[4];
     bool m_anyCurrent = false;
     int m_lastReplayed = -1;  // ordinal of the latest purchase whose row has been replayed
+    // The first purchase on or after the day last asked for: sales come in
+    // date order, so it only moves forward.
+    qint64 m_cursorDay = 0;
+    int m_cursor = 0;
+    // Working lists of a reorganisation, kept to save allocating them each time.
+    struct HeldShare {
+        int ordinal;
+        qint64 whole;      // the entry's new number, cut down to whole shares
+        qint64 remainder;  // what was cut, in units of 1/before of a share
+    };
+    std::vector<HeldShare> m_held;
+    std::vector<size_t> m_roundUpOrder;
 };
+
+template <typename Visit>
+void GainsLedger::forEachPurchaseBetween(const QDate& from, const QDate& to, Visit fn)
+{
+    const qint64 last = to.toJulianDay();
+    for (size_t k = size_t(firstPurchaseFrom(from)); k < m_purchases.size() && m_purchaseDays[k] <= last; ++k) {
+        if (!fn(m_purchases[k]))
+            return;
+    }
+}
+
+template <typename Visit>
+void GainsLedger::forEachLivePurchaseBefore(const QDate& day, Visit fn)
+{
+    for (int k = liveAtOrBefore(firstPurchaseFrom(day) - 1); k >= 0; k = liveAtOrBefore(k - 1)) {
+        if (!fn(k))
+            return;
+    }
+}
 
 // A cost held to the penny: the nearest penny, halves away from zero, as
 // the figure is written with two decimals.

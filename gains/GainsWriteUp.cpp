@@ -2,6 +2,7 @@
 
 #include "Format.h"
 #include "GainsLedger.h"
+#include "LocaleFormats.h"
 #include "RetailPricesIndex.h"
 
 namespace {
@@ -10,10 +11,21 @@ namespace {
 constexpr int kColumnsStart = 50;
 const QString kColumnsIndent(kColumnsStart, u' ');
 
-// Each pool's cost stands in its own column: 10, 20, 30 or 40 characters
-// after the number.
-const QString kPoolPicture[4] = {QStringLiteral("%s%7d%10f"), QStringLiteral("%s%7d%20f"),
-                                 QStringLiteral("%s%7d%30f"), QStringLiteral("%s%7d%40f")};
+// Each pool's line: the number of shares in 7 characters, then its cost in
+// 10, 20, 30 or 40, so that each pool's cost stands in its own column.
+constexpr int kNumberWidth = 7;
+int poolCostWidth(GainsEra era)
+{
+    return 10 * (int(era) + 1);
+}
+
+// Money in the write-up has two decimals, indexation factors three.
+constexpr int kPence = 2;
+constexpr int kFactorDecimals = 3;
+
+// Room for the longest ordinary line (a pool line in the last column is 97
+// characters) in the line being built, which is kept from line to line.
+constexpr qsizetype kLineRoom = 128;
 
 }  // namespace
 
@@ -26,15 +38,49 @@ QString usrWriteUpMonth(int month)
     return month >= 1 && month <= 12 ? names[month - 1] : QString();
 }
 
-void GainsWriteUp::add(const QString& text, bool bold, bool red)
+// The date separator is the user's, asked for once per write-up (and not at
+// all when none is written: asking the locale costs more than a share's
+// calculation).
+GainsWriteUp::GainsWriteUp(std::vector<WriteUpLine>* lines)
+    : m_lines(lines), m_dates(lines ? pell::dateSeparator() : QChar(u'/'))
 {
-    m_lines->push_back(WriteUpLine{text, bold, red, false});
+    if (m_lines)
+        m_line.reserve(kLineRoom);
 }
 
-void GainsWriteUp::heading()
+// Lines are built in one buffer and each stored at its own length: a share
+// can have thousands of lines, and most are far shorter than the longest.
+QString& GainsWriteUp::newLine()
+{
+    m_line.truncate(0);
+    return m_line;
+}
+
+QString& GainsWriteUp::datedLine(const QDate& date, QStringView text)
+{
+    QString& line = newLine();
+    m_dates.append(line, date);
+    line += text;
+    return line;
+}
+
+void GainsWriteUp::addBuilt(bool bold, bool red)
+{
+    add(QString(m_line.constData(), m_line.size()), bold, red);
+}
+
+void GainsWriteUp::add(QString text, bool bold, bool red)
+{
+    m_lines->push_back(WriteUpLine{std::move(text), bold, red, false});
+}
+
+void GainsWriteUp::heading(size_t transactions)
 {
     if (!m_lines)
         return;
+    // A transaction takes a blank line, its own line and a pool line or two;
+    // a sale three more for each block matched: about six on average.
+    m_lines->reserve(m_lines->size() + 6 * transactions + 16);
     add(QString());  // the title, once the share's name is known
     add(kColumnsIndent + QStringLiteral(" Number     1982      104       Post     Post"), true);
     add(kColumnsIndent + QStringLiteral("   of     Holding   Holding     1998     2008"), true);
@@ -71,17 +117,47 @@ void GainsWriteUp::indexation(const QDate& from, const QDate& to, const IndexFac
         return;
     const int fromMonth = from.isValid() ? from.month() : 3;
     const int fromYear = from.isValid() ? from.year() : 1982;
-    add(pell::usrFormat(u"  Add indexation from %s %d to %s %d",
-                        {usrWriteUpMonth(fromMonth), fromYear, usrWriteUpMonth(to.month()), to.year()}));
-    add(pell::usrFormat(u"    (%f - %f) / %f = %.3f", {f.toIndex, f.fromIndex, f.fromIndex, f.factor}));
+    // "  Add indexation from %s %d to %s %d"
+    QString& span = newLine();
+    span += u"  Add indexation from ";
+    span += usrWriteUpMonth(fromMonth);
+    span += u' ';
+    usrAppendWhole(span, fromYear);
+    span += u" to ";
+    span += usrWriteUpMonth(to.month());
+    span += u' ';
+    usrAppendWhole(span, to.year());
+    addBuilt();
+    // "    (%f - %f) / %f = %.3f"
+    QString& sum = newLine();
+    sum += u"    (";
+    usrAppendFixed(sum, f.toIndex, kPence);
+    sum += u" - ";
+    usrAppendFixed(sum, f.fromIndex, kPence);
+    sum += u") / ";
+    usrAppendFixed(sum, f.fromIndex, kPence);
+    sum += u" = ";
+    usrAppendFixed(sum, f.factor, kFactorDecimals);
+    addBuilt();
 }
 
 void GainsWriteUp::indexedPoolLine(GainsEra era, double cost, double factor, qint64 number, double newCost)
 {
     if (!m_lines)
         return;
-    const QString sum = pell::usrFormat(u"    %f x %.3f = %f", {cost, factor, cost * factor});
-    add(pell::usrFormat(kPoolPicture[size_t(era)], {sum.leftJustified(kColumnsStart), number, newCost}));
+    // "    %f x %.3f = %f", padded to the pool columns, then the pool's figures.
+    QString& line = newLine();
+    line += u"    ";
+    usrAppendFixed(line, cost, kPence);
+    line += u" x ";
+    usrAppendFixed(line, factor, kFactorDecimals);
+    line += u" = ";
+    usrAppendFixed(line, cost * factor, kPence);
+    if (line.size() < kColumnsStart)
+        line += QStringView(kColumnsIndent).first(kColumnsStart - line.size());
+    usrAppendWhole(line, number, kNumberWidth);
+    usrAppendFixed(line, newCost, kPence, poolCostWidth(era));
+    addBuilt();
 }
 
 void GainsWriteUp::boldLine(const QString& text)
@@ -95,10 +171,17 @@ void GainsWriteUp::split(const ShareTransaction& t)
     if (!m_lines)
         return;
     add(QString());
-    if (t.number < 0)
-        add(pell::usrFormat(u"%s  Consolidation  %d share reduction", {usrShortDate(t.date), -t.number}));
-    else
-        add(pell::usrFormat(u"%s  Split  %d new shares", {usrShortDate(t.date), t.number}));
+    if (t.number < 0) {
+        QString& line = datedLine(t.date, u"  Consolidation  ");
+        usrAppendWhole(line, -t.number);
+        line += u" share reduction";
+        addBuilt();
+    } else {
+        QString& line = datedLine(t.date, u"  Split  ");
+        usrAppendWhole(line, t.number);
+        line += u" new shares";
+        addBuilt();
+    }
 }
 
 void GainsWriteUp::purchase(const ShareTransaction& t)
@@ -106,7 +189,11 @@ void GainsWriteUp::purchase(const ShareTransaction& t)
     if (!m_lines)
         return;
     add(QString());
-    add(pell::usrFormat(u"%s  Purchase  %d shares  \u00a3%f", {usrShortDate(t.date), t.number, t.amount}));
+    QString& line = datedLine(t.date, u"  Purchase  ");
+    usrAppendWhole(line, t.number);
+    line += u" shares  \u00a3";
+    usrAppendFixed(line, t.amount, kPence);
+    addBuilt();
 }
 
 void GainsWriteUp::rightsIssue(const ShareTransaction& t)
@@ -114,7 +201,11 @@ void GainsWriteUp::rightsIssue(const ShareTransaction& t)
     if (!m_lines)
         return;
     add(QString());
-    add(pell::usrFormat(u"%s  Rights Issue  %d shares  \u00a3%f", {usrShortDate(t.date), t.number, t.amount}));
+    QString& line = datedLine(t.date, u"  Rights Issue  ");
+    usrAppendWhole(line, t.number);
+    line += u" shares  \u00a3";
+    usrAppendFixed(line, t.amount, kPence);
+    addBuilt();
 }
 
 void GainsWriteUp::bonusIssue(const ShareTransaction& t)
@@ -122,7 +213,10 @@ void GainsWriteUp::bonusIssue(const ShareTransaction& t)
     if (!m_lines)
         return;
     add(QString());
-    add(pell::usrFormat(u"%s  Bonus Issue  %d shares", {usrShortDate(t.date), t.number}));
+    QString& line = datedLine(t.date, u"  Bonus Issue  ");
+    usrAppendWhole(line, t.number);
+    line += u" shares";
+    addBuilt();
 }
 
 void GainsWriteUp::sale(const ShareTransaction& t)
@@ -130,7 +224,11 @@ void GainsWriteUp::sale(const ShareTransaction& t)
     if (!m_lines)
         return;
     add(QString());
-    add(pell::usrFormat(u"%s  Sale of %d shares for \u00a3%f", {usrShortDate(t.date), t.number, t.amount}));
+    QString& line = datedLine(t.date, u"  Sale of ");
+    usrAppendWhole(line, t.number);
+    line += u" shares for \u00a3";
+    usrAppendFixed(line, t.amount, kPence);
+    addBuilt();
 }
 
 void GainsWriteUp::match(qint64 number, const QDate& bought, bool bedAndBreakfast, double proceeds, double cost,
@@ -139,18 +237,36 @@ void GainsWriteUp::match(qint64 number, const QDate& bought, bool bedAndBreakfas
     if (!m_lines)
         return;
     add(QString());
-    QString heading = pell::usrFormat(u"  Gain re. %d shares, purchase date %s:", {number, usrShortDate(bought)});
+    // "  Gain re. %d shares, purchase date %s:"
+    QString& heading = newLine();
+    heading += u"  Gain re. ";
+    usrAppendWhole(heading, number);
+    heading += u" shares, purchase date ";
+    m_dates.append(heading, bought);
+    heading += u':';
     if (bedAndBreakfast)
-        heading += QStringLiteral(" (B&B rule applied)");
-    add(heading, true);
-    add(pell::usrFormat(u"    %f - %f = %f", {proceeds, cost, gain}), true);
+        heading += u" (B&B rule applied)";
+    addBuilt(true);
+    // "    %f - %f = %f"
+    QString& sum = newLine();
+    sum += u"    ";
+    usrAppendFixed(sum, proceeds, kPence);
+    sum += u" - ";
+    usrAppendFixed(sum, cost, kPence);
+    sum += u" = ";
+    usrAppendFixed(sum, gain, kPence);
+    addBuilt(true);
 }
 
 void GainsWriteUp::poolLine(GainsEra era, const GainsPool& pool, bool red)
 {
     if (!m_lines)
         return;
-    add(pell::usrFormat(kPoolPicture[size_t(era)], {kColumnsIndent, pool.number, pool.cost}), false, red);
+    QString& line = newLine();
+    line += kColumnsIndent;
+    usrAppendWhole(line, pool.number, kNumberWidth);
+    usrAppendFixed(line, pool.cost, kPence, poolCostWidth(era));
+    addBuilt(false, red);
 }
 
 void GainsWriteUp::poolLines(const GainsLedger& ledger, bool red)

@@ -6,6 +6,7 @@
 // needs none of it.
 
 #include "ShareGains.h"
+#include "WriteUpFigures.h"
 
 struct GainsPool;
 struct IndexFactor;
@@ -14,9 +15,10 @@ enum class GainsEra;
 
 class GainsWriteUp {
 public:
-    explicit GainsWriteUp(std::vector<WriteUpLine>* lines) : m_lines(lines) {}
+    explicit GainsWriteUp(std::vector<WriteUpLine>* lines);
 
-    void heading();
+    // The column heading; room is made for the lines of this many transactions.
+    void heading(size_t transactions);
     void closing(const QString& shareName);
 
     void rebase(const QDate& day, double rebasePence);
@@ -35,9 +37,14 @@ public:
     void poolLines(const GainsLedger& ledger, bool red);
 
 private:
-    void add(const QString& text, bool bold = false, bool red = false);
+    QString& newLine();
+    QString& datedLine(const QDate& date, QStringView text);
+    void addBuilt(bool bold = false, bool red = false);  // the line newLine began
+    void add(QString text, bool bold = false, bool red = false);
 
     std::vector<WriteUpLine>* m_lines;
+    ShortDateWriter m_dates;
+    QString m_line;  // the line being built
 };
 
 // The month abbreviations the write-up has always used ("Jly" for July).

@@ -48,14 +48,15 @@ public:
 
     ShareGainsResult run()
     {
-        m_writeUp.heading();
+        m_writeUp.heading(m_history.size());
         for (size_t i = 0; i < m_history.size(); ++i) {
-            const ShareTransaction& t = m_history[i];
-            m_result.shareName = t.shareName;
-            passBoundariesBefore(eraOf(t.date));
+            passBoundariesBefore(eraOf(m_history[i].date));
             replay(int(i));
         }
         passBoundariesBefore(GainsEra::Post2008);
+        // The share is known by the name on its last transaction.
+        if (!m_history.empty())
+            m_result.shareName = m_history.back().shareName;
         m_writeUp.closing(m_result.shareName);
         return std::move(m_result);
     }
@@ -225,20 +226,24 @@ private:
                 bool bedAndBreakfast)
     {
         const ShareTransaction& bought = m_history[size_t(purchase)];
-        GainRow row;
+        const double nett = double(taken.number) * pricePerShare;
+        const double cost = allowableCost(sale.date, nett, taken);
+        const double gain = nett - cost;
+        m_writeUp.match(taken.number, bought.date, bedAndBreakfast, nett, cost, gain);
+        // Every sale is matched, to keep the holdings right; only the report
+        // year's make rows.
+        if (sale.date < m_options.reportYear.start || sale.date > m_options.reportYear.end)
+            return;
+        GainRow& row = m_result.rows.emplace_back();
         row.purchaseId = bought.uniqueId;
         row.dateSold = sale.date;
         row.dateBought = bought.date;
         row.shareName = sale.shareName;
         row.number = taken.number;
-        row.nett = double(taken.number) * pricePerShare;
-        row.cost = allowableCost(sale.date, row.nett, taken);
-        const double gain = row.nett - row.cost;
-        m_writeUp.match(taken.number, bought.date, bedAndBreakfast, row.nett, row.cost, gain);
+        row.nett = nett;
+        row.cost = cost;
         row.gain = gain < 0 ? 0 : gain;
         row.loss = gain < 0 ? -gain : 0;
-        if (sale.date >= m_options.reportYear.start && sale.date <= m_options.reportYear.end)
-            m_result.rows.push_back(row);
     }
 
     // Indexation may turn a gain into nil but, for disposals from 30 November
