@@ -13,6 +13,7 @@ extern "C" {
 }
 
 #include <algorithm>
+#include <cstdio>
 #include <mutex>
 
 namespace {
@@ -187,7 +188,16 @@ ParadoxTable::ParadoxTable(const QString& dbPath) : m_path(dbPath)
     if (!m_doc)
         throw PellError(QStringLiteral("Cannot read the table file \"%1\": out of memory").arg(dbPath));
     try {
-        if (PX_open_file(m_doc, QFile::encodeName(dbPath).constData()) < 0)
+        QFile file(dbPath);
+        if (!file.open(QIODevice::ReadOnly))
+            throw PellError(QStringLiteral("Cannot read the table file \"%1\": %2").arg(dbPath, file.errorString()));
+        m_fileBytes = file.readAll();
+        if (file.error() != QFileDevice::NoError)
+            throw PellError(QStringLiteral("Cannot read the table file \"%1\": %2").arg(dbPath, file.errorString()));
+        m_stream = fmemopen(m_fileBytes.data(), static_cast<size_t>(m_fileBytes.size()), "rb");
+        if (!m_stream)
+            throw PellError(QStringLiteral("Cannot read the table file \"%1\": out of memory").arg(dbPath));
+        if (PX_open_fp(m_doc, m_stream) < 0)
             damaged(dbPath, m_lastPxError);
         const pxhead_t* head = m_doc->px_head;
         m_recordSize = head->px_recordsize;
@@ -213,7 +223,7 @@ ParadoxTable::ParadoxTable(const QString& dbPath) : m_path(dbPath)
         // Every record lives in a data block after the header; a count
         // larger than the blocks can hold is a broken header.
         const qint64 blockBytes = qint64(head->px_maxtablesize) * 1024;
-        const qint64 blocks = (QFileInfo(dbPath).size() - head->px_headersize) / blockBytes;
+        const qint64 blocks = (m_fileBytes.size() - head->px_headersize) / blockBytes;
         const qint64 room = blocks * ((blockBytes - kBlockHeaderBytes) / m_recordSize);
         if (m_recordCount < 0 || m_recordCount > room)
             damaged(dbPath, QStringLiteral("its header counts %1 records, but the file has room for %2")
@@ -242,6 +252,8 @@ ParadoxTable::ParadoxTable(const QString& dbPath) : m_path(dbPath)
     } catch (...) {
         PX_close(m_doc);
         PX_delete(m_doc);
+        if (m_stream)
+            std::fclose(m_stream);
         throw;
     }
     m_record.resize(m_recordSize);
@@ -251,6 +263,8 @@ ParadoxTable::~ParadoxTable()
 {
     PX_close(m_doc);
     PX_delete(m_doc);
+    // pxlib leaves a stream it was handed for its caller to close.
+    std::fclose(m_stream);
 }
 
 void ParadoxTable::recordProblem(const QString& what) const

@@ -14,6 +14,7 @@
 #include <QString>
 #include <QStringDecoder>
 #include <QVariant>
+#include <cstdio>
 #include <memory>
 #include <vector>
 
@@ -90,6 +91,11 @@ private:
     [[noreturn]] void recordProblem(const QString& what) const;
 
     QString m_path;
+    // The whole table file, read once and handed to pxlib as an in-memory
+    // stream: pxlib seeks and reads for every record, and on a file that
+    // costs two system calls a record, more than all the rest of an import.
+    QByteArray m_fileBytes;
+    FILE* m_stream = nullptr;
     px_doc* m_doc = nullptr;
     std::vector<ParadoxField> m_fields;
     int m_recordSize = 0;
