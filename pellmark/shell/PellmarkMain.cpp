@@ -50,6 +50,25 @@ void onSignal(int)
     [[maybe_unused]] const auto n = ::write(g_signalPipe[1], &c, 1);
 }
 
+sigset_t endRequestSignals()
+{
+    sigset_t endRequests;
+    sigemptyset(&endRequests);
+    for (const int endSignal : {SIGTERM, SIGINT, SIGHUP})
+        sigaddset(&endRequests, endSignal);
+    return endRequests;
+}
+
+// A request to end that comes while the program is starting is held back
+// until the main window can close (closeOnSignals): ended half-way, a new
+// installation or a table upgrade would be left half done, and the shutdown
+// would not be logged.
+void holdEndRequestsWhileStarting()
+{
+    const sigset_t endRequests = endRequestSignals();
+    pthread_sigmask(SIG_BLOCK, &endRequests, nullptr);
+}
+
 void closeOnSignals(TfrmMain& mainWindow)
 {
     if (::socketpair(AF_UNIX, SOCK_STREAM, 0, g_signalPipe) != 0)
@@ -64,15 +83,12 @@ void closeOnSignals(TfrmMain& mainWindow)
     action.sa_handler = onSignal;
     sigemptyset(&action.sa_mask);
     action.sa_flags = SA_RESTART;
-    sigset_t endRequests;
-    sigemptyset(&endRequests);
-    for (const int endSignal : {SIGTERM, SIGINT, SIGHUP}) {
+    for (const int endSignal : {SIGTERM, SIGINT, SIGHUP})
         sigaction(endSignal, &action, nullptr);
-        sigaddset(&endRequests, endSignal);
-    }
-    // A program inherits the signals its starter had blocked; a request to
-    // end made while it was starting, and held back that way, is acted on
-    // as soon as the main window can close.
+    // A request to end made while the program was starting, held back by
+    // holdEndRequestsWhileStarting (or by a starter that had the signals
+    // blocked), is acted on as soon as the main window can close.
+    const sigset_t endRequests = endRequestSignals();
     pthread_sigmask(SIG_UNBLOCK, &endRequests, nullptr);
 }
 
@@ -85,6 +101,7 @@ void usrNameApplication()
 
 int usrRunPellmark(int argc, char** argv)
 {
+    holdEndRequestsWhileStarting();
     TrappingApplication app(argc, argv, reportUntrapped);
     usrNameApplication();
     QApplication::setStyle(new ShellStyle);

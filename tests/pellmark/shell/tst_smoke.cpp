@@ -14,6 +14,7 @@
 #include <QFile>
 #include <QProcess>
 #include <QTest>
+#include <QThread>
 
 #include <csignal>
 
@@ -35,6 +36,7 @@ class TestSmoke : public QObject {
     Q_OBJECT
 private Q_SLOTS:
     void startsAndShutsDown();
+    void requestToEndWhileStartingIsActedOnOnceUp_data();
     void requestToEndWhileStartingIsActedOnOnceUp();
 };
 
@@ -92,31 +94,52 @@ void TestSmoke::startsAndShutsDown()
     QVERIFY(text.endsWith(" : Pellmark shutdown\r\n"));
 }
 
+void TestSmoke::requestToEndWhileStartingIsActedOnOnceUp_data()
+{
+    QTest::addColumn<bool>("starterHoldsBack");
+    // A launcher may start the program with SIGTERM held back and ask it to
+    // end at once; or the request comes while start-up is under way (the
+    // start-up line is logged, the frame is not up yet), and the program
+    // itself holds it back.
+    QTest::newRow("held back by the starter") << true;
+    QTest::newRow("held back by the program") << false;
+}
+
 void TestSmoke::requestToEndWhileStartingIsActedOnOnceUp()
 {
+    QFETCH(bool, starterHoldsBack);
     TestEnvironment env;
     const QString data = env.root() + QStringLiteral("Club/Data/");
     QVERIFY(QDir().mkpath(data));
     QVERIFY(usrDefineAlias(kAliasData, data));
     QVERIFY(usrDefineAlias(kAliasStructure, env.root() + QStringLiteral("Club/Struc/")));
+    const QString logPath = data + QStringLiteral("Pell32.log");
 
     QProcess pellmark;
     runOffscreen(pellmark);
-    // Started with SIGTERM held back, as a launcher may start it, and asked
-    // to end at once: the request waits until the frame can close.
-    pellmark.setChildProcessModifier([] {
-        sigset_t blocked;
-        sigemptyset(&blocked);
-        sigaddset(&blocked, SIGTERM);
-        sigprocmask(SIG_BLOCK, &blocked, nullptr);
-    });
+    if (starterHoldsBack) {
+        pellmark.setChildProcessModifier([] {
+            sigset_t blocked;
+            sigemptyset(&blocked);
+            sigaddset(&blocked, SIGTERM);
+            sigprocmask(SIG_BLOCK, &blocked, nullptr);
+        });
+    }
     pellmark.start(QStringLiteral(PELLMARK_PATH), {});
     QVERIFY(pellmark.waitForStarted());
+    if (!starterHoldsBack) {
+        QElapsedTimer waited;
+        waited.start();
+        while (!TestEnvironment::readFile(logPath).contains(" : Pellmark startup, ver. ") && waited.elapsed() < 30000)
+            QThread::msleep(2);
+    }
     pellmark.terminate();
+    // The request waits until the frame can close, which then ends the
+    // program as File > Exit does.
     QVERIFY(pellmark.waitForFinished(30000));
     QCOMPARE(pellmark.exitStatus(), QProcess::NormalExit);
     QCOMPARE(pellmark.exitCode(), 0);
-    const QByteArray log = TestEnvironment::readFile(data + QStringLiteral("Pell32.log"));
+    const QByteArray log = TestEnvironment::readFile(logPath);
     QVERIFY(log.contains(" : Pellmark startup, ver. 2.7 (21A4)\r\n"));
     QVERIFY(log.endsWith(" : Pellmark shutdown\r\n"));
 }
