@@ -32,8 +32,8 @@ struct OldHistory {
     OldHistory()
     {
         folder = env.root();
-        ParadoxTableSpec spec;
-        spec.fileName = QStringLiteral("SHRHIST.DB");
+        ParadoxTableContents oldTable;
+        oldTable.fileName = QStringLiteral("SHRHIST.DB");
         for (const FieldDef& f : findTableDef(u"ShrHist")->fields) {
             ParadoxType type = ParadoxType::Number;
             switch (f.type) {
@@ -45,19 +45,19 @@ struct OldHistory {
             case FieldType::Memo: type = ParadoxType::Memo; break;
             case FieldType::Float: break;
             }
-            spec.fields.push_back({f.name, type, f.type == FieldType::Text ? f.size : 0});
+            oldTable.fields.push_back({f.name, type, f.type == FieldType::Text ? f.size : 0});
         }
         const QDate start(2000, 1, 1);
-        spec.rows.reserve(kRows);
+        oldTable.rows.reserve(kRows);
         for (int i = 1; i <= kRows; ++i) {
             // Every hundredth record carries a note long enough for the blob file.
             const QVariant note = i % 100 == 0 ? QVariant(QStringLiteral("Bought after the club's meeting; broker's fee £12.50"))
                                                : QVariant();
-            spec.rows.push_back({i % 400, start.addDays(i % 9000), i, QStringLiteral("Share number %1").arg(i % 400),
+            oldTable.rows.push_back({i % 400, start.addDays(i % 9000), i, QStringLiteral("Share number %1").arg(i % 400),
                                  100 + i % 900, 120.5 + i % 77, 1234.56 + i % 1000, QVariant(), QVariant(), QVariant(),
                                  QVariant(), QVariant(), QVariant(), QVariant(), QStringLiteral("P"), note, QVariant()});
         }
-        writeParadoxTable(folder, spec);
+        writeParadoxTable(folder, oldTable);
         table = usrFindOldTables(folder).front();
     }
 };

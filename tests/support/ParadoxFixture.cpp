@@ -59,7 +59,7 @@ QByteArray encoded(const QString& text, int codePage)
     return bytes;
 }
 
-int fieldLength(const ParadoxFieldSpec& field)
+int fieldLength(const ParadoxFieldDef& field)
 {
     switch (field.type) {
     case ParadoxType::Alpha:
@@ -82,15 +82,15 @@ int fieldLength(const ParadoxFieldSpec& field)
     return 0;
 }
 
-bool hasMemo(const ParadoxTableSpec& table)
+bool hasMemo(const ParadoxTableContents& table)
 {
-    for (const ParadoxFieldSpec& f : table.fields)
+    for (const ParadoxFieldDef& f : table.fields)
         if (f.type == ParadoxType::Memo || f.type == ParadoxType::FmtMemo)
             return true;
     return false;
 }
 
-void putValue(pxdoc_t* px, char* at, const ParadoxFieldSpec& field, int length, const QVariant& value,
+void putValue(pxdoc_t* px, char* at, const ParadoxFieldDef& field, int length, const QVariant& value,
               int codePage, const WriterErrors& errors)
 {
     switch (field.type) {
@@ -147,7 +147,7 @@ void writeAutoIncCounter(const QString& path, qint64 counter)
 
 }  // namespace
 
-void writeParadoxTable(const QString& folder, const ParadoxTableSpec& table)
+void writeParadoxTable(const QString& folder, const ParadoxTableContents& table)
 {
     const QString path = QDir(folder).filePath(table.fileName);
     QFile::remove(path);
@@ -161,10 +161,10 @@ void writeParadoxTable(const QString& folder, const ParadoxTableSpec& table)
     auto* fields = static_cast<pxfield_t*>(px->malloc(px, sizeof(pxfield_t) * fieldCount, "fixture fields"));
     std::vector<int> lengths;
     for (int i = 0; i < fieldCount; ++i) {
-        const ParadoxFieldSpec& spec = table.fields[i];
-        fields[i].px_fname = PX_strdup(px, spec.name.toLatin1().constData());
-        fields[i].px_ftype = static_cast<char>(spec.type);
-        fields[i].px_flen = fieldLength(spec);
+        const ParadoxFieldDef& field = table.fields[i];
+        fields[i].px_fname = PX_strdup(px, field.name.toLatin1().constData());
+        fields[i].px_ftype = static_cast<char>(field.type);
+        fields[i].px_flen = fieldLength(field);
         fields[i].px_fdc = 0;
         lengths.push_back(fields[i].px_flen);
     }
@@ -251,15 +251,15 @@ struct OldTableShape {
     QString fileName;
     std::map<QString, ParadoxType> types;  // field name -> type other than the plain one
     QStringList leftOut;
-    std::vector<ParadoxFieldSpec> extra;
+    std::vector<ParadoxFieldDef> extra;
 };
 
-ParadoxTableSpec shapedTable(const OldTableShape& shape)
+ParadoxTableContents shapedTable(const OldTableShape& shape)
 {
     const TableDef* def = findTableDef(shape.tableName);
     if (!def)
         throw std::runtime_error("Paradox fixture: no table " + shape.tableName.toStdString());
-    ParadoxTableSpec table;
+    ParadoxTableContents table;
     table.fileName = shape.fileName;
     for (const FieldDef& field : def->fields) {
         if (shape.leftOut.contains(field.name))
@@ -268,22 +268,22 @@ ParadoxTableSpec shapedTable(const OldTableShape& shape)
         const ParadoxType type = changed != shape.types.end() ? changed->second : oldType(field);
         table.fields.push_back({field.name, type, type == ParadoxType::Alpha ? field.size : 0});
     }
-    for (const ParadoxFieldSpec& field : shape.extra)
+    for (const ParadoxFieldDef& field : shape.extra)
         table.fields.push_back(field);
     return table;
 }
 
 // A record given by field name; the fields not named are blank.
-void addRow(ParadoxTableSpec& table, const std::map<QString, QVariant>& values)
+void addRow(ParadoxTableContents& table, const std::map<QString, QVariant>& values)
 {
     QVariantList row;
-    for (const ParadoxFieldSpec& field : table.fields) {
+    for (const ParadoxFieldDef& field : table.fields) {
         const auto value = values.find(field.name);
         row << (value != values.end() ? value->second : QVariant());
     }
     for (const auto& [name, value] : values) {
         bool known = false;
-        for (const ParadoxFieldSpec& field : table.fields)
+        for (const ParadoxFieldDef& field : table.fields)
             known = known || field.name == name;
         if (!known)
             throw std::runtime_error("Paradox fixture: " + table.fileName.toStdString() + " has no field "
@@ -299,7 +299,7 @@ QDate d(int year, int month, int day)
 
 void writeGlobals(const QString& folder)
 {
-    ParadoxTableSpec t = shapedTable({QStringLiteral("Globals"), QStringLiteral("Globals.DB"),
+    ParadoxTableContents t = shapedTable({QStringLiteral("Globals"), QStringLiteral("Globals.DB"),
                                       {{QStringLiteral("G_ALLOC_MONTH_LAST"), ParadoxType::Short},
                                        {QStringLiteral("G_ALLOC_MONTH_END"), ParadoxType::Short}},
                                       {}, {}});
@@ -320,7 +320,7 @@ void writeGlobals(const QString& folder)
 
 void writeMembers(const QString& folder)
 {
-    ParadoxTableSpec t = shapedTable({QStringLiteral("Members"), QStringLiteral("Members.DB"), {}, {}, {}});
+    ParadoxTableContents t = shapedTable({QStringLiteral("Members"), QStringLiteral("Members.DB"), {}, {}, {}});
     addRow(t, {{"MEMBER_ID", 1},
                {"MEM_F_NAME", QStringLiteral("Ann")},
                {"MEM_L_NAME", QStringLiteral("Hughes")},
@@ -351,7 +351,7 @@ void writeMembers(const QString& folder)
 void writeShares(const QString& folder)
 {
     // The old Shares table had no mid-price adjustment; it arrives empty.
-    ParadoxTableSpec t = shapedTable(
+    ParadoxTableContents t = shapedTable(
         {QStringLiteral("Shares"), QStringLiteral("SHARES.DB"), {}, {QStringLiteral("SHR_MID_PRICE_ADJ")}, {}});
     addRow(t, {{"SHR_ID", 1},
                {"SHR_NAME", QStringLiteral("Crédit Foncier £ Bond")},
@@ -371,7 +371,7 @@ void writeShares(const QString& folder)
 
 void writeShrHist(const QString& folder)
 {
-    ParadoxTableSpec t = shapedTable({QStringLiteral("ShrHist"), QStringLiteral("ShrHist.DB"),
+    ParadoxTableContents t = shapedTable({QStringLiteral("ShrHist"), QStringLiteral("ShrHist.DB"),
                                       {{QStringLiteral("SHH_NOTES"), ParadoxType::FmtMemo}}, {}, {}});
     const QString credit = QStringLiteral("Crédit Foncier £ Bond");
     const QString marks = QStringLiteral("Marks & Spencer");
@@ -407,7 +407,7 @@ void writeLedgers(const QString& folder)
                           "HKP_EXP_PURCHASE", "HKP_EXP_REPAYMENT", "HKP_EXP_OTHER", "HKP_AMOUNT",
                           "HKP_INC_INTEREST"})
         money[QLatin1String(f)] = ParadoxType::Currency;
-    ParadoxTableSpec acct = shapedTable({QStringLiteral("HkpAcct"), QStringLiteral("HkpAcct.DB"), money, {}, {}});
+    ParadoxTableContents acct = shapedTable({QStringLiteral("HkpAcct"), QStringLiteral("HkpAcct.DB"), money, {}, {}});
     addRow(acct, {{"HKP_ID", 1}, {"HKP_DATE", d(2005, 1, 1)}, {"HKP_TITLE", QStringLiteral("Start balance")},
                   {"HKP_TYPE", QStringLiteral("SB")}, {"HKP_INC_OTHER", 500.0}, {"HKP_AMOUNT", 500.0}});
     addRow(acct, {{"HKP_ID", 2}, {"HKP_DATE", d(2005, 3, 1)}, {"HKP_TITLE", QStringLiteral("Crédit Foncier £ Bond")},
@@ -419,7 +419,7 @@ void writeLedgers(const QString& folder)
     writeParadoxTable(folder, acct);
 
     // The old admin ledger kept a cheque number our table has no place for.
-    ParadoxTableSpec admin = shapedTable({QStringLiteral("HkpAdmin"), QStringLiteral("HkpAdmin.DB"), {}, {},
+    ParadoxTableContents admin = shapedTable({QStringLiteral("HkpAdmin"), QStringLiteral("HkpAdmin.DB"), {}, {},
                                           {{QStringLiteral("HKAD_CHEQUE_NO"), ParadoxType::Alpha, 10}}});
     addRow(admin, {{"HKAD_ID", 1}, {"HKAD_DATE", d(2005, 1, 15)}, {"HKAD_TITLE", QStringLiteral("Members' fees")},
                    {"HKAD_TYPE", QStringLiteral("MI")}, {"HKAD_INC_MEMBER", 60.0}, {"HKAD_AMOUNT", 60.0}});
@@ -431,14 +431,14 @@ void writeLedgers(const QString& folder)
 
 void writeCompetition(const QString& folder)
 {
-    ParadoxTableSpec mem = shapedTable({QStringLiteral("CompMem"), QStringLiteral("CompMem.DB"), {}, {}, {}});
+    ParadoxTableContents mem = shapedTable({QStringLiteral("CompMem"), QStringLiteral("CompMem.DB"), {}, {}, {}});
     addRow(mem, {{"CE_ID", 1}, {"CE_MEM_NAME", QStringLiteral("Hughes, Ann")}, {"CE_SHR1_ID", 1},
                  {"CE_SHR1_NAME", QStringLiteral("Crédit Foncier £ Bond")}, {"CE_VALUE", 1050.0}});
     addRow(mem, {{"CE_ID", 2}, {"CE_MEM_NAME", QStringLiteral("Lefèvre, René")}, {"CE_SHR1_ID", 3},
                  {"CE_SHR1_NAME", QStringLiteral("Marks & Spencer")}, {"CE_VALUE", 980.5}});
     writeParadoxTable(folder, mem);
 
-    ParadoxTableSpec shr = shapedTable({QStringLiteral("CompShr"), QStringLiteral("CompShr.DB"), {}, {}, {}});
+    ParadoxTableContents shr = shapedTable({QStringLiteral("CompShr"), QStringLiteral("CompShr.DB"), {}, {}, {}});
     addRow(shr, {{"CS_UNIQUE_ID", 1}, {"CS_SHR_NAME", QStringLiteral("Crédit Foncier £ Bond")},
                  {"CS_PRICE_START", 245.5}, {"CS_PRICE_01", 250.0}, {"CS_SCRIP_APPLIED", false}});
     addRow(shr, {{"CS_UNIQUE_ID", 3}, {"CS_SHR_NAME", QStringLiteral("Marks & Spencer")},

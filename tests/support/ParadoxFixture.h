@@ -24,15 +24,15 @@ enum class ParadoxType : char {
     AutoInc = 0x16,
 };
 
-struct ParadoxFieldSpec {
+struct ParadoxFieldDef {
     QString name;
     ParadoxType type;
     int size = 0;  // characters of an Alpha field; the part of a memo kept in the record (0: 10)
 };
 
-struct ParadoxTableSpec {
+struct ParadoxTableContents {
     QString fileName;  // e.g. "Members.DB" or "MEMBERS.DB"; the blob file takes the same stem
-    std::vector<ParadoxFieldSpec> fields;
+    std::vector<ParadoxFieldDef> fields;
     // One QVariantList per record, one value per field: QString for Alpha and
     // memos, QDate for Date, bool for Logical, whole numbers for Short, Long
     // and AutoInc, double for Number and Currency; null for a blank field.
@@ -44,7 +44,7 @@ struct ParadoxTableSpec {
 
 // Writes the table into folder (which must exist). Raises std::runtime_error
 // when pxlib refuses.
-void writeParadoxTable(const QString& folder, const ParadoxTableSpec& table);
+void writeParadoxTable(const QString& folder, const ParadoxTableContents& table);
 
 // The small club of the import tests, as the old program kept it: three
 // members (one with an address memo), two shares and their history with

@@ -259,7 +259,7 @@ void TestOldClubImport::smallClubRefused()
     } else if (damage == QLatin1String("truncate")) {
         QVERIFY(QFile::resize(file, 100));
     } else {
-        ParadoxTableSpec locked;
+        ParadoxTableContents locked;
         locked.fileName = table + QStringLiteral(".DB");
         locked.fields = {{QStringLiteral("CS_UNIQUE_ID"), ParadoxType::Long, 0},
                          {QStringLiteral("CS_SHR_NAME"), ParadoxType::Alpha, 40}};
@@ -290,7 +290,7 @@ void TestOldClubImport::reportNamesSkippedRecords()
     writeCurrentClub(env);
     const QString folder = oldFolder(env);
     writeSmallOldClub(folder);
-    ParadoxTableSpec members;
+    ParadoxTableContents members;
     members.fileName = QStringLiteral("Members.DB");
     members.fields = {{QStringLiteral("MEMBER_ID"), ParadoxType::Long, 0},
                       {QStringLiteral("MEM_L_NAME"), ParadoxType::Alpha, 30}};

@@ -64,9 +64,9 @@ QByteArray littleEndian32(quint32 value)
 }
 
 // A members table of three records; the middle one is given by the test.
-ParadoxTableSpec membersWithMiddle(const QVariant& id, const QVariant& joined)
+ParadoxTableContents membersWithMiddle(const QVariant& id, const QVariant& joined)
 {
-    ParadoxTableSpec t;
+    ParadoxTableContents t;
     t.fileName = QStringLiteral("Members.DB");
     t.fields = {{QStringLiteral("MEMBER_ID"), ParadoxType::Long},
                 {QStringLiteral("MEM_L_NAME"), ParadoxType::Alpha, 20},
@@ -358,7 +358,7 @@ void TestOldTableImport::refusesDamagedAndEncryptedFiles()
         QVERIFY(QFile::remove(path));
         ClubDatabase::createTableFile(*findTableDef(table), path);
     } else if (how == "password") {
-        ParadoxTableSpec locked;
+        ParadoxTableContents locked;
         locked.fileName = table + ".DB";
         locked.fields = {{"HKP_ID", ParadoxType::Long}, {"HKP_TITLE", ParadoxType::Alpha, 40}};
         locked.rows = {{1, QStringLiteral("Start balance")}};
@@ -405,7 +405,7 @@ void TestOldTableImport::readsTheTablesCodePage()
 {
     QFETCH(int, codePage);
     const QString folder = freshFolder(QStringLiteral("codepage"));
-    ParadoxTableSpec shares;
+    ParadoxTableContents shares;
     shares.fileName = QStringLiteral("Shares.DB");
     shares.codePage = codePage;
     shares.fields = {{"SHR_ID", ParadoxType::Long}, {"SHR_NAME", ParadoxType::Alpha, 40}, {"SHR_NOTES", ParadoxType::Memo}};
@@ -422,7 +422,7 @@ void TestOldTableImport::readsTheTablesCodePage()
 void TestOldTableImport::readerGivesTypedValues()
 {
     const QString folder = freshFolder(QStringLiteral("types"));
-    ParadoxTableSpec all;
+    ParadoxTableContents all;
     all.fileName = QStringLiteral("every.db");
     all.fields = {{"ID", ParadoxType::AutoInc},       {"NAME", ParadoxType::Alpha, 12}, {"WHEN", ParadoxType::Date},
                   {"SMALL", ParadoxType::Short},      {"WHOLE", ParadoxType::Long},     {"PRICE", ParadoxType::Currency},
