@@ -6,6 +6,14 @@
 // most 110 times the 10,000-trade one). Walking the histories in memory,
 // and nothing more, shows what the caches alone add to the larger one.
 //
+// A club's calculation replays each history once. Replayed over and over,
+// the same 10,000 trades run about a sixth faster than trades the processor
+// has not just seen: its caches and branch predictor carry what they
+// learned of one pass into the next. So each pass of the engine rows takes
+// the next of several histories of the same size, made alike from other
+// seeds; the "SameHistory" row keeps the one history repeated, to show the
+// difference.
+//
 //   cmake -DPELL_BUILD_BENCH=ON ... && ninja -C build bench_gains
 //   build/bench/bench_gains --benchmark_min_time=1
 
@@ -18,6 +26,7 @@
 
 #include <QRandomGenerator>
 
+#include <algorithm>
 #include <map>
 #include <memory>
 
@@ -28,9 +37,9 @@ using Histories = std::vector<std::vector<ShareTransaction>>;
 // Each share trades from 1980 to 2020: mostly purchases and sales of part
 // of what is held, with now and then a bonus issue, a rights issue or a
 // dividend, so every era's rules and the 30-day rule are exercised.
-Histories generate(int trades, int shares)
+Histories generate(int trades, int shares, quint32 seed = 20240405)
 {
-    QRandomGenerator random(20240405);
+    QRandomGenerator random(seed);
     Histories out(size_t(shares), std::vector<ShareTransaction>{});
     const int perShare = trades / shares;
     const QDate first(1980, 1, 1);
@@ -81,16 +90,51 @@ const Histories& histories(int trades, int shares)
     return *slot;
 }
 
+// Histories alike in size and mix, enough of them that 160,000 other trades
+// are replayed before one comes round again (one, for a history that size).
+const std::vector<Histories>& distinctHistories(int trades, int shares)
+{
+    static std::map<int, std::vector<Histories>> cache;
+    auto& set = cache[trades];
+    if (set.empty()) {
+        const int count = std::max(1, 160000 / trades);
+        for (int k = 0; k < count; ++k)
+            set.push_back(generate(trades, shares, 20240405 + quint32(k)));
+    }
+    return set;
+}
+
+size_t replayClub(const Histories& all, const GainsOptions& options)
+{
+    size_t rows = 0;
+    for (const auto& history : all)
+        rows += usrCalcShareGains(history, 50, options).rows.size();
+    return rows;
+}
+
+GainsOptions benchOptions(const benchmark::State& state)
+{
+    return GainsOptions{TaxPeriod{QDate(2019, 4, 6), QDate(2020, 4, 5)}, true, state.range(2) != 0};
+}
+
 void BM_GainsEngine(benchmark::State& state)
 {
-    const Histories& all = histories(int(state.range(0)), int(state.range(1)));
-    const GainsOptions options{TaxPeriod{QDate(2019, 4, 6), QDate(2020, 4, 5)}, true, state.range(2) != 0};
+    const std::vector<Histories>& clubs = distinctHistories(int(state.range(0)), int(state.range(1)));
+    const GainsOptions options = benchOptions(state);
+    size_t next = 0;
     for (auto _ : state) {
-        size_t rows = 0;
-        for (const auto& history : all)
-            rows += usrCalcShareGains(history, 50, options).rows.size();
-        benchmark::DoNotOptimize(rows);
+        benchmark::DoNotOptimize(replayClub(clubs[next], options));
+        next = (next + 1) % clubs.size();
     }
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+
+void BM_GainsEngineSameHistory(benchmark::State& state)
+{
+    const Histories& all = histories(int(state.range(0)), int(state.range(1)));
+    const GainsOptions options = benchOptions(state);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(replayClub(all, options));
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }
 
@@ -173,6 +217,7 @@ void BM_ReadShareRows(benchmark::State& state)
 
 BENCHMARK(BM_GainsEngine)->Args({10000, 50, 0})->Args({10000, 50, 1})->Args({1000000, 1000, 0})
     ->Args({1000000, 1000, 1})->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_GainsEngineSameHistory)->Args({10000, 50, 0})->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_WalkHistories)->Args({10000, 50})->Args({1000000, 1000})->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ReadShareRows)->Args({10000, 50})->Args({1000000, 1000})->Unit(benchmark::kMillisecond);
 

@@ -7,7 +7,19 @@
 
 qint64 usrStoredPence(double pounds)
 {
-    return std::llround(pounds * 100.0);
+    // std::llround's answer without its library call, which the replay would
+    // otherwise make at every match: the whole part is cut off exactly, and
+    // what is left (exact too, below 2^52) says which way to go.
+    const double pence = pounds * 100.0;
+    if (!(std::fabs(pence) < 0x1p52))
+        return std::llround(pence);  // already whole, or beyond any figure
+    qint64 whole = qint64(pence);
+    const double fraction = pence - double(whole);
+    if (fraction >= 0.5)
+        ++whole;
+    else if (fraction <= -0.5)
+        --whole;
+    return whole;
 }
 
 namespace {
@@ -24,6 +36,10 @@ struct Share {
 };
 Share exactShare(qint64 value, qint64 numerator, qint64 denominator)
 {
+    // 128 bits only when the product needs them: its division is a library call.
+    qint64 narrow = 0;
+    if (!__builtin_mul_overflow(value, numerator, &narrow))
+        return {narrow / denominator, narrow % denominator};
     const __int128 product = __int128(value) * numerator;
     return {qint64(product / denominator), qint64(product % denominator)};
 }

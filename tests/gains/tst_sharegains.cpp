@@ -2,9 +2,13 @@
 // worked out by hand in the comments beside them.
 
 #include "GainsHistory.h"
+#include "GainsLedger.h"
 #include "PellError.h"
 
+#include <QRandomGenerator>
 #include <QTest>
+
+#include <cmath>
 
 namespace {
 QDate d(int y, int m, int day)
@@ -19,6 +23,9 @@ private Q_SLOTS:
     void matching_data();
     void matching();
     void reorganisationRemainderGoesToLargestFractions();
+    void storedPence_data();
+    void storedPence();
+    void storedPenceAgreesWithLlround();
     void failures_data();
     void failures();
     void bedAndBreakfastWriteUp();
@@ -235,6 +242,44 @@ void TestShareGains::reorganisationRemainderGoesToLargestFractions()
         gains += r.gain;
     QCOMPARE(qRound(gains * 100), 24000);
     QCOMPARE(result.warnings, QStringList{"Acme Mining shares not allocated : 1"});
+}
+
+// The ledger holds costs to the penny: the nearest, halves away from zero.
+void TestShareGains::storedPence_data()
+{
+    QTest::addColumn<double>("pounds");
+    QTest::addColumn<qint64>("pence");
+    QTest::newRow("half a penny") << 0.125 << qint64(13);
+    QTest::newRow("half a penny owed") << -0.125 << qint64(-13);
+    QTest::newRow("just under half a penny") << std::nextafter(0.125, 0.0) << qint64(12);
+    QTest::newRow("just over half a penny owed") << std::nextafter(-0.125, 0.0) << qint64(-12);
+    QTest::newRow("seven figures") << 1234567.89 << qint64(123456789);
+    QTest::newRow("past every fraction") << 1e15 << qint64(100000000000000000);
+    QTest::newRow("nothing owed") << -0.0 << qint64(0);
+}
+
+void TestShareGains::storedPence()
+{
+    QFETCH(double, pounds);
+    QFETCH(qint64, pence);
+    QCOMPARE(usrStoredPence(pounds), pence);
+}
+
+// Costs as the replay makes them: whole pence, their halves and the doubles
+// either side, averages times numbers, figures of every size.
+void TestShareGains::storedPenceAgreesWithLlround()
+{
+    QRandomGenerator random(2008);
+    for (int i = 0; i < 50000; ++i) {
+        const double half = (double(random.bounded(-100000000, 100000000)) + 0.5) / 100.0;
+        const double average = double(random.bounded(1, 10000000)) / double(random.bounded(1, 5000));
+        for (const double pounds : {half, std::nextafter(half, 0.0), std::nextafter(half, 1e300),
+                                    average * double(random.bounded(1, 100000)),
+                                    std::ldexp(random.generateDouble() - 0.5, random.bounded(-10, 60))}) {
+            if (usrStoredPence(pounds) != std::llround(pounds * 100.0))
+                QFAIL(qPrintable(QString::number(pounds, 'g', 17)));
+        }
+    }
 }
 
 void TestShareGains::failures_data()
