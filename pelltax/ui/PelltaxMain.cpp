@@ -2,7 +2,6 @@
 
 #include "ClubDatabase.h"
 #include "ErrorLog.h"
-#include "GainsHeadless.h"
 #include "InstanceLock.h"
 #include "Messenger.h"
 #include "PellError.h"
@@ -51,25 +50,10 @@ void closeSplash(bool terminating, const QElapsedTimer& shown)
     QTimer::singleShot(left, g_splash.data(), &QWidget::close);
 }
 
-int usrRunGainsCommand(int argc, char** argv)
-{
-    QCoreApplication app(argc, argv);
-    QCoreApplication::setApplicationName(QStringLiteral("Pellmark"));
-    QTextStream out(stdout);
-    QTextStream err(stderr);
-    return usrRunGainsHeadless(QCoreApplication::arguments(), QCoreApplication::applicationDirPath(), out, err);
-}
-
 }  // namespace
 
 int usrRunPelltax(int argc, char** argv)
 {
-    // The headless capital gains run: no window, no GUI platform.
-    QStringList arguments;
-    for (int i = 0; i < argc; ++i)
-        arguments << QString::fromLocal8Bit(argv[i]);
-    if (usrIsGainsCommand(arguments))
-        return usrRunGainsCommand(argc, argv);
     TrappingApplication app(argc, argv, reportUntrapped);
     // The same name as the main program's, so that both find the club's
     // folders, aliases and registry values in the same places.

@@ -33,10 +33,11 @@ struct Run {
     QString err;
 };
 
-Run runPelltax(const QStringList& arguments)
+Run runPelltax(const QStringList& arguments, const QProcessEnvironment& extra = {})
 {
     QProcess pelltax;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(extra);
     environment.remove(QStringLiteral("QT_QPA_PLATFORM"));
     environment.remove(QStringLiteral("DISPLAY"));
     environment.remove(QStringLiteral("WAYLAND_DISPLAY"));
@@ -55,6 +56,7 @@ class TestPelltaxGainsCli : public QObject {
 private Q_SLOTS:
     void rowsAsCsvWithTotal();
     void failuresExitNonZero();
+    void loadsNoWindowLibrary();
 };
 
 // 300 bought for £1,000, 100 sold for £500 on 1 June 2009 (cost £333.33,
@@ -97,6 +99,33 @@ void TestPelltaxGainsCli::failuresExitNonZero()
     run = runPelltax(QStringList{QStringLiteral("--gains"), QStringLiteral("2009-11")} + data);
     QCOMPARE(run.status, 2);
     QCOMPARE(run.err, QStringLiteral("Not a tax year: \"2009-11\" (write it as 2019-20)\n"));
+}
+
+// The command is for scripts: the program must not map Qt's GUI, the form
+// printer or the windows at all (the loader's own record of what it loaded).
+void TestPelltaxGainsCli::loadsNoWindowLibrary()
+{
+    TestEnvironment env;
+    addTransaction(env.database(), 3, QStringLiteral("Acme"), QStringLiteral("P"), QDate(2009, 1, 1), 300, 1000);
+    const QString record = env.root() + QStringLiteral("/loader");
+    QProcessEnvironment loader;
+    loader.insert(QStringLiteral("LD_DEBUG"), QStringLiteral("libs"));
+    loader.insert(QStringLiteral("LD_DEBUG_OUTPUT"), record);
+    const Run run = runPelltax({QStringLiteral("--gains"), QStringLiteral("2009-10"), QStringLiteral("--data"),
+                                env.dataFolder()},
+                               loader);
+    QVERIFY2(run.status == 0, qPrintable(run.err));
+    QString loaded;
+    QDirIterator it(env.root(), {QStringLiteral("loader.*")}, QDir::Files);
+    while (it.hasNext()) {
+        QFile file(it.next());
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        loaded += QString::fromLocal8Bit(file.readAll());
+    }
+    QVERIFY2(loaded.contains(QStringLiteral("libQt6Core.so")), "the loader kept no record");
+    for (const QString& library : {QStringLiteral("libQt6Gui"), QStringLiteral("libQt6Widgets"),
+                                   QStringLiteral("libpelltaxprint"), QStringLiteral("libpelltax_windows")})
+        QVERIFY2(!loaded.contains(library), qPrintable(library));
 }
 
 QTEST_GUILESS_MAIN(TestPelltaxGainsCli)
