@@ -91,13 +91,13 @@ void writeRows(ClubDatabase& database, const std::vector<GainRow>& rows, GainsId
     transaction.commit();
 }
 
-// One share; its rows are added to `rows`, to be stored with the others.
-void computeShare(ClubDatabase& database, const GainsRun& run, int shareId, std::vector<GainRow>& rows)
+// One share, with its 1982 value in pence; its rows are added to `rows`, to
+// be stored with the others.
+void computeShare(ClubDatabase& database, const GainsRun& run, int shareId, double rebase, std::vector<GainRow>& rows)
 {
     const std::vector<ShareTransaction> history = shareHistory(database, shareId);
     const QString lastName = history.empty() ? QString() : history.back().shareName;
     try {
-        const double rebase = appRebaseRead(shareId);
         const ShareGainsResult result =
             usrCalcShareGains(history, rebase, GainsOptions{run.year, run.indexation, run.writeUps});
         for (const QString& line : result.logLines)
@@ -161,10 +161,20 @@ void usrRunGainsCalculation(ClubDatabase& database, const GainsRun& run, GainsId
     }
     // The rows are stored together, one commit for the year rather than one
     // per share; a failed share still leaves the rows of the shares before it.
+    // Every share's 1982 value from one read of the settings file, which
+    // grows with the club's history, rather than one read per share; taken
+    // before the first share can show a warning, so no read is held open
+    // across a message box.
+    std::vector<double> rebases;
+    {
+        const IniReadSnapshot sideData(iniFilePath());
+        for (const QString& share : shares)
+            rebases.push_back(appRebaseRead(share.toInt()));
+    }
     std::vector<GainRow> rows;
     try {
-        for (const QString& share : shares)
-            computeShare(database, run, share.toInt(), rows);
+        for (qsizetype i = 0; i < shares.size(); ++i)
+            computeShare(database, run, shares[i].toInt(), rebases[size_t(i)], rows);
     } catch (const PellError&) {
         writeRows(database, rows, ids);
         throw;
