@@ -35,14 +35,14 @@ struct OldHistory {
         ParadoxTableContents oldTable;
         oldTable.fileName = QStringLiteral("SHRHIST.DB");
         for (const FieldDef& f : findTableDef(u"ShrHist")->fields) {
-            ParadoxType type = ParadoxType::Number;
+            ParadoxFieldType type = ParadoxFieldType::Number;
             switch (f.type) {
-            case FieldType::Int32: type = ParadoxType::Long; break;
-            case FieldType::AutoInc: type = ParadoxType::AutoInc; break;
-            case FieldType::Text: type = ParadoxType::Alpha; break;
-            case FieldType::Date: type = ParadoxType::Date; break;
-            case FieldType::Bool: type = ParadoxType::Logical; break;
-            case FieldType::Memo: type = ParadoxType::Memo; break;
+            case FieldType::Int32: type = ParadoxFieldType::Long; break;
+            case FieldType::AutoInc: type = ParadoxFieldType::AutoInc; break;
+            case FieldType::Text: type = ParadoxFieldType::Alpha; break;
+            case FieldType::Date: type = ParadoxFieldType::Date; break;
+            case FieldType::Bool: type = ParadoxFieldType::Logical; break;
+            case FieldType::Memo: type = ParadoxFieldType::Memo; break;
             case FieldType::Float: break;
             }
             oldTable.fields.push_back({f.name, type, f.type == FieldType::Text ? f.size : 0});

@@ -62,30 +62,32 @@ QByteArray encoded(const QString& text, int codePage)
 int fieldLength(const ParadoxFieldDef& field)
 {
     switch (field.type) {
-    case ParadoxType::Alpha:
+    case ParadoxFieldType::Alpha:
         return field.size;
-    case ParadoxType::Date:
-    case ParadoxType::Long:
-    case ParadoxType::AutoInc:
+    case ParadoxFieldType::Date:
+    case ParadoxFieldType::Long:
+    case ParadoxFieldType::AutoInc:
         return 4;
-    case ParadoxType::Short:
+    case ParadoxFieldType::Short:
         return 2;
-    case ParadoxType::Currency:
-    case ParadoxType::Number:
+    case ParadoxFieldType::Currency:
+    case ParadoxFieldType::Number:
         return 8;
-    case ParadoxType::Logical:
+    case ParadoxFieldType::Logical:
         return 1;
-    case ParadoxType::Memo:
-    case ParadoxType::FmtMemo:
+    case ParadoxFieldType::Memo:
+    case ParadoxFieldType::FmtMemo:
         return (field.size > 0 ? field.size : 10) + 10;  // the leading part, then the blob pointer
+    default:
+        break;
     }
-    return 0;
+    throw std::runtime_error("Paradox fixture: a type the old program never used, in field " + field.name.toStdString());
 }
 
 bool hasMemo(const ParadoxTableContents& table)
 {
     for (const ParadoxFieldDef& f : table.fields)
-        if (f.type == ParadoxType::Memo || f.type == ParadoxType::FmtMemo)
+        if (f.type == ParadoxFieldType::Memo || f.type == ParadoxFieldType::FmtMemo)
             return true;
     return false;
 }
@@ -94,14 +96,14 @@ void putValue(pxdoc_t* px, char* at, const ParadoxFieldDef& field, int length, c
               int codePage, const WriterErrors& errors)
 {
     switch (field.type) {
-    case ParadoxType::Alpha: {
+    case ParadoxFieldType::Alpha: {
         QByteArray bytes = encoded(value.toString(), codePage);
         if (bytes.size() > length)
             throw std::runtime_error("Paradox fixture: text longer than field " + field.name.toStdString());
         PX_put_data_alpha(px, at, length, bytes.data());
         break;
     }
-    case ParadoxType::Date: {
+    case ParadoxFieldType::Date: {
         // A QDate is written as its day number; a plain number is written as
         // it stands, so that a test can store a day no calendar has.
         const qint64 day = value.typeId() == QMetaType::QDate
@@ -110,27 +112,29 @@ void putValue(pxdoc_t* px, char* at, const ParadoxFieldDef& field, int length, c
         PX_put_data_long(px, at, length, static_cast<int>(day));
         break;
     }
-    case ParadoxType::Short:
+    case ParadoxFieldType::Short:
         PX_put_data_short(px, at, length, static_cast<short>(value.toInt()));
         break;
-    case ParadoxType::Long:
-    case ParadoxType::AutoInc:
+    case ParadoxFieldType::Long:
+    case ParadoxFieldType::AutoInc:
         PX_put_data_long(px, at, length, value.toInt());
         break;
-    case ParadoxType::Currency:
-    case ParadoxType::Number:
+    case ParadoxFieldType::Currency:
+    case ParadoxFieldType::Number:
         PX_put_data_double(px, at, length, value.toDouble());
         break;
-    case ParadoxType::Logical:
+    case ParadoxFieldType::Logical:
         PX_put_data_byte(px, at, length, value.toBool() ? 1 : 0);
         break;
-    case ParadoxType::Memo:
-    case ParadoxType::FmtMemo: {
+    case ParadoxFieldType::Memo:
+    case ParadoxFieldType::FmtMemo: {
         QByteArray bytes = encoded(value.toString(), codePage);
         if (PX_put_data_blob(px, at, length, bytes.data(), static_cast<int>(bytes.size())) < 0)
             fail(QStringLiteral("memo of ") + field.name, errors);
         break;
     }
+    default:  // refused by fieldLength before any value is written
+        break;
     }
 }
 
@@ -202,7 +206,7 @@ void writeParadoxTable(const QString& folder, const ParadoxTableContents& table)
         for (int i = 0; i < fieldCount; ++i) {
             if (!row[i].isNull()) {
                 putValue(px, record.data() + offset, table.fields[i], lengths[i], row[i], table.codePage, errors);
-                if (table.fields[i].type == ParadoxType::AutoInc)
+                if (table.fields[i].type == ParadoxFieldType::AutoInc)
                     largestAutoInc = std::max<qint64>(largestAutoInc, row[i].toLongLong());
             }
             offset += lengths[i];
@@ -223,25 +227,25 @@ void writeParadoxTable(const QString& folder, const ParadoxTableContents& table)
 namespace {
 
 // The old program's tables had the fields of ours, in Paradox's types.
-ParadoxType oldType(const FieldDef& field)
+ParadoxFieldType oldType(const FieldDef& field)
 {
     switch (field.type) {
     case FieldType::Float:
-        return ParadoxType::Number;
+        return ParadoxFieldType::Number;
     case FieldType::Int32:
-        return ParadoxType::Long;
+        return ParadoxFieldType::Long;
     case FieldType::AutoInc:
-        return ParadoxType::AutoInc;
+        return ParadoxFieldType::AutoInc;
     case FieldType::Text:
-        return ParadoxType::Alpha;
+        return ParadoxFieldType::Alpha;
     case FieldType::Date:
-        return ParadoxType::Date;
+        return ParadoxFieldType::Date;
     case FieldType::Bool:
-        return ParadoxType::Logical;
+        return ParadoxFieldType::Logical;
     case FieldType::Memo:
-        return ParadoxType::Memo;
+        return ParadoxFieldType::Memo;
     }
-    return ParadoxType::Number;
+    return ParadoxFieldType::Number;
 }
 
 // One old table: the schema's fields (less those left out, with some types
@@ -249,7 +253,7 @@ ParadoxType oldType(const FieldDef& field)
 struct OldTableShape {
     QString tableName;
     QString fileName;
-    std::map<QString, ParadoxType> types;  // field name -> type other than the plain one
+    std::map<QString, ParadoxFieldType> types;  // field name -> type other than the plain one
     QStringList leftOut;
     std::vector<ParadoxFieldDef> extra;
 };
@@ -265,8 +269,8 @@ ParadoxTableContents shapedTable(const OldTableShape& shape)
         if (shape.leftOut.contains(field.name))
             continue;
         const auto changed = shape.types.find(field.name);
-        const ParadoxType type = changed != shape.types.end() ? changed->second : oldType(field);
-        table.fields.push_back({field.name, type, type == ParadoxType::Alpha ? field.size : 0});
+        const ParadoxFieldType type = changed != shape.types.end() ? changed->second : oldType(field);
+        table.fields.push_back({field.name, type, type == ParadoxFieldType::Alpha ? field.size : 0});
     }
     for (const ParadoxFieldDef& field : shape.extra)
         table.fields.push_back(field);
@@ -300,8 +304,8 @@ QDate d(int year, int month, int day)
 void writeGlobals(const QString& folder)
 {
     ParadoxTableContents t = shapedTable({QStringLiteral("Globals"), QStringLiteral("Globals.DB"),
-                                      {{QStringLiteral("G_ALLOC_MONTH_LAST"), ParadoxType::Short},
-                                       {QStringLiteral("G_ALLOC_MONTH_END"), ParadoxType::Short}},
+                                      {{QStringLiteral("G_ALLOC_MONTH_LAST"), ParadoxFieldType::Short},
+                                       {QStringLiteral("G_ALLOC_MONTH_END"), ParadoxFieldType::Short}},
                                       {}, {}});
     addRow(t, {{"G_UNIT_VALUE", 112.5},
                {"G_TOTAL_UNITS_HELD", 3000.0},
@@ -372,7 +376,7 @@ void writeShares(const QString& folder)
 void writeShrHist(const QString& folder)
 {
     ParadoxTableContents t = shapedTable({QStringLiteral("ShrHist"), QStringLiteral("ShrHist.DB"),
-                                      {{QStringLiteral("SHH_NOTES"), ParadoxType::FmtMemo}}, {}, {}});
+                                      {{QStringLiteral("SHH_NOTES"), ParadoxFieldType::FmtMemo}}, {}, {}});
     const QString credit = QStringLiteral("Crédit Foncier £ Bond");
     const QString marks = QStringLiteral("Marks & Spencer");
     addRow(t, {{"SHH_SHARE_ID", 1}, {"SHH_TRANS_DATE", d(2005, 3, 1)}, {"SHH_UNIQUE_ID", 1},
@@ -402,11 +406,11 @@ void writeShrHist(const QString& folder)
 
 void writeLedgers(const QString& folder)
 {
-    std::map<QString, ParadoxType> money;
+    std::map<QString, ParadoxFieldType> money;
     for (const char* f : {"HKP_INC_DIVIDEND", "HKP_INC_SALE", "HKP_INC_SUBSCRIPTION", "HKP_INC_OTHER",
                           "HKP_EXP_PURCHASE", "HKP_EXP_REPAYMENT", "HKP_EXP_OTHER", "HKP_AMOUNT",
                           "HKP_INC_INTEREST"})
-        money[QLatin1String(f)] = ParadoxType::Currency;
+        money[QLatin1String(f)] = ParadoxFieldType::Currency;
     ParadoxTableContents acct = shapedTable({QStringLiteral("HkpAcct"), QStringLiteral("HkpAcct.DB"), money, {}, {}});
     addRow(acct, {{"HKP_ID", 1}, {"HKP_DATE", d(2005, 1, 1)}, {"HKP_TITLE", QStringLiteral("Start balance")},
                   {"HKP_TYPE", QStringLiteral("SB")}, {"HKP_INC_OTHER", 500.0}, {"HKP_AMOUNT", 500.0}});
@@ -420,7 +424,7 @@ void writeLedgers(const QString& folder)
 
     // The old admin ledger kept a cheque number our table has no place for.
     ParadoxTableContents admin = shapedTable({QStringLiteral("HkpAdmin"), QStringLiteral("HkpAdmin.DB"), {}, {},
-                                          {{QStringLiteral("HKAD_CHEQUE_NO"), ParadoxType::Alpha, 10}}});
+                                          {{QStringLiteral("HKAD_CHEQUE_NO"), ParadoxFieldType::Alpha, 10}}});
     addRow(admin, {{"HKAD_ID", 1}, {"HKAD_DATE", d(2005, 1, 15)}, {"HKAD_TITLE", QStringLiteral("Members' fees")},
                    {"HKAD_TYPE", QStringLiteral("MI")}, {"HKAD_INC_MEMBER", 60.0}, {"HKAD_AMOUNT", 60.0}});
     addRow(admin, {{"HKAD_ID", 2}, {"HKAD_DATE", d(2005, 2, 3)}, {"HKAD_TITLE", QStringLiteral("Stamps £3.20")},

@@ -6,27 +6,16 @@
 // case), its fields in stored order and its rows; a null value leaves the
 // field blank. Memo fields go to a ".MB" blob file beside the ".DB" file.
 
+#include "ParadoxTable.h"
+
 #include <QString>
 #include <QVariant>
 #include <vector>
 
-// The Paradox field types the old program used (pxlib's type codes).
-enum class ParadoxType : char {
-    Alpha = 0x01,
-    Date = 0x02,
-    Short = 0x03,
-    Long = 0x04,
-    Currency = 0x05,
-    Number = 0x06,
-    Logical = 0x09,
-    Memo = 0x0C,
-    FmtMemo = 0x0E,
-    AutoInc = 0x16,
-};
-
+// A field to write: the types are the reader's own (ParadoxTable.h).
 struct ParadoxFieldDef {
     QString name;
-    ParadoxType type;
+    ParadoxFieldType type;
     int size = 0;  // characters of an Alpha field; the part of a memo kept in the record (0: 10)
 };
 

@@ -261,8 +261,8 @@ void TestOldClubImport::smallClubRefused()
     } else {
         ParadoxTableContents locked;
         locked.fileName = table + QStringLiteral(".DB");
-        locked.fields = {{QStringLiteral("CS_UNIQUE_ID"), ParadoxType::Long, 0},
-                         {QStringLiteral("CS_SHR_NAME"), ParadoxType::Alpha, 40}};
+        locked.fields = {{QStringLiteral("CS_UNIQUE_ID"), ParadoxFieldType::Long, 0},
+                         {QStringLiteral("CS_SHR_NAME"), ParadoxFieldType::Alpha, 40}};
         locked.rows = {{1, QStringLiteral("Marks & Spencer")}};
         locked.password = QStringLiteral("treasurer");
         writeParadoxTable(folder, locked);
@@ -292,8 +292,8 @@ void TestOldClubImport::reportNamesSkippedRecords()
     writeSmallOldClub(folder);
     ParadoxTableContents members;
     members.fileName = QStringLiteral("Members.DB");
-    members.fields = {{QStringLiteral("MEMBER_ID"), ParadoxType::Long, 0},
-                      {QStringLiteral("MEM_L_NAME"), ParadoxType::Alpha, 30}};
+    members.fields = {{QStringLiteral("MEMBER_ID"), ParadoxFieldType::Long, 0},
+                      {QStringLiteral("MEM_L_NAME"), ParadoxFieldType::Alpha, 30}};
     members.rows = {{1, QStringLiteral("Hughes")}, {1, QStringLiteral("Twice")}, {2, QStringLiteral("Lefèvre")}};
     writeParadoxTable(folder, members);
 

@@ -68,9 +68,9 @@ ParadoxTableContents membersWithMiddle(const QVariant& id, const QVariant& joine
 {
     ParadoxTableContents t;
     t.fileName = QStringLiteral("Members.DB");
-    t.fields = {{QStringLiteral("MEMBER_ID"), ParadoxType::Long},
-                {QStringLiteral("MEM_L_NAME"), ParadoxType::Alpha, 20},
-                {QStringLiteral("MEM_DATE_JOINED"), ParadoxType::Date}};
+    t.fields = {{QStringLiteral("MEMBER_ID"), ParadoxFieldType::Long},
+                {QStringLiteral("MEM_L_NAME"), ParadoxFieldType::Alpha, 20},
+                {QStringLiteral("MEM_DATE_JOINED"), ParadoxFieldType::Date}};
     t.rows = {{1, QStringLiteral("Hughes"), QDate(1998, 5, 1)},
               {id, QStringLiteral("Lefèvre"), joined},
               {3, QStringLiteral("Price"), QDate(2000, 1, 10)}};
@@ -360,7 +360,7 @@ void TestOldTableImport::refusesDamagedAndEncryptedFiles()
     } else if (how == "password") {
         ParadoxTableContents locked;
         locked.fileName = table + ".DB";
-        locked.fields = {{"HKP_ID", ParadoxType::Long}, {"HKP_TITLE", ParadoxType::Alpha, 40}};
+        locked.fields = {{"HKP_ID", ParadoxFieldType::Long}, {"HKP_TITLE", ParadoxFieldType::Alpha, 40}};
         locked.rows = {{1, QStringLiteral("Start balance")}};
         locked.password = QStringLiteral("club");
         writeParadoxTable(folder, locked);
@@ -408,7 +408,7 @@ void TestOldTableImport::readsTheTablesCodePage()
     ParadoxTableContents shares;
     shares.fileName = QStringLiteral("Shares.DB");
     shares.codePage = codePage;
-    shares.fields = {{"SHR_ID", ParadoxType::Long}, {"SHR_NAME", ParadoxType::Alpha, 40}, {"SHR_NOTES", ParadoxType::Memo}};
+    shares.fields = {{"SHR_ID", ParadoxFieldType::Long}, {"SHR_NAME", ParadoxFieldType::Alpha, 40}, {"SHR_NOTES", ParadoxFieldType::Memo}};
     shares.rows = {{1, QStringLiteral("Café £5 Holdings"), QStringLiteral("Bought at £2.45; the café chain's own note.")}};
     writeParadoxTable(folder, shares);
 
@@ -424,10 +424,10 @@ void TestOldTableImport::readerGivesTypedValues()
     const QString folder = freshFolder(QStringLiteral("types"));
     ParadoxTableContents all;
     all.fileName = QStringLiteral("every.db");
-    all.fields = {{"ID", ParadoxType::AutoInc},       {"NAME", ParadoxType::Alpha, 12}, {"WHEN", ParadoxType::Date},
-                  {"SMALL", ParadoxType::Short},      {"WHOLE", ParadoxType::Long},     {"PRICE", ParadoxType::Currency},
-                  {"RATIO", ParadoxType::Number},     {"FLAG", ParadoxType::Logical},   {"NOTE", ParadoxType::Memo, 4},
-                  {"TEXT", ParadoxType::FmtMemo, 20}};
+    all.fields = {{"ID", ParadoxFieldType::AutoInc},       {"NAME", ParadoxFieldType::Alpha, 12}, {"WHEN", ParadoxFieldType::Date},
+                  {"SMALL", ParadoxFieldType::Short},      {"WHOLE", ParadoxFieldType::Long},     {"PRICE", ParadoxFieldType::Currency},
+                  {"RATIO", ParadoxFieldType::Number},     {"FLAG", ParadoxFieldType::Logical},   {"NOTE", ParadoxFieldType::Memo, 4},
+                  {"TEXT", ParadoxFieldType::FmtMemo, 20}};
     all.rows = {{7, QStringLiteral("Élan"), QDate(1, 1, 1), -12, -70000, 12.5, -0.125, false,
                  QStringLiteral("a note longer than four bytes"), QStringLiteral("in the record")},
                 {8, {}, {}, {}, {}, {}, {}, {}, {}, {}}};
