@@ -7,6 +7,7 @@
 #include "Messenger.h"
 #include "PellError.h"
 #include "Rounding.h"
+#include "ShareOut.h"
 #include "Table.h"
 #include "TaxProgram.h"
 #include "TaxState.h"
@@ -143,23 +144,32 @@ void usrTaxUpdateMemberMonthUnits(ClubDatabase& database, int month, int year)
     }
 }
 
-void usrStoreTaxPercentages(TableTransaction& transaction, const Filter& memberFilter)
+std::vector<MemberTaxPercent> usrStoreTaxPercentages(TableTransaction& transaction, const Filter& memberFilter)
 {
     Table members(transaction, kMembers);
     members.setFilter(memberFilter);
-    double total = 0;
-    for (bool ok = members.first(); ok; ok = members.next())
-        total += members.asFloat("MEM_TAX_UNITS");
-    total = round2(total);
-    // Rounded each on its own, the shares need not add up to 100.
+    std::vector<MemberTaxPercent> stored;
+    std::vector<ShareWeight> weights;
     for (bool ok = members.first(); ok; ok = members.next()) {
-        const double percent = total == 0 ? 0 : round2(round2(members.asFloat("MEM_TAX_UNITS")) / total * 100);
-        if (!members.isNull("MEM_TAX_LIAB_PERCENT") && members.asFloat("MEM_TAX_LIAB_PERCENT") == percent)
+        const double units = round2(members.asFloat("MEM_TAX_UNITS"));
+        stored.push_back({members.asInt("MEMBER_ID"), 0, units});
+        weights.push_back({stored.back().memberId, usrHundredths(units)});
+    }
+    // Rounded each on its own, the percentages of three equal members would
+    // add up to 99.99; shared out, they add up to 100.00.
+    const std::vector<double> percents = usrSharePercentages(weights);
+    for (std::size_t i = 0; i < stored.size(); ++i)
+        stored[i].percent = percents[i];
+    for (const MemberTaxPercent& member : stored) {
+        if (!members.findKey({member.memberId}))
+            throw PellError(QStringLiteral("Cannot locate member (%1)").arg(member.memberId));
+        if (!members.isNull("MEM_TAX_LIAB_PERCENT") && members.asFloat("MEM_TAX_LIAB_PERCENT") == member.percent)
             continue;
         members.edit();
-        members.setValue("MEM_TAX_LIAB_PERCENT", percent);
+        members.setValue("MEM_TAX_LIAB_PERCENT", member.percent);
         members.post();
     }
+    return stored;
 }
 
 bool usrUpdateTaxPercentages(ClubDatabase& database)

@@ -10,6 +10,7 @@
 #include "Filter.h"
 
 #include <QDate>
+#include <vector>
 
 class ClubDatabase;
 class TableTransaction;
@@ -40,7 +41,18 @@ void usrTaxUpdateMemberMonthUnits(ClubDatabase& database, int month, int year);
 // failure is shown and logged; true when the percentages were stored.
 bool usrUpdateTaxPercentages(ClubDatabase& database);
 
+// A member's percentage as stored, and the tax units it was worked out from.
+struct MemberTaxPercent {
+    qint64 memberId = 0;
+    double percent = 0;   // MEM_TAX_LIAB_PERCENT, 2 places
+    double taxUnits = 0;  // MEM_TAX_UNITS rounded to 2 places
+};
+
 // The same within a transaction that writes Members; raises PellError. With
 // a filter, only the members it picks share the total (the tax utility's
-// members of the report year); the others are left as they are.
-void usrStoreTaxPercentages(TableTransaction& transaction, const Filter& members = Filter());
+// members of the report year); the others are left as they are. The
+// percentages are the members' tax units shared out by the largest
+// remainder (ShareOut.h), so they add up to exactly 100.00. Gives what it
+// stored, one entry per member picked.
+std::vector<MemberTaxPercent> usrStoreTaxPercentages(TableTransaction& transaction,
+                                                     const Filter& members = Filter());

@@ -5,6 +5,7 @@
 #include "Messenger.h"
 #include "PellError.h"
 #include "Rounding.h"
+#include "ShareOut.h"
 #include "Table.h"
 #include "TaxLiability.h"
 #include "Texts.h"
@@ -30,13 +31,20 @@ Filter usrTaxLiabilityMemberFilter()
     return (Field("MEM_TAX_UNITS") > 0) || ((Field("MEM_LEFT") == false) || (Field("MEM_TOT_UNITS_HELD") > 0));
 }
 
-MemberTaxAmounts usrMemberTaxAmounts(double liabilityPercent, const ClubTaxTotals& club)
+std::vector<MemberTaxAmounts> usrMembersTaxAmounts(const std::vector<MemberTaxWeight>& members,
+                                                   const ClubTaxTotals& club)
 {
-    // Written as "× 0.01", as the club's rule has it: "/ 100" can differ in
-    // the last bit and so round the other way.
-    const double share = usrRound(4, liabilityPercent * 0.01);
-    return {round2(share * round2(club.gains)), round2(share * round2(club.dividends)),
-            round2(share * round2(club.taxCredits)), round2(share * round2(club.interest))};
+    std::vector<ShareWeight> weights;
+    for (const MemberTaxWeight& m : members)
+        weights.push_back({m.memberId, usrHundredths(m.taxUnits)});
+    const std::vector<double> gains = usrShareOutPounds(club.gains, weights);
+    const std::vector<double> dividends = usrShareOutPounds(club.dividends, weights);
+    const std::vector<double> credits = usrShareOutPounds(club.taxCredits, weights);
+    const std::vector<double> interest = usrShareOutPounds(club.interest, weights);
+    std::vector<MemberTaxAmounts> amounts;
+    for (std::size_t i = 0; i < members.size(); ++i)
+        amounts.push_back({gains[i], dividends[i], credits[i], interest[i]});
+    return amounts;
 }
 
 void usrTaxClearLiabAmounts(ClubDatabase& database)
@@ -72,10 +80,16 @@ bool usrTaxCalcLiabAmounts(ClubDatabase& database, const ClubTaxTotals& totals)
     try {
         TableTransaction transaction(database, {kMembers});
         Table members(transaction, kMembers);
-        members.setOrder(QStringLiteral("IDX_MEM_L_NAME"));
         members.setFilter(usrTaxLiabilityMemberFilter());
+        std::vector<MemberTaxWeight> listed;
         for (bool ok = members.first(); ok; ok = members.next())
-            storeAmounts(members, usrMemberTaxAmounts(members.asFloat("MEM_TAX_LIAB_PERCENT"), totals));
+            listed.push_back({members.asInt("MEMBER_ID"), members.asFloat("MEM_TAX_UNITS")});
+        const std::vector<MemberTaxAmounts> amounts = usrMembersTaxAmounts(listed, totals);
+        for (std::size_t i = 0; i < listed.size(); ++i) {
+            if (!members.findKey({listed[i].memberId}))
+                throw PellError(QStringLiteral("Cannot locate member (%1)").arg(listed[i].memberId));
+            storeAmounts(members, amounts[i]);
+        }
         transaction.commit();
         return true;
     } catch (const PellError& e) {

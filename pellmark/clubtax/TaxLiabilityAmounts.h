@@ -12,6 +12,7 @@
 #include "Filter.h"
 
 #include <QDate>
+#include <vector>
 
 class ClubDatabase;
 
@@ -32,10 +33,18 @@ struct MemberTaxAmounts {
 // "(MEM_TAX_UNITS > 0) or ((MEM_LEFT = FALSE) or (MEM_TOT_UNITS_HELD > 0))".
 Filter usrTaxLiabilityMemberFilter();
 
-// A member's part: his share is the percentage × 0.01 rounded to 4 places,
-// each amount that share of the club's total (itself rounded to 2 places)
-// rounded to the penny.
-MemberTaxAmounts usrMemberTaxAmounts(double liabilityPercent, const ClubTaxTotals& club);
+// A listed member as the amounts are shared out among them.
+struct MemberTaxWeight {
+    qint64 memberId = 0;
+    double taxUnits = 0;  // MEM_TAX_UNITS: the member's exact share
+};
+
+// Every listed member's part of each club total (rounded to 2 places): the
+// total shared out in proportion to the members' tax units by the largest
+// remainder (ShareOut.h), so each column adds up to the club's total to the
+// penny. With no tax units at all every part is 0.
+std::vector<MemberTaxAmounts> usrMembersTaxAmounts(const std::vector<MemberTaxWeight>& members,
+                                                   const ClubTaxTotals& club);
 
 // Sets the four amounts of every member, listed or not, to 0. Raises PellError.
 void usrTaxClearLiabAmounts(ClubDatabase& database);

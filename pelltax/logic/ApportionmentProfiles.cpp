@@ -8,6 +8,7 @@
 #include "PellError.h"
 #include "ReportYear.h"
 #include "Rounding.h"
+#include "ShareOut.h"
 #include "SideData.h"
 #include "Table.h"
 #include "TaxMainSession.h"
@@ -74,23 +75,24 @@ void storePercentages(ClubDatabase& database, const std::vector<std::pair<qint64
 
 }  // namespace
 
-bool usrUpdateYearTaxPercentages(ClubDatabase& database, const Filter& memberFilter)
+std::optional<std::vector<MemberTaxPercent>> usrUpdateYearTaxPercentages(ClubDatabase& database,
+                                                                         const Filter& memberFilter)
 {
     try {
         {
             Table members(database, kMembers);
             members.setFilter(memberFilter);
             if (!members.first())
-                return true;  // no member in the view: nothing to share out
+                return std::vector<MemberTaxPercent>{};  // no member in the view: nothing to share out
         }
         TableTransaction transaction(database, {kMembers});
-        usrStoreTaxPercentages(transaction, memberFilter);
+        std::vector<MemberTaxPercent> stored = usrStoreTaxPercentages(transaction, memberFilter);
         transaction.commit();
-        return true;
+        return stored;
     } catch (const PellError& e) {
         reportFailure(QStringLiteral("Error updating member tax liabilities percentages - "),
                       QStringLiteral("usrUpdateTaxPercentages "), e);
-        return false;
+        return std::nullopt;
     }
 }
 
@@ -151,8 +153,9 @@ std::vector<ApportionmentRow> ApportionmentSession::rows() const
     members.setFilter(viewFilter());
     members.setOrder(QStringLiteral("IDX_MEM_L_NAME"));
     for (bool ok = members.first(); ok; ok = members.next()) {
-        rows.push_back({members.asInt("MEMBER_ID"), members.asString("MEM_L_NAME"), members.asString("MEM_F_NAME"),
-                        members.asFloat("MEM_TAX_LIAB_PERCENT")});
+        const qint64 memberId = members.asInt("MEMBER_ID");
+        rows.push_back({memberId, members.asString("MEM_L_NAME"), members.asString("MEM_F_NAME"),
+                        m_main.applied().percentOf(memberId)});
     }
     return rows;
 }
@@ -163,6 +166,12 @@ double ApportionmentSession::total() const
     for (const ApportionmentRow& row : rows())
         sum += round2(row.percent);
     return round2(sum);
+}
+
+bool ApportionmentSession::totalIsOff() const
+{
+    const qint64 total = usrPercentTotalHundredths(m_main.applied().shares());
+    return total != 0 && total != 10000;
 }
 
 QString ApportionmentSession::acmRefreshLiabilityTotal()
@@ -187,6 +196,7 @@ bool ApportionmentSession::edtMemberPercentExit(qint64 memberId, double percent)
             members.setValue("MEM_TAX_LIAB_PERCENT", percent);
             members.post();
         }
+        m_main.applied().setPercent(memberId, percent);
         const QString before = m_totalText;
         m_totalText = percentText(total()) + QLatin1Char(' ');
         if (m_totalText != before)
@@ -201,15 +211,18 @@ bool ApportionmentSession::edtMemberPercentExit(qint64 memberId, double percent)
 
 bool ApportionmentSession::usrUpdateTaxPercentages()
 {
-    const bool stored = usrUpdateYearTaxPercentages(m_database, viewFilter());
+    const std::optional<std::vector<MemberTaxPercent>> stored = usrUpdateYearTaxPercentages(m_database, viewFilter());
+    if (stored && !stored->empty())
+        m_main.applied().setFromTaxUnits(*stored);
     acmRefreshLiabilityTotal();
-    return stored;
+    return stored.has_value();
 }
 
 bool ApportionmentSession::acmApportionmentClear()
 {
     try {
         storePercentages(m_database, {});
+        m_main.applied().clear();
         setName(kUntitled);
         acmRefreshLiabilityTotal();
         return true;
@@ -290,7 +303,7 @@ bool ApportionmentSession::acmApportionmentSaveLast()
         Table members(m_database, kMembers);
         for (bool ok = members.first(); ok; ok = members.next())
             snapshot.percents.emplace_back(members.asInt("MEMBER_ID"),
-                                           percentText(members.asFloat("MEM_TAX_LIAB_PERCENT")));
+                                           percentText(m_main.applied().percentOf(members.asInt("MEMBER_ID"))));
         snapshot.name = m_main.apportionment();
         m_snapshot = std::move(snapshot);
         return true;
@@ -308,6 +321,7 @@ bool ApportionmentSession::acmApportionmentRestoreLast()
         for (const auto& [memberId, text] : m_snapshot.percents)
             percents.emplace_back(memberId, usrTextToFloat(text).value_or(0));
         storePercentages(m_database, percents);
+        m_main.applied().setPercentages(percents);
         setName(m_snapshot.name);
         acmRefreshLiabilityTotal();
         return true;
@@ -357,6 +371,7 @@ bool ApportionmentSession::acmApportionmentRestore(const QString& name, bool ask
             return acmApportionmentRestore(name, false);
         }
         storePercentages(m_database, percents);
+        m_main.applied().setPercentages(percents);
         acmRefreshLiabilityTotal();
         setName(name);
         return true;

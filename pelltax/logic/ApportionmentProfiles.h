@@ -12,6 +12,7 @@
 
 #include "Dates.h"
 #include "Filter.h"
+#include "TaxUnits.h"
 
 #include <QString>
 #include <QStringList>
@@ -24,9 +25,10 @@ class TaxMainSession;
 
 // Recomputes the percentages of the members the filter picks from their tax
 // units ("Current Tax Year"); nothing when it picks none. A failure is shown
-// and logged as the tax utility's "usrUpdateTaxPercentages "; true when the
-// percentages were stored or there was nothing to do.
-bool usrUpdateYearTaxPercentages(ClubDatabase& database, const Filter& members);
+// and logged as the tax utility's "usrUpdateTaxPercentages "; otherwise the
+// percentages stored (none when there was nothing to do).
+std::optional<std::vector<MemberTaxPercent>> usrUpdateYearTaxPercentages(ClubDatabase& database,
+                                                                         const Filter& members);
 
 // The reason a profile name cannot be a section name of the settings file,
 // or empty when it can. "[", "]" and a line break would break the file's
@@ -58,6 +60,8 @@ public:
     // Shown and logged on failure; the last total is kept.
     QString acmRefreshLiabilityTotal();
     const QString& totalText() const { return m_totalText; }
+    // The percentages are set but do not total 100.00 (shown in red).
+    bool totalIsOff() const;
 
     // Leaving the "Tax Liability" box: stores the member's percentage and
     // recomputes the total; a changed total makes the apportionment

@@ -4,6 +4,7 @@
 #include "Messenger.h"
 #include "PellError.h"
 #include "Rounding.h"
+#include "ShareOut.h"
 #include "TaxUtility.h"
 #include "Texts.h"
 #include "WholeFile.h"
@@ -67,11 +68,56 @@ QString takePostcode(QStringList& lines)
     return outward + QLatin1Char(' ') + inward;
 }
 
-// A member's share of a club amount: the percentage to 2 places, then the
-// share to 2 places. The unrounded share is what the totals add up.
-double shareOf(double clubAmount, double roundedPercent)
+std::vector<ApportionedShare> runShares(const FormRun& run)
 {
-    return clubAmount * roundedPercent / 100;
+    std::vector<ApportionedShare> shares;
+    for (const FormMember& m : run.members) {
+        const double p = round2(m.liabilityPercent);
+        shares.push_back({m.memberId, p, m.shareWeight.value_or(p)});
+    }
+    return shares;
+}
+
+// Every member's share of each side 1 figure, in the run's order.
+struct Side1Shares {
+    std::vector<double> crUk, crOs, crInv, crBasic, divUk, divOs, intInv, intBasic, intZero;
+};
+
+Side1Shares side1Shares(const FormRun& run)
+{
+    const std::vector<ApportionedShare> shares = runShares(run);
+    const FormClubIncome& c = run.club;
+    const auto column = [&](double figure) { return usrApportionPounds(figure, shares); };
+    return {column(c.taxCreditUk),      column(c.taxCreditOverseas), column(c.taxCreditInvestmentRate),
+            column(c.taxCreditBasicRate), column(c.dividendsUk),     column(c.dividendsOverseas),
+            column(c.interestInvestmentRate), column(c.interestBasicRate), column(c.interestZeroRate)};
+}
+
+// An address written on one or two long lines is spread over the form's
+// three lines at its commas, so that it prints at a readable size: the
+// longest line that holds a comma and is too long for a box is split at the
+// comma nearest its middle, while a line is free.
+void spreadAtCommas(QStringList& lines)
+{
+    constexpr int kLongestComfortableLine = 35;  // characters at 10 points in a 75 mm box
+    while (lines.size() < 3) {
+        int longest = -1;
+        for (int i = 0; i < lines.size(); ++i) {
+            if (lines[i].size() > kLongestComfortableLine && lines[i].contains(QLatin1Char(','))
+                && (longest < 0 || lines[i].size() > lines[longest].size()))
+                longest = i;
+        }
+        if (longest < 0)
+            return;
+        const QString line = lines[longest];
+        qsizetype best = -1;
+        for (qsizetype at = line.indexOf(QLatin1Char(',')); at >= 0; at = line.indexOf(QLatin1Char(','), at + 1)) {
+            if (best < 0 || qAbs(at - line.size() / 2) < qAbs(best - line.size() / 2))
+                best = at;
+        }
+        lines[longest] = line.left(best).trimmed();
+        lines.insert(longest + 1, line.mid(best + 1).trimmed());
+    }
 }
 
 QString memberNumber(int position)
@@ -89,18 +135,21 @@ QStringList clubFields(const FormRun& run)
 {
     const FormClubIncome& c = run.club;
     const FormOfficial& o = run.official;
+    // A printed total is the sum of the rows printed above it: the 2009
+    // edition has no investment-rate row, so its total leaves that out.
+    const double inv = usrFormHasInvestmentRow(run) ? 1 : 0;
     return {
         usrFormAmount(c.taxCreditUk),
         usrFormAmount(c.taxCreditOverseas),
         usrFormAmount(c.taxCreditInvestmentRate),
         usrFormAmount(c.taxCreditBasicRate),
-        usrFormAmount(c.taxCreditUk + c.taxCreditOverseas + c.taxCreditInvestmentRate + c.taxCreditBasicRate),
+        usrFormAmount(c.taxCreditUk + c.taxCreditOverseas + inv * c.taxCreditInvestmentRate + c.taxCreditBasicRate),
         usrFormAmount(c.dividendsUk),
         usrFormAmount(c.dividendsOverseas),
         usrFormAmount(c.interestInvestmentRate),
         usrFormAmount(c.interestBasicRate),
         usrFormAmount(c.interestZeroRate),
-        usrFormAmount(c.dividendsUk + c.dividendsOverseas + c.interestInvestmentRate + c.interestBasicRate +
+        usrFormAmount(c.dividendsUk + c.dividendsOverseas + inv * c.interestInvestmentRate + c.interestBasicRate +
                       c.interestZeroRate),
         usrFormField(o.name),
         usrFormField(o.address1),
@@ -115,19 +164,19 @@ QStringList clubFields(const FormRun& run)
 }
 
 // Fields 0-31 of one member.
-QStringList memberFields(const FormRun& run, const FormMember& member, int position)
+QStringList memberFields(const FormRun& run, const Side1Shares& shares, std::size_t index, int position)
 {
+    const FormMember& member = run.members[index];
     const double p = round2(member.liabilityPercent);
-    const FormClubIncome& c = run.club;
-    const double crUk = shareOf(c.taxCreditUk, p);
-    const double crOs = shareOf(c.taxCreditOverseas, p);
-    const double crInv = shareOf(c.taxCreditInvestmentRate, p);
-    const double crBasic = shareOf(c.taxCreditBasicRate, p);
-    const double divUk = shareOf(c.dividendsUk, p);
-    const double divOs = shareOf(c.dividendsOverseas, p);
-    const double intInv = shareOf(c.interestInvestmentRate, p);
-    const double intBasic = shareOf(c.interestBasicRate, p);
-    const double intZero = shareOf(c.interestZeroRate, p);
+    const double crUk = shares.crUk[index];
+    const double crOs = shares.crOs[index];
+    const double crInv = shares.crInv[index];
+    const double crBasic = shares.crBasic[index];
+    const double divUk = shares.divUk[index];
+    const double divOs = shares.divOs[index];
+    const double intInv = shares.intInv[index];
+    const double intBasic = shares.intBasic[index];
+    const double intZero = shares.intZero[index];
     const std::array<QString, 4> address = usrSplitAddress(member.addressMemo);
 
     QStringList fields{memberNumber(position), memberName(member)};
@@ -139,10 +188,11 @@ QStringList memberFields(const FormRun& run, const FormMember& member, int posit
     const QString ni = usrFormField(member.niNumber).left(9).leftJustified(9, QLatin1Char(' '));
     for (QChar ch : ni)
         fields << QString(ch);
+    const double inv = usrFormHasInvestmentRow(run) ? 1 : 0;
     fields << usrFormAmount(crUk) << usrFormAmount(crOs) << usrFormAmount(crInv) << usrFormAmount(crBasic)
-           << usrFormAmount(crUk + crOs + crInv + crBasic) << usrFormAmount(divUk) << usrFormAmount(divOs)
+           << usrFormAmount(crUk + crOs + inv * crInv + crBasic) << usrFormAmount(divUk) << usrFormAmount(divOs)
            << usrFormAmount(intInv) << usrFormAmount(intBasic) << usrFormAmount(intZero)
-           << usrFormAmount(divUk + divOs + intInv + intBasic + intZero)
+           << usrFormAmount(divUk + divOs + inv * intInv + intBasic + intZero)
            << QStringLiteral("Pellmark Tax, ver. %1, %2, %3")
                   .arg(kVersion, usrFormField(run.clubName), memberName(member));
     return fields;
@@ -150,18 +200,18 @@ QStringList memberFields(const FormRun& run, const FormMember& member, int posit
 
 // The members of the run with their numbers: the selected one alone as 01,
 // or all of them 01, 02, ... in the view's order.
-std::vector<std::pair<int, const FormMember*>> runMembers(const FormRun& run)
+std::vector<std::pair<int, std::size_t>> runMembers(const FormRun& run)
 {
-    std::vector<std::pair<int, const FormMember*>> result;
+    std::vector<std::pair<int, std::size_t>> result;
     if (run.selectedMember) {
         const int index = *run.selectedMember;
         if (index < 0 || index >= int(run.members.size()))
             throw PellError(QStringLiteral("No member is selected"));
-        result.emplace_back(1, &run.members[std::size_t(index)]);
+        result.emplace_back(1, std::size_t(index));
         return result;
     }
     for (std::size_t i = 0; i < run.members.size(); ++i)
-        result.emplace_back(int(i) + 1, &run.members[i]);
+        result.emplace_back(int(i) + 1, i);
     return result;
 }
 
@@ -191,6 +241,24 @@ FormFilesResult reportFailure(const QString& message, int side)
 }
 
 }  // namespace
+
+bool usrFormHasInvestmentRow(const FormRun& run)
+{
+    // The library chooses the edition by the year as text, as the forms
+    // always were chosen: "2008" and below is the older one.
+    return QStringLiteral("%1").arg(run.reportYearEnd, 4, 10, QLatin1Char('0')) <= QStringLiteral("2008");
+}
+
+QString usrFormAmountsWithoutRow(const FormRun& run)
+{
+    const FormClubIncome& c = run.club;
+    if (usrFormHasInvestmentRow(run) || (round2(c.interestInvestmentRate) == 0 && round2(c.taxCreditInvestmentRate) == 0))
+        return {};
+    return QStringLiteral("The club's investment-rate interest (%1, tax %2) has no row on the %3 form: it is not "
+                          "printed on side 1 and not in its totals.")
+        .arg(usrFormAmount(c.interestInvestmentRate), usrFormAmount(c.taxCreditInvestmentRate))
+        .arg(run.reportYearEnd);
+}
 
 QString usrFormDateText(const QDate& date, int spaces)
 {
@@ -236,6 +304,7 @@ std::array<QString, 4> usrSplitAddress(const QString& memo)
         }
     }
     const QString postcode = takePostcode(lines);
+    spreadAtCommas(lines);
     while (lines.size() > 3) {
         lines[1] = lines[1] + QStringLiteral(", ") + lines[2];
         lines.removeAt(2);
@@ -250,8 +319,9 @@ QStringList usrMemberFormLines(const FormRun& run)
     QStringList lines;
     try {
         const QString club = clubFields(run).join(kTab);
-        for (const auto& [position, member] : runMembers(run))
-            lines << memberFields(run, *member, position).join(kTab) + kTab + club;
+        const Side1Shares shares = side1Shares(run);
+        for (const auto& [position, index] : runMembers(run))
+            lines << memberFields(run, shares, index, position).join(kTab) + kTab + club;
     } catch (const PellError& e) {
         throw PellError(QStringLiteral("[acmGetMemberFieldsSide1] - %1").arg(e.message()));
     }
@@ -260,32 +330,41 @@ QStringList usrMemberFormLines(const FormRun& run)
 
 QStringList usrGainsFormLines(const FormRun& run, const std::vector<FormGainsRow>& gains)
 {
+    // Each row's three figures shared out among all members of the run once.
+    const std::vector<ApportionedShare> shares = runShares(run);
+    struct RowShares {
+        std::vector<double> nett, gain, loss;
+    };
+    std::vector<RowShares> rowShares;
+    for (const FormGainsRow& row : gains) {
+        if (row.print)
+            rowShares.push_back({usrApportionPounds(row.nett, shares), usrApportionPounds(row.gain, shares),
+                                 usrApportionPounds(row.loss, shares)});
+    }
     QStringList lines;
-    for (const auto& [position, member] : runMembers(run)) {
+    for (const auto& [position, index] : runMembers(run)) {
         const QString number = memberNumber(position);
         if (gains.empty()) {
             // The printer shows an empty schedule for this member.
             lines << QStringList{number, {}, {}, QStringLiteral("NO_ENTRIES"), {}, {}, {}, {}, {}, {}, {}}.join(kTab);
             continue;
         }
-        const double p = round2(member->liabilityPercent);
+        std::size_t printed = 0;
         for (const FormGainsRow& row : gains) {
             if (!row.print)
                 continue;
-            const double nett = round2(row.nett);
-            const double gain = round2(row.gain);
-            const double loss = round2(row.loss);
+            const RowShares& member = rowShares[printed++];
             lines << QStringList{number,
                                  usrFormDateText(row.dateSold, 4),
                                  usrFormDateText(row.dateBought, 4),
                                  usrFormField(row.shareName),
                                  usrFormField(row.shareType),
-                                 usrFormAmount(nett),
-                                 usrFormAmount(gain),
-                                 usrFormAmount(loss),
-                                 usrFormAmount(nett * p / 100),
-                                 usrFormAmount(gain * p / 100),
-                                 usrFormAmount(loss * p / 100)}
+                                 usrFormAmount(row.nett),
+                                 usrFormAmount(row.gain),
+                                 usrFormAmount(row.loss),
+                                 usrFormAmount(member.nett[index]),
+                                 usrFormAmount(member.gain[index]),
+                                 usrFormAmount(member.loss[index])}
                          .join(kTab);
         }
     }

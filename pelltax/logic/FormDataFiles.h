@@ -38,7 +38,11 @@ struct FormMember {
     QString taxRef;
     QString employerRef;
     QString niNumber;
-    double liabilityPercent = 0;  // unrounded; rounded to 2 places for the shares
+    double liabilityPercent = 0;  // unrounded; printed rounded to 2 places
+    // The exact share the percentage stands for (tax units), when it is not
+    // the percentage itself; and MEMBER_ID, which settles a tie for a penny.
+    std::optional<double> shareWeight;
+    qint64 memberId = 0;
     QDate dateJoined;             // null: the date field is left empty
 };
 
@@ -88,6 +92,14 @@ struct FormGainsRow {
     bool print = true;  // GAINS_PRINT
 };
 
+// Whether the run prints on the older side 1, which has rows for the
+// investment-rate interest and its tax (years ending 2008 and before).
+bool usrFormHasInvestmentRow(const FormRun& run);
+// The warning to give before printing side 1 when a club figure has no row
+// on the run's edition (investment-rate interest from 2009), or empty. The
+// totals printed are those of the rows printed.
+QString usrFormAmountsWithoutRow(const FormRun& run);
+
 // "dd" + gap + "mm" + gap + "yyyy"; empty for a null date. The side 1 dates
 // take nine spaces and the side 2 dates four, which put the day, month and
 // year either side of the slashes printed on the older forms.
@@ -103,6 +115,9 @@ QString usrFormField(const QString& text);
 std::array<QString, 4> usrSplitAddress(const QString& memo);
 
 // The lines of "tax_member.txt" and "tax_CG.txt" for a run (no line ends).
+// Every figure is shared out among all members of the run by the largest
+// remainder (ShareOut.h), so each column's shares add up exactly to the
+// club's figure, also when only the selected member is written.
 QStringList usrMemberFormLines(const FormRun& run);
 QStringList usrGainsFormLines(const FormRun& run, const std::vector<FormGainsRow>& gains);
 

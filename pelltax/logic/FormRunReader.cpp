@@ -36,6 +36,8 @@ FormMember formMember(ClubDatabase& database, const PrintMember& member)
     m.firstName = member.firstName;
     m.lastName = member.surname;
     m.liabilityPercent = member.percent;
+    m.shareWeight = member.weight;
+    m.memberId = member.id;
     {
         Table members(database, QStringLiteral("Members"));
         if (!members.findKey({member.id}))
@@ -56,16 +58,17 @@ FormMember formMember(ClubDatabase& database, const PrintMember& member)
 
 }  // namespace
 
-FormRun usrReadFormRun(ClubDatabase& database, const TaxPeriod& year, const FormOfficial& official,
-                       const QDate& formDate, std::optional<qint64> selectedMemberId)
+FormRun usrReadFormRun(ClubDatabase& database, const ClubTaxTotals& club, const AppliedApportionment& apportionment,
+                       const TaxPeriod& year, const FormOfficial& official, const QDate& formDate,
+                       std::optional<qint64> selectedMemberId)
 {
     FormRun run;
-    run.club = clubIncome(usrReadClubTaxTotals(database, year));
+    run.club = clubIncome(club);
     run.official = official;
     run.clubName = usrReportClubName(database);
     run.formDate = formDate;
     run.reportYearEnd = year.end.year();
-    const std::vector<PrintMember> view = usrReadPrintMembers(database);
+    const std::vector<PrintMember> view = usrReadPrintMembers(database, apportionment);
     for (const PrintMember& member : view) {
         if (selectedMemberId && *selectedMemberId == member.id)
             run.selectedMember = int(run.members.size());

@@ -11,17 +11,21 @@
 #include <optional>
 #include <vector>
 
+class AppliedApportionment;
 class ClubDatabase;
+struct ClubTaxTotals;
 
 namespace pelltax {
 
 // The run for the report tax year: every member of the print members view
-// (a non-zero liability percentage, by last name), or only the selected one
-// ("Selected Member"), with the official as the Official page's boxes
-// stand. Raises PellError, also when the selected member is not in the
-// view.
-FormRun usrReadFormRun(ClubDatabase& database, const TaxPeriod& year, const FormOfficial& official,
-                       const QDate& formDate, std::optional<qint64> selectedMemberId);
+// (a non-zero liability percentage in the applied apportionment, by last
+// name), or only the selected one ("Selected Member"), with the club's
+// figures as the pages hold them and the official as the Official page's
+// boxes stand. Raises PellError, also when the selected member is not in
+// the view.
+FormRun usrReadFormRun(ClubDatabase& database, const ClubTaxTotals& club, const AppliedApportionment& apportionment,
+                       const TaxPeriod& year, const FormOfficial& official, const QDate& formDate,
+                       std::optional<qint64> selectedMemberId);
 
 // Every row of Gains in display order, printable or not: side 2 leaves out
 // the rows not to be printed, and needs to know whether the table has rows

@@ -15,3 +15,16 @@ bool aceInterestTaxRateSet(qint64 ledgerId, int rate);
 bool aceInterestTaxSave(qint64 ledgerId, const QString& text);
 // "Treat Interest as Gross".
 bool aceInterestIsGrossClick(qint64 ledgerId, bool gross);
+
+// A choice is stored against an id, and the main program may have deleted
+// the entry shown meanwhile and given its id to a new one (ledger ids are
+// reused). So before a choice is stored the entry is looked up again: it must
+// still be the one shown (same id, date, type and amount). Otherwise the
+// warning "The list of ... has changed" is shown and false returned: the
+// caller stores nothing and shows the list again. A table that cannot be
+// read is shown and logged the same way.
+class ClubDatabase;
+struct DividendRow;
+struct InterestRow;
+bool usrDividendStillShown(ClubDatabase& database, const DividendRow& shown);
+bool usrInterestEntryStillShown(ClubDatabase& database, const InterestRow& shown);

@@ -17,9 +17,6 @@ struct ClubTaxTotals {
     InterestTotals interest;
 };
 
-// share(x) = x x percent / 100 rounded to 2 places, 0 when x is 0.
-double usrMemberShare(double amount, double percent);
-
 // A member of the print view with his shares (calcName and the nine
 // calcXxx fields).
 struct MemberShareLine {
@@ -42,14 +39,17 @@ struct PrintMember {
     QString surname;
     QString firstName;
     double percent = 0;
+    double weight = 0;  // the exact share the percentage stands for
 };
 
-MemberShareLine usrMemberShareLine(const PrintMember& member, const ClubTaxTotals& club);
+// The shares of every member of the print view, each column shared out by
+// the largest remainder (ShareOut.h) so that it adds up exactly to the club
+// figure (to the part the percentages cover when they do not total 100).
+std::vector<MemberShareLine> usrMemberShareLines(const std::vector<PrintMember>& members,
+                                                 const ClubTaxTotals& club);
 
-// The print members view: every member whose percentage is not 0, in
-// surname order. Raises PellError.
-std::vector<PrintMember> usrReadPrintMembers(ClubDatabase& database);
-
-// The shares of every member of the print view. On failure the warning
-// "Error calculating member shares - " and its log line, and no lines.
-std::vector<MemberShareLine> usrMemberShareLines(ClubDatabase& database, const ClubTaxTotals& club);
+// The print members view: every member whose percentage in the applied
+// apportionment is not 0, in surname order, with the names from Members.
+// Raises PellError.
+class AppliedApportionment;
+std::vector<PrintMember> usrReadPrintMembers(ClubDatabase& database, const AppliedApportionment& apportionment);

@@ -14,6 +14,7 @@
 #include <optional>
 
 class ClubDatabase;
+class TaxMainSession;
 
 // The "Tax Form Pages" radio buttons.
 enum class TaxFormPage { PageOne, PageTwo, Summary, SummarySlips };
@@ -29,10 +30,9 @@ struct PrintFormsChoice {
 
 class PrintForms {
 public:
-    PrintForms(ClubDatabase& database, const QString& programFolder)
-        : m_database(database), m_programFolder(programFolder)
-    {
-    }
+    // The forms print the figures and percentages the session holds for
+    // its applied year, never what the tables hold at the moment of printing.
+    PrintForms(TaxMainSession& session, const QString& programFolder);
 
     // The printer library's six calls; tests hand in one that counts.
     pelltax::TaxFormPrinterFn printer = pelltax::usrCallTaxFormPrinter;
@@ -50,7 +50,11 @@ public:
 private:
     void printSide(int side, const PrintFormsChoice& choice, const TaxPeriod& year);
     void printSummary(TaxSummaryKind kind, const PrintFormsChoice& choice, const TaxPeriod& year);
+    // The questions before anything is printed: the year's records changed
+    // since they were shown, and percentages that do not total 100.00.
+    bool confirmPrinting();
 
+    TaxMainSession& m_session;
     ClubDatabase& m_database;
     QString m_programFolder;
     bool m_printing = false;

@@ -15,8 +15,9 @@ ClubTaxTotals usrReadClubTaxTotals(ClubDatabase& database, const TaxPeriod& year
     return club;
 }
 
-TaxSummaryData usrReadTaxSummary(ClubDatabase& database, TaxSummaryKind kind, const TaxPeriod& year,
-                                 const ClubTaxTotals& club, const QString& officeHeld, const QString& officer,
+TaxSummaryData usrReadTaxSummary(ClubDatabase& database, const AppliedApportionment& apportionment,
+                                 TaxSummaryKind kind, const TaxPeriod& year, const ClubTaxTotals& club,
+                                 const QString& officeHeld, const QString& officer,
                                  std::optional<qint64> selectedMember)
 {
     TaxSummaryData data;
@@ -27,10 +28,10 @@ TaxSummaryData usrReadTaxSummary(ClubDatabase& database, TaxSummaryKind kind, co
     data.clubName = usrReportClubName(database);
     data.officeHeld = officeHeld;
     data.officer = officer;
-    for (const PrintMember& member : usrReadPrintMembers(database)) {
-        if (selectedMember && member.id != *selectedMember)
+    for (const MemberShareLine& line : usrMemberShareLines(usrReadPrintMembers(database, apportionment), club)) {
+        if (selectedMember && line.memberId != *selectedMember)
             continue;
-        data.members.push_back(usrMemberShareLine(member, club));
+        data.members.push_back(line);
     }
     MemberShareLine& t = data.totals;
     for (const MemberShareLine& m : data.members) {

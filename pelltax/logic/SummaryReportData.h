@@ -11,6 +11,7 @@
 #include <optional>
 #include <vector>
 
+class AppliedApportionment;
 class ClubDatabase;
 
 enum class TaxSummaryKind { Summary, Slips };
@@ -31,9 +32,12 @@ struct TaxSummaryData {
 ClubTaxTotals usrReadClubTaxTotals(ClubDatabase& database, const TaxPeriod& year);
 
 // The data of a summary: all members of the print view, or only the one
-// given ("Selected Member"). Raises PellError.
-TaxSummaryData usrReadTaxSummary(ClubDatabase& database, TaxSummaryKind kind, const TaxPeriod& year,
-                                 const ClubTaxTotals& club, const QString& officeHeld, const QString& officer,
+// given ("Selected Member"), with the shares of the applied apportionment
+// (worked out over all its members, so one member's slip shows the same
+// pennies as the full summary). Raises PellError.
+TaxSummaryData usrReadTaxSummary(ClubDatabase& database, const AppliedApportionment& apportionment,
+                                 TaxSummaryKind kind, const TaxPeriod& year, const ClubTaxTotals& club,
+                                 const QString& officeHeld, const QString& officer,
                                  std::optional<qint64> selectedMember = std::nullopt);
 
 // "Tax Summary for the year ended 5th April 2008", or for the slips

@@ -3,6 +3,7 @@
 #include "ApportionmentProfiles.h"
 #include "ClubDatabase.h"
 #include "ErrorLog.h"
+#include "GainsCalculation.h"
 #include "Globals.h"
 #include "IniFile.h"
 #include "Messenger.h"
@@ -143,6 +144,7 @@ void TaxMainSession::acmDateRangeApply(const TaxPeriod& year)
         applyApportionment(chooseApportionment());
 
         m_investmentRate = usrInvestmentRateEnabled(year.end);
+        m_records = usrReadYearRecords(m_database, year);
         for (const auto& recalculate : {recalculateDividends, recalculateInterest, recalculateGains}) {
             if (recalculate)
                 recalculate();
@@ -189,6 +191,7 @@ void TaxMainSession::clearLiabilityPercentages()
         members.post();
     }
     transaction.commit();
+    m_applied.clear();
     m_apportionment = kUntitled;
 }
 
@@ -198,8 +201,10 @@ void TaxMainSession::applyApportionment(const QString& name)
 {
     if (name == kCurrentTaxYear) {
         // Only the members of the report year share it out.
-        if (!usrUpdateYearTaxPercentages(m_database, usrMemberYearFilter(m_reportYear)))
+        const auto stored = usrUpdateYearTaxPercentages(m_database, usrMemberYearFilter(m_reportYear));
+        if (!stored)
             return;  // shown and logged; the year stays unapportioned
+        m_applied.setFromTaxUnits(*stored);
     } else if (name != kUntitled && restoreApportionment) {
         if (!restoreApportionment(name))
             return;  // shown and logged; what was there before is back
@@ -208,6 +213,7 @@ void TaxMainSession::applyApportionment(const QString& name)
         const IniFile ini = clubIniFile();
         TableTransaction transaction(m_database, {QStringLiteral("Members")});
         Table members(transaction, QStringLiteral("Members"));
+        std::vector<std::pair<qint64, double>> percents;
         for (bool ok = members.first(); ok; ok = members.next()) {
             const QString key = QStringLiteral("MEMBER_%1").arg(members.asInt("MEMBER_ID"));
             const double percent = ini.readFloat(section, key, 0.0);
@@ -216,8 +222,10 @@ void TaxMainSession::applyApportionment(const QString& name)
             members.edit();
             members.setValue("MEM_TAX_LIAB_PERCENT", percent);
             members.post();
+            percents.emplace_back(members.asInt("MEMBER_ID"), percent);
         }
         transaction.commit();
+        m_applied.setPercentages(percents);
     }
     m_apportionment = name;
 }
@@ -271,6 +279,59 @@ void TaxMainSession::usrApplyCurrentTaxYear()
 {
     ScopedFlag currentYear(m_currentYearMode);
     acmDateRangeApply(clubPeriod());
+}
+
+bool TaxMainSession::usrRereadYearRecords()
+{
+    YearRecords now = usrReadYearRecords(m_database, m_reportYear);
+    const bool sameShares = now.shareTransactions == m_records.shareTransactions;
+    // The gains were worked out from the share transactions held: their
+    // digest stays until the year is applied again, so printing still asks.
+    now.shareTransactions = m_records.shareTransactions;
+    m_records = std::move(now);
+    for (const auto& recalculate : {recalculateDividends, recalculateInterest}) {
+        if (recalculate)
+            recalculate();
+    }
+    return sameShares;
+}
+
+void TaxMainSession::usrRereadClassification()
+{
+    ::usrRereadClassification(m_records);
+}
+
+ClubTaxTotals TaxMainSession::usrYearFigures() const
+{
+    ClubTaxTotals club;
+    club.capitalGain = acmRefreshCGTotal(m_database);
+    club.dividends = usrHeldDividendTotals(m_records);
+    club.interest = usrHeldInterestTotals(m_records);
+    return club;
+}
+
+bool TaxMainSession::usrConfirmYearRecords()
+{
+    const QString changed = usrYearRecordsChange(m_records, usrReadYearRecords(m_database, m_reportYear));
+    if (changed.isEmpty())
+        return true;
+    const QString question =
+        QStringLiteral("The club's records for the report tax year have changed since it was applied (%1).")
+            .arg(changed)
+        + pell::kLineBreak + pell::kLineBreak
+        + QStringLiteral("Apply the report tax year again, so that the pages show the records as they are now?")
+        + pell::kLineBreak + QStringLiteral("(No prints the figures the pages show.)");
+    if (!usrConfirm(question))
+        return true;
+    // The figures only: the apportionment the treasurer has set stays.
+    usrWriteToLog(QStringLiteral("Report tax year records read again (%1)").arg(changed));
+    m_records = usrReadYearRecords(m_database, m_reportYear);
+    for (const auto& recalculate : {recalculateDividends, recalculateInterest, recalculateGains}) {
+        if (recalculate)
+            recalculate();
+    }
+    notify();
+    return false;
 }
 
 void TaxMainSession::setApportionment(const QString& name)

@@ -5,9 +5,12 @@
 // shows this state and forwards clicks here; questions go through the
 // Messenger and the date range dialog through an asker it is handed.
 
+#include "AppliedApportionment.h"
 #include "Dates.h"
+#include "MemberShares.h"
 #include "ProgramSettings.h"
 #include "TaxYear.h"
+#include "YearRecords.h"
 
 #include <QString>
 #include <functional>
@@ -56,6 +59,33 @@ public:
     // tax period again, applied with the percentages from the tax units.
     // Raises PellError as acmDateRangeApply.
     void usrApplyCurrentTaxYear();
+
+    // The applied year's percentages: what every page, form and summary
+    // works from (AppliedApportionment.h).
+    AppliedApportionment& applied() { return m_applied; }
+    const AppliedApportionment& applied() const { return m_applied; }
+
+    // The year's records as the Dividends and Interest pages show them, read
+    // when the year was applied or the window last activated, with the
+    // classification as it stands.
+    const YearRecords& yearRecords() const { return m_records; }
+    // The window was activated: the records are read again (the other program
+    // may have changed them) and the pages refreshed. False when the share
+    // transactions changed too: the gains need the year applied again.
+    // Raises PellError.
+    bool usrRereadYearRecords();
+    // A classification was stored: the held records take it up.
+    void usrRereadClassification();
+    // The club's figures for the forms and summaries: the held records'
+    // totals and the Capital Gains page's total. Raises PellError.
+    ClubTaxTotals usrYearFigures() const;
+    // Before printing: when the tables no longer hold the records the pages
+    // show, says so and offers to apply the year again. True when printing
+    // may go on with the figures shown; false after the year's records were
+    // read again and its totals and gains recalculated (the apportionment
+    // stays as set; the treasurer checks the pages before printing). Raises
+    // PellError.
+    bool usrConfirmYearRecords();
 
     // The bottom bar while the boxes change (aceReportYearChange).
     QString usrReportYearLabel(const TaxPeriod& boxes) const;
@@ -116,4 +146,6 @@ private:
     bool m_investmentRate = true;
     TaxOptionFlags m_options;
     PreviewSettings m_preview;
+    AppliedApportionment m_applied;
+    YearRecords m_records;
 };

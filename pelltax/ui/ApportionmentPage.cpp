@@ -133,6 +133,9 @@ void ApportionmentPage::refresh()
         texts.push_back({row.surname, row.firstName, QString::number(row.percent, 'f', 2)});
     usrFillTaxGrid(m_grid, texts, {2}, current < 0 ? 0 : current);
     m_total->setText(m_apportionment->acmRefreshLiabilityTotal());
+    // Percentages that do not share out the whole of the club's figures are
+    // shown in red, with their total.
+    m_total->setStyleSheet(m_apportionment->totalIsOff() ? QStringLiteral("color: red;") : QString());
     m_apportionment->refreshProfileList();
     const QString selected = selectedProfile();
     m_profiles->clear();

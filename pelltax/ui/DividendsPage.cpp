@@ -71,19 +71,16 @@ DividendsPage::DividendsPage(TaxMainSession& session, QWidget* parent) : QWidget
 void DividendsPage::refresh()
 {
     const int current = m_grid->currentRow();
-    try {
-        m_rows = usrReadYearDividends(m_session.database(), m_session.reportYear());
-    } catch (const PellError& e) {
-        m_rows.clear();
-        usrShowWarning(QStringLiteral("Error reading dividend status from inifile - ") + pell::kLineBreak + e.message());
-        usrWriteToLog(QStringLiteral("tblDividendsCalcFields: ") + e.message());
-    }
+    // The records the year was applied with (or last re-read): what the forms
+    // print is what this page shows.
+    m_rows = m_session.yearRecords().dividends;
     std::vector<QStringList> texts;
     for (const DividendRow& row : m_rows)
         texts.push_back({row.date.toString(QStringLiteral("dd.MM.yy")), row.shareName, pell::usrMoneyGrouped(row.amount),
                          pell::usrMoneyGrouped(row.taxCredit), row.uk ? QStringLiteral("True") : QStringLiteral("False")});
     usrFillTaxGrid(m_grid, texts, {2, 3}, current < 0 ? 0 : current);
-    if (acmCalcDividends(m_session.database(), m_session.reportYear(), m_totals)) {
+    m_totals = usrDividendTotals(m_rows);
+    {
         const double figures[] = {m_totals.uk, m_totals.overseas, m_totals.ukTaxCredit, m_totals.overseasTaxCredit};
         for (int i = 0; i < 4; ++i)
             m_panels[i]->setText(panelText(figures[i]));
@@ -109,6 +106,22 @@ void DividendsPage::aceDivSet(bool overseas)
     const int row = m_grid->currentRow();
     if (m_showing || row < 0 || row >= static_cast<int>(m_rows.size()))
         return;
-    if (aceDivSetStatus(m_rows[row].id, overseas))
+    if (!usrDividendStillShown(m_session.database(), m_rows[row])) {
+        rereadRecords();
+        return;
+    }
+    if (aceDivSetStatus(m_rows[row].id, overseas)) {
+        m_session.usrRereadClassification();
         refresh();
+    }
+}
+
+void DividendsPage::rereadRecords()
+{
+    try {
+        m_session.usrRereadYearRecords();
+    } catch (const PellError& e) {
+        usrShowWarning(QStringLiteral("Error calculating dividend totals - ") + pell::kLineBreak + e.message());
+        usrWriteToLog(QStringLiteral("acmCalcDividends ") + e.message());
+    }
 }

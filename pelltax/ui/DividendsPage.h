@@ -25,6 +25,9 @@ public:
 private:
     void srcDividendsDataChange();
     void aceDivSet(bool overseas);
+    // The dividend shown is no longer in the table as shown: read the
+    // year's records again.
+    void rereadRecords();
 
     TaxMainSession& m_session;
     std::vector<DividendRow> m_rows;

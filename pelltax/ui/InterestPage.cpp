@@ -104,14 +104,9 @@ bool InterestPage::currentRow(int& row) const
 void InterestPage::refresh()
 {
     const int current = m_grid->currentRow();
-    try {
-        m_rows = usrReadYearInterest(m_session.database(), m_session.reportYear());
-    } catch (const PellError& e) {
-        m_rows.clear();
-        usrShowWarning(QStringLiteral("Error reading interest tax and tax rate from inifile - ") + pell::kLineBreak
-                       + e.message());
-        usrWriteToLog(QStringLiteral("tblInterestCalcFields: ") + e.message());
-    }
+    // The records the year was applied with (or last re-read): what the forms
+    // print is what this page shows.
+    m_rows = m_session.yearRecords().interest;
     std::vector<QStringList> texts;
     bool reported = false;
     for (const InterestRow& row : m_rows) {
@@ -132,7 +127,15 @@ void InterestPage::refresh()
                          usrInterestRateText(row.rate)});
     }
     usrFillTaxGrid(m_grid, texts, {2, 4}, current < 0 ? 0 : current);
-    if (acmCalcInterest(m_session.database(), m_session.reportYear(), m_totals)) {
+    bool totalled = true;
+    try {
+        m_totals = usrInterestTotals(m_rows);
+    } catch (const PellError& e) {
+        totalled = false;
+        usrShowWarning(QStringLiteral("Error calculating interest totals - ") + pell::kLineBreak + e.message());
+        usrWriteToLog(QStringLiteral("acmCalcInterest ") + e.message());
+    }
+    if (totalled) {
         // The zero rate's tax is never a credit: its panel always shows 0.00.
         const double figures[] = {m_totals.zero,  0, m_totals.basic, m_totals.basicTax, m_totals.investment,
                                   m_totals.investmentTax};
@@ -184,8 +187,12 @@ void InterestPage::aceRateSet(int rate)
     int row = 0;
     if (m_showing || !currentRow(row))
         return;
-    if (aceInterestTaxRateSet(m_rows[row].id, rate))
+    if (!stillShown(row))
+        return;
+    if (aceInterestTaxRateSet(m_rows[row].id, rate)) {
+        m_session.usrRereadClassification();
         refresh();
+    }
 }
 
 void InterestPage::aceInterestTaxSave()
@@ -195,8 +202,12 @@ void InterestPage::aceInterestTaxSave()
     // keeps the stored text as it is.
     if (m_showing || !currentRow(row) || m_tax->text() == m_shownTax)
         return;
-    if (::aceInterestTaxSave(m_rows[row].id, m_tax->text()))
+    if (!stillShown(row))
+        return;
+    if (::aceInterestTaxSave(m_rows[row].id, m_tax->text())) {
+        m_session.usrRereadClassification();
         refresh();
+    }
 }
 
 void InterestPage::aceInterestIsGrossClick(bool gross)
@@ -204,6 +215,23 @@ void InterestPage::aceInterestIsGrossClick(bool gross)
     int row = 0;
     if (m_showing || !currentRow(row))
         return;
-    if (::aceInterestIsGrossClick(m_rows[row].id, gross))
+    if (!stillShown(row))
+        return;
+    if (::aceInterestIsGrossClick(m_rows[row].id, gross)) {
+        m_session.usrRereadClassification();
         refresh();
+    }
+}
+
+bool InterestPage::stillShown(int row)
+{
+    if (usrInterestEntryStillShown(m_session.database(), m_rows[row]))
+        return true;
+    try {
+        m_session.usrRereadYearRecords();
+    } catch (const PellError& e) {
+        usrShowWarning(QStringLiteral("Error calculating interest totals - ") + pell::kLineBreak + e.message());
+        usrWriteToLog(QStringLiteral("acmCalcInterest ") + e.message());
+    }
+    return false;
 }

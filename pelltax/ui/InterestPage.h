@@ -33,6 +33,9 @@ private:
     void aceRateSet(int rate);
     void aceInterestTaxSave();
     void aceInterestIsGrossClick(bool gross);
+    // Whether the entry of the row is still in the ledger as shown; if not,
+    // the year's records are read again and false returned.
+    bool stillShown(int row);
     bool currentRow(int& row) const;
 
     TaxMainSession& m_session;

@@ -49,7 +49,7 @@ PrintFormsPage::PrintFormsPage(TaxMainSession& session, const OfficialPage& offi
     : QWidget(parent),
       m_session(session),
       m_official(official),
-      m_printForms(std::make_unique<PrintForms>(session.database(), programFolder))
+      m_printForms(std::make_unique<PrintForms>(session, programFolder))
 {
     setObjectName(QStringLiteral("PrintFormsPage"));
     m_printForms->showSummary = [this](const TaxSummaryData& data, bool preview) { showSummary(data, preview); };
@@ -129,7 +129,7 @@ void PrintFormsPage::refreshMembers()
     m_members->removeRows(0, m_members->rowCount());
     std::vector<PrintMember> members;
     try {
-        members = usrReadPrintMembers(m_session.database());
+        members = usrReadPrintMembers(m_session.database(), m_session.applied());
     } catch (const PellError& e) {
         usrShowWarning(QStringLiteral("Error calculating member shares - ") + pell::kLineBreak + e.message());
         usrWriteToLog(QStringLiteral("tblMembersPrintCalcFields: ") + e.message());

@@ -353,6 +353,19 @@ void TfrmTaxMain::usrShowHelp()
         helpOpener(taxFolders().help);
 }
 
+void TfrmTaxMain::changeEvent(QEvent* event)
+{
+    QMainWindow::changeEvent(event);
+    if (event->type() != QEvent::ActivationChange || !isActiveWindow() || m_printFormsPage == nullptr
+        || m_printFormsPage->printForms().printing())
+        return;
+    try {
+        m_session.usrRereadYearRecords();
+    } catch (const PellError& e) {
+        usrWriteToLog(QStringLiteral("usrRereadYearRecords ") + e.message());
+    }
+}
+
 void TfrmTaxMain::closeEvent(QCloseEvent* event)
 {
     try {

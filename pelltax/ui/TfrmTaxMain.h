@@ -65,6 +65,9 @@ public:
 protected:
     void mousePressEvent(QMouseEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
+    // Activated: the year's records are read again, since the main program
+    // may have changed the tables while another window had the focus.
+    void changeEvent(QEvent* event) override;
 
 private:
     QWidget* makeIntroductionPage();

@@ -5,6 +5,7 @@
 // it; UK dividends of 1,000.05 with a 111.12 credit; a printable gain of
 // 1,000.00 on Acme plc and a 500.00 gain on Bolt Ltd not to be printed.
 
+#include "AppliedApportionment.h"
 #include "ClubDatabase.h"
 #include "Dates.h"
 #include "MemberTaxDetails.h"
@@ -78,6 +79,19 @@ inline void build(ClubDatabase& db, bool withGains = true)
         addGain(db, 1, QStringLiteral("Acme plc"), 1000, true);
         addGain(db, 2, QStringLiteral("Bolt Ltd"), 500, false);
     }
+}
+
+// The percentages as the fixture stored them, as applying the year would
+// hold them.
+inline AppliedApportionment storedApportionment(ClubDatabase& db)
+{
+    std::vector<std::pair<qint64, double>> percents;
+    Table members(db, QStringLiteral("Members"));
+    for (bool ok = members.first(); ok; ok = members.next())
+        percents.emplace_back(members.asInt("MEMBER_ID"), members.asFloat("MEM_TAX_LIAB_PERCENT"));
+    AppliedApportionment applied;
+    applied.setPercentages(percents);
+    return applied;
 }
 
 }  // namespace formclub

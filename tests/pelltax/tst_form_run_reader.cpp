@@ -9,6 +9,7 @@
 #include "FormRunReader.h"
 #include "PellError.h"
 #include "RecordingMessenger.h"
+#include "SummaryReportData.h"
 #include "TestEnvironment.h"
 
 #include <QTest>
@@ -23,6 +24,12 @@ FormOfficial official()
 {
     return {QStringLiteral("J. Bloggs"), QStringLiteral("2 Low Road"), QString(), QString(),
             QStringLiteral("AB2 3CD"), QStringLiteral("Treasurer")};
+}
+
+FormRun readRun(ClubDatabase& db, std::optional<qint64> selected)
+{
+    return usrReadFormRun(db, usrReadClubTaxTotals(db, formclub::kYear), formclub::storedApportionment(db),
+                          formclub::kYear, official(), kFormDate, selected);
 }
 
 }  // namespace
@@ -43,7 +50,7 @@ void TestFormRunReader::allMembersInViewOrderWithTheirDetails()
     TestEnvironment env;
     RecordingMessenger messages;
     formclub::build(env.database());
-    const FormRun run = usrReadFormRun(env.database(), formclub::kYear, official(), kFormDate, std::nullopt);
+    const FormRun run = readRun(env.database(), std::nullopt);
     const QStringList lines = usrMemberFormLines(run);
     QCOMPARE(lines.size(), 2);
     QVERIFY2(lines[0].startsWith(QStringLiteral("01\tBob Brown\tFlat 2\tMill Lane\t\tLE65 1AB\t\t\t\t40.00\t")),
@@ -81,7 +88,7 @@ void TestFormRunReader::selectedMember()
     TestEnvironment env;
     RecordingMessenger messages;
     formclub::build(env.database());
-    const FormRun run = usrReadFormRun(env.database(), formclub::kYear, official(), kFormDate, memberId);
+    const FormRun run = readRun(env.database(), memberId);
     const QStringList lines = usrMemberFormLines(run);
     QCOMPARE(lines.size(), 1);
     QVERIFY2(lines[0].startsWith(line), qPrintable(lines[0]));
@@ -95,7 +102,7 @@ void TestFormRunReader::memberOutsideTheViewIsRefused()
     RecordingMessenger messages;
     formclub::build(env.database());
     QVERIFY_THROWS_EXCEPTION(PellError,
-                             usrReadFormRun(env.database(), formclub::kYear, official(), kFormDate, qint64(3)));
+                             readRun(env.database(), qint64(3)));
 }
 
 void TestFormRunReader::gainsRowsInDisplayOrder_data()
@@ -126,7 +133,7 @@ void TestFormRunReader::gainsRowsInDisplayOrder()
         QCOMPARE(rows[1].shareName, QStringLiteral("Bolt Ltd"));
         QVERIFY(!rows[1].print);
     }
-    const FormRun run = usrReadFormRun(env.database(), formclub::kYear, official(), kFormDate, std::nullopt);
+    const FormRun run = readRun(env.database(), std::nullopt);
     QCOMPARE(usrGainsFormLines(run, rows), lines);
 }
 

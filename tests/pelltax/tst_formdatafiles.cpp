@@ -6,6 +6,7 @@
 #include "FormDataFiles.h"
 #include "Messenger.h"
 #include "RecordingMessenger.h"
+#include "ShareOut.h"
 #include "PrintFormSide.h"
 #include "TaxFormPrinter.h"
 #include "TestEnvironment.h"
@@ -29,6 +30,7 @@ FormMember anne()
     m.employerRef = QStringLiteral("123/AB45678");
     m.niNumber = QStringLiteral("AB123456");  // eight characters
     m.liabilityPercent = 24.996;              // 25.00 to two places
+    m.memberId = 1;
     m.dateJoined = QDate(1998, 7, 3);
     return m;
 }
@@ -39,6 +41,7 @@ FormMember bob()
     m.firstName = QStringLiteral("Bob");
     m.lastName = QStringLiteral("Zoë");
     m.liabilityPercent = 50;
+    m.memberId = 2;
     return m;
 }
 
@@ -80,6 +83,10 @@ private Q_SLOTS:
     void memberLine_data();
     void memberLine();
     void selectedMemberOnly();
+    void totalsAreTheRowsPrinted_data();
+    void totalsAreTheRowsPrinted();
+    void everyColumnAddsUpOnTheForms_data();
+    void everyColumnAddsUpOnTheForms();
     void gainsLines_data();
     void gainsLines();
     void writeReplacesOldFiles();
@@ -93,6 +100,13 @@ void TestFormDataFiles::splitAddress_data()
 {
     QTest::addColumn<QString>("memo");
     QTest::addColumn<QStringList>("expected");  // three lines and the postcode
+    // 85 characters on one line: spread over the three lines at its commas.
+    QTest::newRow("long line spread at commas")
+        << QStringLiteral("Flat 12, The Old Granary Buildings, 147 Long Causeway Lane, Little Snoring, Fakenham NR21 0AB")
+        << QStringList{"Flat 12, The Old Granary Buildings", "147 Long Causeway Lane, Little Snoring", "Fakenham",
+                       "NR21 0AB"};
+    QTest::newRow("short lines stay as written") << QStringLiteral("1 High St, Ashby")
+                                                 << QStringList{"1 High St", "Ashby", "", ""};
     QTest::newRow("postcode alone") << QStringLiteral("1 High Street\nTown\nAB1 2CD")
                                     << QStringList{"1 High Street", "Town", "", "AB1 2CD"};
     QTest::newRow("postcode after comma") << QStringLiteral("1 Mill Lane\nHigh Street, AB1 2CD")
@@ -156,12 +170,13 @@ void TestFormDataFiles::memberLine_data()
     QTest::newRow("11 NI 1") << 11 << "A";
     QTest::newRow("18 NI 8") << 18 << "6";
     QTest::newRow("19 NI 9 padded") << 19 << " ";
-    QTest::newRow("20 UK tax credit share") << 20 << "25.01";  // 25.0075
+    // The two members hold 75 %: they share 75 % of each figure, in pence.
+    QTest::newRow("20 UK tax credit share") << 20 << "25.01";  // 75.02 shared 1 : 2
     QTest::newRow("22 investment rate share") << 22 << "0.00";
-    // The totals add the shares before rounding: 31.0225, not 31.03.
-    QTest::newRow("24 tax credit total") << 24 << "31.02";
-    QTest::newRow("25 UK dividend share") << 25 << "250.01";  // 250.0125
-    QTest::newRow("30 income total") << 30 << "306.68";  // 250.0125 + 50 + 4.1625 + 2.5025
+    // A total is the sum of the shares printed above it: 25.01 + 5.01 + 1.01.
+    QTest::newRow("24 tax credit total") << 24 << "31.03";
+    QTest::newRow("25 UK dividend share") << 25 << "250.01";  // 750.04 shared 1 : 2
+    QTest::newRow("30 income total") << 30 << "306.67";  // 250.01 + 50.00 + 4.16 + 2.50
     QTest::newRow("31 footer") << 31 << "Pellmark Tax, ver. 2.7 (4A3), Dales Investors, Anne Marie Smith";
     QTest::newRow("32 club UK tax credit") << 32 << "100.03";
     QTest::newRow("36 club tax credit total") << 36 << "124.09";
@@ -197,6 +212,97 @@ void TestFormDataFiles::selectedMemberOnly()
     const QStringList gains = usrGainsFormLines(run, {gainsRow(QStringLiteral("Acme"), true)});
     QCOMPARE(gains.size(), 1);
     QCOMPARE(gains[0].split(QLatin1Char('\t')).value(0), QStringLiteral("01"));
+}
+
+void TestFormDataFiles::totalsAreTheRowsPrinted_data()
+{
+    QTest::addColumn<int>("year");
+    QTest::addColumn<QStringList>("totals");  // fields 24, 30, 36, 42
+    QTest::addColumn<QString>("warning");
+    // Investment-rate interest of 20.00 with 4.00 tax on top of the sample.
+    QTest::newRow("2008: a row for it, in the totals") << 2008 << QStringList{"32.03", "311.67", "128.09", "1246.71"}
+                                                       << QString();
+    QTest::newRow("2009: no row, not in the totals")
+        << 2009 << QStringList{"31.03", "306.67", "124.09", "1226.71"}
+        << "The club's investment-rate interest (20.00, tax 4.00) has no row on the 2009 form: it is not printed on "
+           "side 1 and not in its totals.";
+}
+
+void TestFormDataFiles::totalsAreTheRowsPrinted()
+{
+    QFETCH(int, year);
+    QFETCH(QStringList, totals);
+    QFETCH(QString, warning);
+    FormRun run = sampleRun();
+    run.reportYearEnd = year;
+    run.club.interestInvestmentRate = 20;
+    run.club.taxCreditInvestmentRate = 4;
+    const QStringList fields = usrMemberFormLines(run).value(0).split(QLatin1Char('\t'));
+    QCOMPARE((QStringList{fields[24], fields[30], fields[36], fields[42]}), totals);
+    QCOMPARE(usrFormAmountsWithoutRow(run), warning);
+}
+
+void TestFormDataFiles::everyColumnAddsUpOnTheForms_data()
+{
+    QTest::addColumn<int>("members");
+    QTest::newRow("3 members") << 3;
+    QTest::newRow("7 members") << 7;
+    QTest::newRow("50 members") << 50;
+}
+
+// Percentages that total 100.00, exact shares (tax units) behind them: on
+// both sides every member column adds up to the club's column, and one
+// member printed alone gets exactly his line of the full run.
+void TestFormDataFiles::everyColumnAddsUpOnTheForms()
+{
+    QFETCH(int, members);
+    FormRun run = sampleRun();
+    run.members.clear();
+    std::vector<ShareWeight> weights;
+    for (int id = 1; id <= members; ++id) {
+        FormMember m = bob();
+        m.memberId = id;
+        m.shareWeight = id % 4 == 0 ? 1200.0 : 37.13 * ((id * 7919) % 97 + 1);
+        weights.push_back({id, usrHundredths(*m.shareWeight)});
+        run.members.push_back(m);
+    }
+    const std::vector<double> percents = usrSharePercentages(weights);
+    for (std::size_t i = 0; i < run.members.size(); ++i)
+        run.members[i].liabilityPercent = percents[i];
+    const std::vector<FormGainsRow> gains{gainsRow(QStringLiteral("Acme"), true),
+                                          {QDate(2009, 1, 5), QDate(2000, 1, 5), QStringLiteral("Bolt"), {}, 60295.00,
+                                           0, 1234.57, true}};
+
+    const QStringList side1 = usrMemberFormLines(run);
+    QCOMPARE(side1.size(), members);
+    QList<qint64> sums(11, 0);  // fields 20-30
+    for (const QString& line : side1) {
+        const QStringList fields = line.split(QLatin1Char('\t'));
+        for (int f = 20; f <= 30; ++f)
+            sums[f - 20] += qRound64(fields[f].toDouble() * 100);
+    }
+    const QStringList club = side1[0].split(QLatin1Char('\t'));
+    for (int f = 20; f <= 30; ++f)
+        QCOMPARE(usrPounds(sums[f - 20]), club[f + 12].toDouble());
+
+    const QStringList side2 = usrGainsFormLines(run, gains);
+    QCOMPARE(side2.size(), 2 * members);
+    for (int row = 0; row < 2; ++row) {
+        qint64 nett = 0, gain = 0, loss = 0;
+        for (int m = 0; m < members; ++m) {
+            const QStringList fields = side2[2 * m + row].split(QLatin1Char('\t'));
+            nett += qRound64(fields[8].toDouble() * 100);
+            gain += qRound64(fields[9].toDouble() * 100);
+            loss += qRound64(fields[10].toDouble() * 100);
+        }
+        const QStringList fields = side2[row].split(QLatin1Char('\t'));
+        QCOMPARE((QList<double>{usrPounds(nett), usrPounds(gain), usrPounds(loss)}),
+                 (QList<double>{fields[5].toDouble(), fields[6].toDouble(), fields[7].toDouble()}));
+    }
+
+    run.selectedMember = members - 1;
+    QCOMPARE(usrMemberFormLines(run).value(0).mid(2), side1.last().mid(2));
+    QCOMPARE(usrGainsFormLines(run, gains).value(1).mid(2), side2.last().mid(2));
 }
 
 void TestFormDataFiles::gainsLines_data()

@@ -4,6 +4,7 @@
 // NI number without spaces, the percentages from tax units and each member's
 // share of the club's totals.
 
+#include "AppliedApportionment.h"
 #include "ApportionmentProfiles.h"
 #include "ClubDatabase.h"
 #include "ErrorLog.h"
@@ -13,6 +14,7 @@
 #include "MemberShares.h"
 #include "MemberTaxDetails.h"
 #include "RecordingMessenger.h"
+#include "ShareOut.h"
 #include "SideData.h"
 #include "Table.h"
 #include "TaxFixtures.h"
@@ -99,10 +101,13 @@ private Q_SLOTS:
     void niNumberStoredWithoutSpaces();
     void officialDetailsAndTheirFailures();
     void percentagesFromTaxUnitsOfTheYear();
-    void memberShare_data();
-    void memberShare();
     void shareLineOfEachField();
+    void everyColumnAddsUpInClubsOfAnySize_data();
+    void everyColumnAddsUpInClubsOfAnySize();
+    void percentagesShortOf100ShareOutTheirPart();
     void printViewAndGainsTotalFromTables();
+    void choiceStoredOnlyForTheEntryShown_data();
+    void choiceStoredOnlyForTheEntryShown();
 };
 
 void TestIncome::interestTotals_data()
@@ -250,30 +255,17 @@ void TestIncome::percentagesFromTaxUnitsOfTheYear()
 
     QVERIFY(apportionment.usrUpdateTaxPercentages());
 
-    QCOMPARE(storedPercent(db, 1), 33.33);
+    // Shared out: the odd hundredth goes to the lowest member id.
+    QCOMPARE(storedPercent(db, 1), 33.34);
     QCOMPARE(storedPercent(db, 3), 33.33);
     QCOMPARE(storedPercent(db, 4), 0.0);  // cleared by the year, not shared in
-    QCOMPARE(apportionment.totalText(), QStringLiteral("99.99 "));  // not forced to 100
-}
-
-void TestIncome::memberShare_data()
-{
-    QTest::addColumn<double>("amount");
-    QTest::addColumn<double>("percent");
-    QTest::addColumn<double>("share");
-    QTest::newRow("UK dividends at 25 %") << 1000.05 << 25.0 << 250.01;
-    QTest::newRow("a third") << 100.0 << 33.33 << 33.33;
-    QTest::newRow("nothing to share") << 0.0 << 33.33 << 0.0;
-    QTest::newRow("a loss shares too") << -120.0 << 12.5 << -15.0;
-    QTest::newRow("half a penny to the even") << 0.01 << 50.0 << 0.0;
-}
-
-void TestIncome::memberShare()
-{
-    QFETCH(double, amount);
-    QFETCH(double, percent);
-    QFETCH(double, share);
-    QCOMPARE(usrMemberShare(amount, percent), share);
+    QCOMPARE(main.applied().percentOf(1), 33.34);
+    QCOMPARE(apportionment.totalText(), QStringLiteral("100.00 "));
+    QVERIFY(!apportionment.totalIsOff());
+    // A percentage typed over it: the total shows what the forms would share.
+    QVERIFY(apportionment.edtMemberPercentExit(2, 30));
+    QCOMPARE(apportionment.totalText(), QStringLiteral("96.67 "));
+    QVERIFY(apportionment.totalIsOff());
 }
 
 void TestIncome::shareLineOfEachField()
@@ -282,16 +274,77 @@ void TestIncome::shareLineOfEachField()
     club.capitalGain = 400;
     club.dividends = {1000.05, 80, 0.01, 0.01};
     club.interest = {10, 20, 4, 30, 6};
-    const MemberShareLine line = usrMemberShareLine({9, QStringLiteral("Smith"), QStringLiteral("Ann"), 50}, club);
+    const std::vector<MemberShareLine> lines = usrMemberShareLines(
+        {{9, QStringLiteral("Smith"), QStringLiteral("Ann"), 50, 50}, {4, QStringLiteral("Jones"), {}, 50, 50}}, club);
+    QCOMPARE(lines.size(), std::size_t(2));
+    const MemberShareLine& line = lines[0];
     QCOMPARE(line.calcName, QStringLiteral("Smith, Ann"));
     QCOMPARE(line.capitalGain, 200.0);
-    QCOMPARE(line.dividendsUK, 500.02);  // 500.025 to the even penny
+    // 500.025 each: the odd penny goes to the lower member id (4), not to
+    // the first member listed.
+    QCOMPARE(line.dividendsUK, 500.02);
+    QCOMPARE(lines[1].dividendsUK, 500.03);
     QCOMPARE(line.dividendsOverseas, 40.0);
-    // The two credits are added before sharing: 0.01 each would share to 0.
-    QCOMPARE(line.taxCredit, 0.01);
+    // The two credits are added before sharing.
+    QCOMPARE(line.taxCredit + lines[1].taxCredit, 0.02);
     QCOMPARE(QList<double>({line.interestZero, line.interestBasic, line.interestBasicTax, line.interestInvestment,
                             line.interestInvestmentTax}),
              QList<double>({5, 10, 2, 15, 3}));
+}
+
+void TestIncome::everyColumnAddsUpInClubsOfAnySize_data()
+{
+    QTest::addColumn<int>("members");
+    QTest::newRow("3 members") << 3;
+    QTest::newRow("7 members") << 7;
+    QTest::newRow("50 members") << 50;
+}
+
+// Percentages worked out from uneven tax units, the exact units kept as the
+// shares; every one of the nine columns adds up to the club's figure.
+void TestIncome::everyColumnAddsUpInClubsOfAnySize()
+{
+    QFETCH(int, members);
+    std::vector<ShareWeight> weights;
+    std::vector<double> units;
+    for (int id = 1; id <= members; ++id) {
+        units.push_back(id % 4 == 0 ? 1200.0 : 37.13 * ((id * 7919) % 97 + 1));
+        weights.push_back({id, usrHundredths(units.back())});
+    }
+    const std::vector<double> percents = usrSharePercentages(weights);
+    std::vector<PrintMember> view;
+    for (int id = 1; id <= members; ++id)
+        view.push_back({id, QStringLiteral("M%1").arg(id), {}, percents[std::size_t(id - 1)], units[std::size_t(id - 1)]});
+    ClubTaxTotals club;
+    club.capitalGain = 60295.00;
+    club.dividends = {342.34, 17.01, 38.04, 0.03};
+    club.interest = {0.07, 123.45, 24.69, 1.01, -0.01};
+    const std::vector<MemberShareLine> lines = usrMemberShareLines(view, club);
+
+    QList<qint64> sums(9, 0);
+    qint64 percentSum = 0;
+    for (const MemberShareLine& m : lines) {
+        const double columns[] = {m.capitalGain,   m.dividendsUK,   m.dividendsOverseas,
+                                  m.taxCredit,     m.interestZero,  m.interestBasic,
+                                  m.interestBasicTax, m.interestInvestment, m.interestInvestmentTax};
+        for (int c = 0; c < 9; ++c)
+            sums[c] += qRound64(columns[c] * 100);
+        percentSum += qRound64(m.percent * 100);
+    }
+    QCOMPARE(percentSum, qint64(10000));
+    QCOMPARE(sums, (QList<qint64>{6029500, 34234, 1701, 3807, 7, 12345, 2469, 101, -1}));
+}
+
+// Typed percentages of 60 and 30: the members share 90 % of each figure, each
+// as near his percentage as the pennies allow, and the shares add up to it.
+void TestIncome::percentagesShortOf100ShareOutTheirPart()
+{
+    ClubTaxTotals club;
+    club.dividends.uk = 100.01;
+    const std::vector<MemberShareLine> lines =
+        usrMemberShareLines({{1, QStringLiteral("A"), {}, 60, 60}, {2, QStringLiteral("B"), {}, 30, 30}}, club);
+    QCOMPARE(lines[0].dividendsUK, 60.01);  // 90.01 (90.009) shared 2 : 1
+    QCOMPARE(lines[1].dividendsUK, 30.0);
 }
 
 void TestIncome::printViewAndGainsTotalFromTables()
@@ -300,9 +353,8 @@ void TestIncome::printViewAndGainsTotalFromTables()
     ClubDatabase& db = env.database();
     addTaxMember(db, {1, QDate(2001, 1, 1), false, 10, 1, 0});
     addTaxMember(db, {2, QDate(2001, 1, 1), false, 10, 1, 0});
-    QVERIFY(usrReadPrintMembers(db).empty());  // all at 0: nobody to print
-    RecordingMessenger messages;
-    QVERIFY(usrMemberShareLines(db, ClubTaxTotals{}).empty());
+    AppliedApportionment apportionment;
+    QVERIFY(usrReadPrintMembers(db, apportionment).empty());  // all at 0: nobody to print
 
     addTaxMember(db, {3, QDate(2001, 1, 1), false, 10, 1, 60});
     addGain(db, 1, 100.004, 0, true);
@@ -311,10 +363,67 @@ void TestIncome::printViewAndGainsTotalFromTables()
     QCOMPARE(acmRefreshCGTotal(db), 70.0);
     ClubTaxTotals club;
     club.capitalGain = acmRefreshCGTotal(db);
-    const std::vector<MemberShareLine> lines = usrMemberShareLines(db, club);
+    // The percentage the year was applied with, not the one in the table.
+    apportionment.setPercentages({{3, 100}});
+    const std::vector<MemberShareLine> lines = usrMemberShareLines(usrReadPrintMembers(db, apportionment), club);
     QCOMPARE(lines.size(), size_t(1));
     QCOMPARE(lines[0].memberId, 3);
-    QCOMPARE(lines[0].capitalGain, 42.0);
+    QCOMPARE(lines[0].capitalGain, 70.0);
+}
+
+void TestIncome::choiceStoredOnlyForTheEntryShown_data()
+{
+    QTest::addColumn<QString>("meanwhile");
+    QTest::addColumn<bool>("stillShown");
+    QTest::newRow("nothing changed") << "" << true;
+    QTest::newRow("deleted") << "delete" << false;
+    // The main program reuses a deleted entry's id for the next entry.
+    QTest::newRow("id taken by a new entry") << "reuse" << false;
+    QTest::newRow("amount changed") << "amount" << false;
+}
+
+void TestIncome::choiceStoredOnlyForTheEntryShown()
+{
+    QFETCH(QString, meanwhile);
+    QFETCH(bool, stillShown);
+    TestEnvironment env;
+    ClubDatabase& db = env.database();
+    addInterest(db, 5, QDate(2007, 5, 1), 12.34);
+    addDividend(db, QDate(2007, 6, 1), 50, 5);
+    const InterestRow interest = usrReadYearInterest(db, k2007).at(0);
+    const DividendRow dividend = usrReadYearDividends(db, k2007).at(0);
+    {
+        Table ledger(db, QStringLiteral("HkpAcct"));
+        Table history(db, QStringLiteral("ShrHist"));
+        QVERIFY(ledger.findKey({5}) && history.first());
+        if (meanwhile == QLatin1String("amount")) {
+            ledger.edit();
+            ledger.setValue("HKP_INC_INTEREST", 12.35);
+            ledger.post();
+            history.edit();
+            history.setValue("SHH_DIVIDEND_AMOUNT", 50.01);
+            history.post();
+        } else if (!meanwhile.isEmpty()) {
+            ledger.deleteRecord();
+            history.deleteRecord();
+        }
+    }
+    if (meanwhile == QLatin1String("reuse")) {
+        Table ledger(db, QStringLiteral("HkpAcct"));
+        ledger.insert();
+        ledger.setValue("HKP_ID", 5);
+        ledger.setValue("HKP_TYPE", QStringLiteral("EP"));
+        ledger.setValue("HKP_DATE", QDate(2007, 9, 1));
+        ledger.post();
+    }
+    RecordingMessenger messages;
+    QCOMPARE(usrInterestEntryStillShown(db, interest), stillShown);
+    QCOMPARE(usrDividendStillShown(db, dividend), stillShown);
+    QCOMPARE(messages.texts(QStringLiteral("warning")).size(), stillShown ? 0 : 2);
+    if (!stillShown)
+        QCOMPARE(messages.texts(QStringLiteral("warning")).value(0),
+                 QStringLiteral("The list of interest entries has changed: \"Deposit interest\" is no longer as "
+                                "shown.\r\nThe list has been read again; nothing was stored."));
 }
 
 QTEST_GUILESS_MAIN(TestIncome)

@@ -3,6 +3,7 @@
 // (investment-rate columns only before 2009), "Selected Member", and the
 // reports read back from real PDF files.
 
+#include "AppliedApportionment.h"
 #include "ClubDatabase.h"
 #include "IncomeEntries.h"
 #include "LocaleFormats.h"
@@ -93,12 +94,25 @@ void buildClub(ClubDatabase& db)
     }
 }
 
+// The percentages as stored, as applying the year would hold them.
+AppliedApportionment storedApportionment(ClubDatabase& db)
+{
+    std::vector<std::pair<qint64, double>> percents;
+    Table members(db, QStringLiteral("Members"));
+    for (bool ok = members.first(); ok; ok = members.next())
+        percents.emplace_back(members.asInt("MEMBER_ID"), members.asFloat("MEM_TAX_LIAB_PERCENT"));
+    AppliedApportionment applied;
+    applied.setPercentages(percents);
+    return applied;
+}
+
 ReportDocument layout(ClubDatabase& db, TaxSummaryKind kind, const TaxPeriod& year,
                       std::optional<qint64> selected = std::nullopt)
 {
     const ClubTaxTotals club = usrReadClubTaxTotals(db, {QDate(2007, 4, 6), QDate(2008, 4, 5)});
     return usrLayoutTaxSummary(
-        usrReadTaxSummary(db, kind, year, club, QStringLiteral("Treasurer"), QStringLiteral("J. Bloggs"), selected),
+        usrReadTaxSummary(db, storedApportionment(db), kind, year, club, QStringLiteral("Treasurer"),
+                          QStringLiteral("J. Bloggs"), selected),
         kPrinted);
 }
 

@@ -11,6 +11,7 @@
 #include "IniFile.h"
 #include "LocaleFormats.h"
 #include "PellError.h"
+#include "PrintForms.h"
 #include "RecordingMessenger.h"
 #include "SideData.h"
 #include "Table.h"
@@ -22,6 +23,7 @@
 #include "TaxYear.h"
 #include "TestEnvironment.h"
 
+#include <QFile>
 #include <QTest>
 
 namespace {
@@ -63,6 +65,9 @@ private Q_SLOTS:
     void allocationAfterTaxUtilityNewYearStartsNoSecondYear();
     void eachProgramLogsItsOwnFailureTexts_data();
     void eachProgramLogsItsOwnFailureTexts();
+    void formsKeepTheAppliedYearsPercentages();
+    void formsPrintTheFiguresThePagesShow_data();
+    void formsPrintTheFiguresThePagesShow();
 };
 
 void TestTwoPrograms::allocationAfterTaxUtilityNewYearStartsNoSecondYear()
@@ -127,6 +132,129 @@ void TestTwoPrograms::eachProgramLogsItsOwnFailureTexts()
         turn.emplace();
     QVERIFY_THROWS_EXCEPTION(PellError, usrUpdateLastAllocationDate(env.database(), true, 13, 2009));
     QVERIFY(QString::fromUtf8(logText()).contains(logged));
+}
+
+namespace {
+
+// The 2007-08 club: members 1 and 2 joined long ago with tax units 100 and
+// 300, a UK dividend of 100.00 in the year.
+void buildTaxYearClub(ClubDatabase& db)
+{
+    setTaxState(db, QDate(2007, 4, 6), QDate(2008, 4, 5), 3, 2008);
+    addTaxMember(db, {1, QDate(2001, 1, 1), false, 10, 100, 0});
+    addTaxMember(db, {2, QDate(2001, 1, 1), false, 30, 300, 0});
+    Table history(db, QStringLiteral("ShrHist"));
+    history.insert();
+    history.setValue("SHH_SHARE_ID", 1);
+    history.setValue("SHH_TRANS_DATE", QDate(2007, 6, 1));
+    history.setValue("SHH_TRANS_TYPE", QStringLiteral("D"));
+    history.setValue("SHH_DIVIDEND_AMOUNT", 100.0);
+    history.post();
+}
+
+// Side 1 printed for all members: each line's member number, name field
+// left out, percentage (field 9) and UK dividend share (field 25).
+QStringList printSide1(TaxMainSession& session, const QString& folder, int* calls)
+{
+    PrintForms forms(session, folder);
+    forms.printer = [calls](pelltax::TaxFormCall) {
+        ++*calls;
+        return true;
+    };
+    PrintFormsChoice choice;
+    choice.formDate = QDate(2008, 5, 1);
+    forms.acePrintForms(choice, session.reportYear());
+    QStringList lines;
+    if (!QFile::exists(folder + pelltax::kMemberFormFile))
+        return lines;
+    const QString text = QString::fromUtf8(TestEnvironment::readFile(folder + pelltax::kMemberFormFile));
+    for (const QString& line : text.split(QStringLiteral("\r\n"), Qt::SkipEmptyParts)) {
+        const QStringList f = line.split(u'\t');
+        lines << QStringList{f[0], f[9], f[25], f[37]}.join(u' ');
+    }
+    return lines;
+}
+
+}  // namespace
+
+// The main program recomputes MEM_TAX_LIAB_PERCENT from today's tax units
+// (another year, a member who joined since) while the tax utility has the
+// 2007-08 year applied: the certificates keep the applied year's figures.
+void TestTwoPrograms::formsKeepTheAppliedYearsPercentages()
+{
+    TestEnvironment env;
+    buildTaxYearClub(env.database());
+    RecordingMessenger messages;
+    TaxUtilityTurn turn;
+    ClubDatabase pelltax(QStringLiteral("PellTax"), env.dataFolder(), env.structureFolder());
+    TaxMainSession session(pelltax);
+    session.usrStartup();
+    QCOMPARE(session.apportionment(), QStringLiteral("Current Tax Year"));
+
+    // The main program, meanwhile: a member who joined in 2009, a new tax
+    // year's units, and its own recomputation of every percentage.
+    addTaxMember(env.database(), {3, QDate(2009, 6, 1), false, 50, 500, 0});
+    Table members(env.database(), QStringLiteral("Members"));
+    QVERIFY(members.findKey({1}));
+    members.edit();
+    members.setValue("MEM_TAX_UNITS", 0.0);
+    members.post();
+    QVERIFY(usrUpdateTaxPercentages(env.database()));
+
+    int calls = 0;
+    QCOMPARE(printSide1(session, env.programFolder(), &calls),
+             (QStringList{"01 25.00 25.00 100.00", "02 75.00 75.00 100.00"}));
+    QCOMPARE(calls, 1);
+    QCOMPARE(messages.texts(QStringLiteral("warning")), QStringList());
+}
+
+void TestTwoPrograms::formsPrintTheFiguresThePagesShow_data()
+{
+    QTest::addColumn<bool>("applyAgain");
+    QTest::addColumn<int>("calls");
+    QTest::addColumn<QStringList>("lines");
+    QTest::newRow("printed as shown") << false << 1
+                                      << QStringList{"01 25.00 25.00 100.00", "02 75.00 75.00 100.00"};
+    // Applied again: nothing printed; the pages now hold the new dividend.
+    QTest::newRow("applied again") << true << 0 << QStringList{};
+}
+
+// A dividend the main program adds after the year was applied is neither on
+// the Dividends page nor in the club's total on the certificate; printing
+// says the records changed and offers to apply the year again.
+void TestTwoPrograms::formsPrintTheFiguresThePagesShow()
+{
+    QFETCH(bool, applyAgain);
+    QFETCH(int, calls);
+    QFETCH(QStringList, lines);
+    TestEnvironment env;
+    buildTaxYearClub(env.database());
+    RecordingMessenger messages;
+    TaxUtilityTurn turn;
+    ClubDatabase pelltax(QStringLiteral("PellTax"), env.dataFolder(), env.structureFolder());
+    TaxMainSession session(pelltax);
+    session.usrStartup();
+    {
+        Table history(env.database(), QStringLiteral("ShrHist"));
+        history.insert();
+        history.setValue("SHH_SHARE_ID", 1);
+        history.setValue("SHH_TRANS_DATE", QDate(2008, 1, 10));
+        history.setValue("SHH_TRANS_TYPE", QStringLiteral("D"));
+        history.setValue("SHH_DIVIDEND_AMOUNT", 50.0);
+        history.post();
+    }
+
+    messages.answer({applyAgain ? Answer::Yes : Answer::No});
+    int printed = 0;
+    QFile::remove(env.programFolder() + pelltax::kMemberFormFile);
+    QCOMPARE(printSide1(session, env.programFolder(), &printed), lines);
+    QCOMPARE(printed, calls);
+    QCOMPARE(messages.texts(QStringLiteral("confirm")),
+             QStringList{QStringLiteral("The club's records for the report tax year have changed since it was "
+                                        "applied (dividends).\r\n\r\nApply the report tax year again, so that the "
+                                        "pages show the records as they are now?\r\n(No prints the figures the "
+                                        "pages show.)")});
+    QCOMPARE(session.yearRecords().dividends.size(), std::size_t(applyAgain ? 2 : 1));
 }
 
 QTEST_GUILESS_MAIN(TestTwoPrograms)

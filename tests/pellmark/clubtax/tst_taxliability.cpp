@@ -12,6 +12,7 @@
 #include "ReportPdfText.h"
 #include "clubtax/TaxLiabilityAmounts.h"
 #include "clubtax/TaxReport.h"
+#include "clubtax/TaxUnits.h"
 #include "portfolio/ShareStatus.h"
 
 #include <QTest>
@@ -55,9 +56,9 @@ void setGains(ClubDatabase& db, int memberId, double pounds)
 class TestTaxLiability : public QObject {
     Q_OBJECT
 private Q_SLOTS:
-    void memberShare_data();
-    void memberShare();
     void partsAddUpToTheClubTotals();
+    void everyColumnAddsUpInClubsOfAnySize_data();
+    void everyColumnAddsUpInClubsOfAnySize();
     void onlyListedMembersKeepAmounts();
     void clubTotalsForThePeriod();
     void noShareTransactionsKeepTheTotals();
@@ -66,48 +67,59 @@ private Q_SLOTS:
     void reportReadBack();
 };
 
-void TestTaxLiability::memberShare_data()
-{
-    QTest::addColumn<double>("percent");
-    QTest::addColumn<double>("clubTotal");  // the same for all four totals
-    QTest::addColumn<double>("part");
-    QTest::newRow("a third") << 33.33 << 1000.0 << 333.30;
-    QTest::newRow("a quarter of an unrounded total") << 25.0 << 1234.567 << 308.64;
-    QTest::newRow("share cut to four places") << 33.33333 << 900.0 << 299.97;
-    QTest::newRow("a loss") << 33.33 << -500.1 << -166.68;
-    QTest::newRow("no percentage") << 0.0 << 500.0 << 0.0;
-    QTest::newRow("everything") << 100.0 << 87.65 << 87.65;
-}
-
-void TestTaxLiability::memberShare()
-{
-    QFETCH(double, percent);
-    QFETCH(double, clubTotal);
-    QFETCH(double, part);
-    const MemberTaxAmounts amounts = usrMemberTaxAmounts(percent, {clubTotal, clubTotal, clubTotal, clubTotal});
-    QCOMPARE(amounts.gains, part);
-    QCOMPARE(amounts.dividends, part);
-    QCOMPARE(amounts.taxCredits, part);
-    QCOMPARE(amounts.interest, part);
-}
-
 void TestTaxLiability::partsAddUpToTheClubTotals()
 {
     TestEnvironment env;
     RecordingMessenger messages;
     ClubDatabase& db = env.database();
+    addTaxMember(db, {3, QDate(2020, 1, 1), false, 100, 300, 33.33});
     addTaxMember(db, {1, QDate(2020, 1, 1), false, 100, 300, 33.33});
-    addTaxMember(db, {2, QDate(2020, 1, 1), false, 100, 300, 33.33});
-    addTaxMember(db, {3, QDate(2020, 1, 1), false, 100, 300, 33.34});
-    const ClubTaxTotals club{1000.01, 300.0, 25.55, 3.03};
+    addTaxMember(db, {2, QDate(2020, 1, 1), false, 100, 300, 33.34});
+    const ClubTaxTotals club{1000.01, 300.0, 25.55, -3.04};
     QVERIFY(usrTaxCalcLiabAmounts(db, club));
-    QCOMPARE(storedAmounts(db, 1), (QList<double>{333.30, 99.99, 8.52, 1.01}));
-    QCOMPARE(storedAmounts(db, 2), (QList<double>{333.30, 99.99, 8.52, 1.01}));
-    QCOMPARE(storedAmounts(db, 3), (QList<double>{333.40, 100.02, 8.52, 1.01}));
-    // Each part is rounded to the penny on its own: the sum is within a
-    // penny a member of the club's total.
-    const double gains = storedAmounts(db, 1)[0] + storedAmounts(db, 2)[0] + storedAmounts(db, 3)[0];
-    QVERIFY(qAbs(gains - club.gains) <= 0.03 + 1e-9);
+    // The pennies left over go to the lowest member ids: the remainders tie.
+    QCOMPARE(storedAmounts(db, 1), (QList<double>{333.34, 100, 8.52, -1.02}));
+    QCOMPARE(storedAmounts(db, 2), (QList<double>{333.34, 100, 8.52, -1.01}));
+    QCOMPARE(storedAmounts(db, 3), (QList<double>{333.33, 100, 8.51, -1.01}));
+    QVERIFY(messages.entries().isEmpty());
+}
+
+void TestTaxLiability::everyColumnAddsUpInClubsOfAnySize_data()
+{
+    QTest::addColumn<int>("members");
+    QTest::newRow("3 members") << 3;
+    QTest::newRow("7 members") << 7;
+    QTest::newRow("50 members") << 50;
+}
+
+// Members of uneven holdings (some equal, one who left with tax units still
+// counting); the percentages and each of the four columns must add up to the
+// club's figures to the penny.
+void TestTaxLiability::everyColumnAddsUpInClubsOfAnySize()
+{
+    QFETCH(int, members);
+    TestEnvironment env;
+    RecordingMessenger messages;
+    ClubDatabase& db = env.database();
+    for (int id = 1; id <= members; ++id) {
+        const double taxUnits = id % 4 == 0 ? 1200.0 : 37.13 * ((id * 7919) % 97 + 1);
+        addTaxMember(db, {id, QDate(2005, 1, 1), id == members, 100, taxUnits, 0});
+    }
+    QVERIFY(usrUpdateTaxPercentages(db));
+    const ClubTaxTotals club{60295.00, 342.34, 38.04, -0.07};
+    usrTaxClearLiabAmounts(db);
+    QVERIFY(usrTaxCalcLiabAmounts(db, club));
+
+    qint64 percentSum = 0;
+    QList<qint64> columnSums{0, 0, 0, 0};
+    for (int id = 1; id <= members; ++id) {
+        percentSum += qRound64(storedPercent(db, id) * 100);
+        const QList<double> amounts = storedAmounts(db, id);
+        for (int c = 0; c < 4; ++c)
+            columnSums[c] += qRound64(amounts[c] * 100);
+    }
+    QCOMPARE(percentSum, qint64(10000));
+    QCOMPARE(columnSums, (QList<qint64>{6029500, 34234, 3804, -7}));
     QVERIFY(messages.entries().isEmpty());
 }
 
@@ -115,7 +127,7 @@ void TestTaxLiability::onlyListedMembersKeepAmounts()
 {
     TestEnvironment env;
     ClubDatabase& db = env.database();
-    addTaxMember(db, {1, QDate(2020, 1, 1), false, 100, 0, 50});
+    addTaxMember(db, {1, QDate(2020, 1, 1), false, 100, 40, 50});
     addTaxMember(db, {2, QDate(2020, 1, 1), true, 0, 120, 50});  // left, tax units still to count
     addTaxMember(db, {3, QDate(2020, 1, 1), true, 0, 0, 10});    // left, nothing: not listed
     for (int id : {1, 2, 3})
@@ -123,8 +135,9 @@ void TestTaxLiability::onlyListedMembersKeepAmounts()
     usrTaxClearLiabAmounts(db);
     QCOMPARE(storedAmounts(db, 3), (QList<double>{0, 0, 0, 0}));
     QVERIFY(usrTaxCalcLiabAmounts(db, {200, 0, 0, 0}));
-    QCOMPARE(storedAmounts(db, 1), (QList<double>{100, 0, 0, 0}));
-    QCOMPARE(storedAmounts(db, 2), (QList<double>{100, 0, 0, 0}));
+    // Shared by tax units (40 : 120), the members' exact shares.
+    QCOMPARE(storedAmounts(db, 1), (QList<double>{50, 0, 0, 0}));
+    QCOMPARE(storedAmounts(db, 2), (QList<double>{150, 0, 0, 0}));
     // The stale percentage of the departed member is not used: he stays cleared.
     QCOMPARE(storedAmounts(db, 3), (QList<double>{0, 0, 0, 0}));
 }

@@ -237,7 +237,8 @@ void TestTaxLiabilityWindow::activationRecomputesThePercentages()
     QStringList percents;
     for (int row = 0; row < w.grid()->model()->rowCount(); ++row)
         percents << w.grid()->model()->index(row, TaxLiabilityModel::Percent).data().toString();
-    QCOMPARE(percents, (QStringList{"33.33", "13.33", "53.33"}));
+    // Shared out to 100.00: the odd hundredth to the lowest member id.
+    QCOMPARE(percents, (QStringList{"33.34", "13.33", "53.33"}));
     QCOMPARE(memberFigure(db, 4, "MEM_TAX_LIAB_PERCENT"), 53.33);
     QCOMPARE(w.grid()->currentIndex().row(), 0);
     QVERIFY(messages.entries().isEmpty());
@@ -261,12 +262,12 @@ void TestTaxLiabilityWindow::newTaxYearStartsAfreshAndRecomputes()
     // Each member in the club starts with one month of his holding (Adams
     // 1,234.50 and Carter 100 of 1,334.50); Baker, gone with no units, has
     // nothing left to count and drops out. The new period holds the sale
-    // that made 300.00 and 9.00 interest.
+    // that made 300.00 and 9.00 interest, shared by the units to the penny.
     QCOMPARE(surnames(w.grid()), (QStringList{"Adams", "Carter"}));
     QCOMPARE(rowTexts(w.grid(), 0).mid(TaxLiabilityModel::Percent),
-             (QStringList{"92.51", "04.03.2019", "", "", "277.53", "0.00", "0.00", "8.33"}));
+             (QStringList{"92.51", "04.03.2019", "", "", "277.52", "0.00", "0.00", "8.33"}));
     QCOMPARE(rowTexts(w.grid(), 1).mid(TaxLiabilityModel::Percent),
-             (QStringList{"7.49", "15.06.2021", "", "", "22.47", "0.00", "0.00", "0.67"}));
+             (QStringList{"7.49", "15.06.2021", "", "", "22.48", "0.00", "0.00", "0.67"}));
 }
 
 void TestTaxLiabilityWindow::adjustTaxPeriodRecomputes()

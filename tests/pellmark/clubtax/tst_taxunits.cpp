@@ -16,6 +16,8 @@
 #include "clubtax/TaxState.h"
 #include "clubtax/TaxUnits.h"
 
+#include "ShareOut.h"
+
 #include <QTest>
 
 class TestTaxUnits : public QObject {
@@ -35,7 +37,10 @@ private Q_SLOTS:
     void monthInPeriod_data();
     void monthInPeriod();
     void lastAllocationMovesOnlyForward();
-    void percentagesRoundedEach();
+    void shareOut_data();
+    void shareOut();
+    void percentagesAddUpTo100_data();
+    void percentagesAddUpTo100();
     void allZeroApportionmentLeavesNoSection();
     void liabilityTotals_data();
     void liabilityTotals();
@@ -191,20 +196,68 @@ void TestTaxUnits::lastAllocationMovesOnlyForward()
     QCOMPARE(usrTaxLastAllocationText(), QStringLiteral("April, 2004"));
 }
 
-void TestTaxUnits::percentagesRoundedEach()
+void TestTaxUnits::shareOut_data()
 {
+    QTest::addColumn<qint64>("totalPence");
+    QTest::addColumn<QList<qint64>>("keys");
+    QTest::addColumn<QList<qint64>>("weights");
+    QTest::addColumn<QList<qint64>>("shares");
+    QTest::newRow("thirds: the ties go to the lower keys") << qint64(10000) << QList<qint64>{3, 1, 2}
+                                                           << QList<qint64>{1, 1, 1} << QList<qint64>{3333, 3334, 3333};
+    QTest::newRow("the largest remainder first") << qint64(100) << QList<qint64>{1, 2, 3} << QList<qint64>{10, 25, 65}
+                                                 << QList<qint64>{10, 25, 65};
+    QTest::newRow("remainders decide, not keys") << qint64(10) << QList<qint64>{1, 2, 3} << QList<qint64>{3, 3, 1}
+                                                 << QList<qint64>{4, 4, 2};
+    QTest::newRow("a loss is shared as its size") << qint64(-10000) << QList<qint64>{1, 2, 3} << QList<qint64>{1, 1, 1}
+                                                  << QList<qint64>{-3334, -3333, -3333};
+    QTest::newRow("no weight takes nothing") << qint64(101) << QList<qint64>{1, 2, 3} << QList<qint64>{0, 5, -7}
+                                             << QList<qint64>{0, 101, 0};
+    QTest::newRow("all weights 0") << qint64(500) << QList<qint64>{1, 2} << QList<qint64>{0, 0} << QList<qint64>{0, 0};
+    QTest::newRow("beyond 64-bit products") << qint64(900000000000000) << QList<qint64>{1, 2}
+                                            << QList<qint64>{300000000000, 600000000000}
+                                            << QList<qint64>{300000000000000, 600000000000000};
+}
+
+void TestTaxUnits::shareOut()
+{
+    QFETCH(qint64, totalPence);
+    QFETCH(QList<qint64>, keys);
+    QFETCH(QList<qint64>, weights);
+    QFETCH(QList<qint64>, shares);
+    std::vector<ShareWeight> w;
+    for (int i = 0; i < keys.size(); ++i)
+        w.push_back({keys[i], weights[i]});
+    const std::vector<qint64> got = usrShareOutPence(totalPence, w);
+    QCOMPARE(QList<qint64>(got.begin(), got.end()), shares);
+}
+
+void TestTaxUnits::percentagesAddUpTo100_data()
+{
+    QTest::addColumn<QList<double>>("taxUnits");  // members 1, 2, ... (the last one has left)
+    QTest::addColumn<QList<double>>("percents");
+    QTest::newRow("three equal members") << QList<double>{1, 1, 1} << QList<double>{33.34, 33.33, 33.33};
+    QTest::newRow("sevenths") << QList<double>{1, 1, 1, 1, 1, 1, 1}
+                              << QList<double>{14.29, 14.29, 14.29, 14.29, 14.28, 14.28, 14.28};
+    QTest::newRow("units to 2 places") << QList<double>{1234.56, 99.99, 0.004}
+                                       << QList<double>{92.51, 7.49, 0.00};
+    QTest::newRow("nobody has tax units") << QList<double>{0, 0} << QList<double>{0, 0};
+}
+
+void TestTaxUnits::percentagesAddUpTo100()
+{
+    QFETCH(QList<double>, taxUnits);
+    QFETCH(QList<double>, percents);
     TestEnvironment env;
     RecordingMessenger messenger;
-    addTaxMember(env.database(), {1, {}, false, 0, 1});
-    addTaxMember(env.database(), {2, {}, false, 0, 1});
-    addTaxMember(env.database(), {3, {}, true, 0, 1});
-    addTaxMember(env.database(), {4, {}, true, 0, 0, 12.5});  // a stale figure is replaced
+    for (int i = 0; i < taxUnits.size(); ++i)
+        addTaxMember(env.database(), {i + 1, {}, i + 1 == taxUnits.size(), 0, taxUnits[i], 12.5});
 
     QVERIFY(usrUpdateTaxPercentages(env.database()));
 
-    for (int id : {1, 2, 3})
-        QCOMPARE(storedPercent(env.database(), id), 33.33);
-    QCOMPARE(storedPercent(env.database(), 4), 0.0);
+    QList<double> stored;
+    for (int i = 0; i < taxUnits.size(); ++i)
+        stored << storedPercent(env.database(), i + 1);
+    QCOMPARE(stored, percents);
     QVERIFY(messenger.entries().isEmpty());
 }
 
