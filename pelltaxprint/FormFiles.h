@@ -43,21 +43,34 @@ struct FormMemberLine {
     std::vector<QStringList> gains;        // each gains::Count entries
 
     QString field(int position) const { return fields.value(position); }
-    double amount(int position) const;     // an empty or unreadable amount is 0
+    double amount(int position) const;     // checked when the file was read
 };
+
+// The largest form file read: a club's run is a few hundred kilobytes, and a
+// file beyond this is no run of the tax utility's.
+inline constexpr qint64 kLargestFormFile = 32 * 1024 * 1024;
 
 struct FormData {
     std::vector<FormMemberLine> members;
 };
 
-// An amount field as a number ("." decimal point, whatever the locale).
+// An amount field as a number ("." decimal point, whatever the locale); 0
+// for an empty field. Only for fields already checked on reading.
 double usrFormAmountValue(const QString& text);
 
 // Reads the member file and, when gainsPath is not empty, the gains file.
-// A file that cannot be opened raises PellError with the system's reason.
+// Nothing is printed from a file the tax utility cannot have written: a file
+// that cannot be opened, one larger than kLargestFormFile, a line without
+// exactly its fields (a truncated file ends in one), or an amount that is no
+// plain number ("abc", "12,34", "1e400", "nan") raises PellError naming the
+// file and the line, so the side is not printed at all rather than printed
+// with zeros.
 FormData usrReadFormFiles(const QString& memberPath, const QString& gainsPath = {});
 
-// The same from the files' texts (tests, and the reader above).
-FormData usrParseFormFiles(const QByteArray& memberText, const QByteArray& gainsText = {});
+// The same from the files' texts (tests, and the reader above); the names
+// are those the messages give the files.
+FormData usrParseFormFiles(const QByteArray& memberText, const QByteArray& gainsText = {},
+                           const QString& memberName = QStringLiteral("tax_member.txt"),
+                           const QString& gainsName = QStringLiteral("tax_CG.txt"));
 
 }  // namespace taxprint

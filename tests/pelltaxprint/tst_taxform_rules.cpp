@@ -6,6 +6,9 @@
 #include "FormFiles.h"
 #include "FormSamples.h"
 
+#include "PellError.h"
+
+#include <QTemporaryDir>
 #include <QTest>
 
 using namespace taxprint;
@@ -14,6 +17,7 @@ class TestTaxFormRules : public QObject {
     Q_OBJECT
 private Q_SLOTS:
     void readFiles();
+    void oversizedFileRefused();
     void layoutChoice_data();
     void layoutChoice();
     void taxReference_data();
@@ -34,12 +38,17 @@ void TestTaxFormRules::readFiles()
 {
     // Two members; the gains rows go to the line with their member number,
     // in file order, whatever order the members come in.
-    const QByteArray members = "01\tAnne\r\n02\tBob\t" + QByteArray(60, '\t') + "x\r\n";
-    const QByteArray gains = "02\t\t\tBolt\r\n01\t\t\tAcme\r\n02\t\t\tCogs\t\t1.50\r\n";
-    const FormData data = usrParseFormFiles(members, gains);
+    const QByteArray anne = formsamples::memberFile(QStringLiteral("2009"));
+    QByteArray bob = anne;
+    bob.replace("01\tAnne Marie Smith", "02\tBob");
+    const auto gainsLine = [](const QByteArray& id, const QByteArray& share, const QByteArray& nett) {
+        return id + "\t\t\t" + share + "\t\t" + nett + "\t0\t0\t0\t0\t0\r\n";
+    };
+    const QByteArray gains = gainsLine("02", "Bolt", "1") + gainsLine("01", "Acme", "2") + gainsLine("02", "Cogs", "1.50")
+                             + "03\t\t\tNO_ENTRIES\t\t\t\t\t\t\t\r\n";
+    const FormData data = usrParseFormFiles(anne + bob, gains);
     QCOMPARE(data.members.size(), std::size_t(2));
-    QCOMPARE(data.members[0].fields.size(), 52);  // a short line gets empty fields
-    QCOMPARE(data.members[1].fields.size(), 52);  // a long one is cut
+    QCOMPARE(data.members[1].field(member::Name), QStringLiteral("Bob"));
     QCOMPARE(data.members[0].gains.size(), std::size_t(1));
     QCOMPARE(data.members[0].gains[0][gains::ShareName], QStringLiteral("Acme"));
     QCOMPARE(data.members[1].gains.size(), std::size_t(2));
@@ -51,6 +60,22 @@ void TestTaxFormRules::readFiles()
     QCOMPARE(sample.members[0].field(member::StaticYear), QStringLiteral("2009"));
     QCOMPARE(sample.members[0].amount(member::DivUk), 1234.56);
     QVERIFY(sample.members[0].gains.empty());
+}
+
+// A form file larger than any run is refused before it is read.
+void TestTaxFormRules::oversizedFileRefused()
+{
+    QTemporaryDir dir;
+    QFile big(dir.filePath(QStringLiteral("tax_member.txt")));
+    QVERIFY(big.open(QIODevice::WriteOnly));
+    QVERIFY(big.resize(kLargestFormFile + 1));  // sparse: nothing written
+    big.close();
+    try {
+        usrReadFormFiles(big.fileName());
+        QFAIL("an oversized file was read");
+    } catch (const PellError& e) {
+        QVERIFY2(e.message().contains(QStringLiteral("a form file is never longer than")), qPrintable(e.message()));
+    }
 }
 
 void TestTaxFormRules::layoutChoice_data()

@@ -77,25 +77,62 @@ void TestTaxPrintLibrary::onlySevenExports()
                                  "dllPrintSide1", "dllPrintSide2", "dllPrintSide2NoTotal"}));
 }
 
+namespace {
+
+// The 2009 sample with one field replaced.
+QByteArray memberFileWith(int field, const QString& text)
+{
+    QList<QByteArray> fields = formsamples::memberFile(QStringLiteral("2009")).trimmed().split('\t');
+    fields[field] = text.toUtf8();
+    return fields.join('\t') + "\r\n";
+}
+
+}  // namespace
+
 void TestTaxPrintLibrary::missingFormFile_data()
 {
     QTest::addColumn<int>("side");
-    QTest::addColumn<bool>("memberFileThere");
-    QTest::newRow("side 1, no member file") << 1 << false;
-    QTest::newRow("side 2, no member file") << 2 << false;
-    QTest::newRow("side 2, no gains file") << 2 << true;
+    QTest::addColumn<QByteArray>("memberFile");  // empty: none written
+    QTest::addColumn<QByteArray>("gainsFile");
+    QTest::addColumn<QString>("problem");  // after "Error printing side N: "; %1 the root
+    const QByteArray member = formsamples::memberFile(QStringLiteral("2009"));
+    QTest::newRow("side 1, no member file") << 1 << QByteArray() << QByteArray()
+                                           << "Cannot open file \"%1tax_member.txt\".";
+    QTest::newRow("side 2, no member file") << 2 << QByteArray() << QByteArray()
+                                           << "Cannot open file \"%1tax_member.txt\".";
+    QTest::newRow("side 2, no gains file") << 2 << member << QByteArray() << "Cannot open file \"%1tax_CG.txt\".";
+    QTest::newRow("letters as an amount") << 1 << memberFileWith(25, QStringLiteral("abc")) << QByteArray()
+                                          << "\"%1tax_member.txt\", line 1: \"abc\" is not an amount (field 25)";
+    QTest::newRow("decimal comma") << 1 << memberFileWith(37, QStringLiteral("12,34")) << QByteArray()
+                                   << "\"%1tax_member.txt\", line 1: \"12,34\" is not an amount (field 37)";
+    QTest::newRow("beyond any number") << 1 << memberFileWith(20, QStringLiteral("1e400")) << QByteArray()
+                                       << "\"%1tax_member.txt\", line 1: \"1e400\" is not an amount (field 20)";
+    QTest::newRow("nan") << 1 << memberFileWith(30, QStringLiteral("nan")) << QByteArray()
+                         << "\"%1tax_member.txt\", line 1: \"nan\" is not an amount (field 30)";
+    QTest::newRow("truncated member file") << 1 << member + member.left(100) << QByteArray()
+                                           << "\"%1tax_member.txt\", line 2: 11 fields, 52 expected";
+    QByteArray gains = formsamples::gainsFile(2);
+    gains.replace("250.00", "25O.00");
+    QTest::newRow("gains amount") << 2 << member << gains
+                                  << "\"%1tax_CG.txt\", line 1: \"25O.00\" is not an amount (field 8)";
 }
 
+// Nothing is printed from a file the tax utility cannot have written: the
+// call fails with the file and line named, in the box and in the log.
 void TestTaxPrintLibrary::missingFormFile()
 {
     QFETCH(int, side);
-    QFETCH(bool, memberFileThere);
+    QFETCH(QByteArray, memberFile);
+    QFETCH(QByteArray, gainsFile);
+    QFETCH(QString, problem);
     TestEnvironment env;
     const QString root = env.root() + QStringLiteral("taxroot/");
     QVERIFY(QDir().mkpath(root));
     QVERIFY(regWriteString(root, reg::kTaxUtilityRoot));
-    if (memberFileThere)
-        writeFile(root + QStringLiteral("tax_member.txt"), formsamples::memberFile(QStringLiteral("2009")));
+    if (!memberFile.isEmpty())
+        writeFile(root + QStringLiteral("tax_member.txt"), memberFile);
+    if (!gainsFile.isEmpty())
+        writeFile(root + QStringLiteral("tax_CG.txt"), gainsFile);
 
     QString shown;
     onModalWindow([&shown](QWidget* window) {
@@ -105,10 +142,7 @@ void TestTaxPrintLibrary::missingFormFile()
     const bool produced = side == 1 ? dllPreviewSide1() : dllPrintSide2();
     QVERIFY(!produced);
 
-    const QString missing = memberFileThere ? QStringLiteral("tax_CG.txt") : QStringLiteral("tax_member.txt");
-    const QString expectedStart = QStringLiteral("Error printing side %1: Cannot open file \"%2%3\".")
-                                      .arg(side)
-                                      .arg(root, missing);
+    const QString expectedStart = QStringLiteral("Error printing side %1: ").arg(side) + problem.arg(root);
     QVERIFY2(shown.startsWith(expectedStart), qPrintable(shown));
     const QString log = QString::fromUtf8(TestEnvironment::readFile(root + QStringLiteral("Data/Pell32.log")));
     QVERIFY2(log.startsWith(QStringLiteral("[Pellmark Error/Action Log]\r\n")), qPrintable(log));
