@@ -26,6 +26,12 @@ TextItem placed(const RectMm& box, const QString& text, const FontStyle& font, C
 
 }  // namespace
 
+QStringList& usrFormOverruns()
+{
+    static QStringList overruns;
+    return overruns;
+}
+
 FontStyle formFont(double points, bool bold, bool italic, const QString& family)
 {
     FontStyle font;
@@ -55,18 +61,20 @@ void FormPage::fieldText(double x, double y, double right, const QString& text, 
 {
     if (text.isEmpty())
         return;
-    const FontStyle fitted = fontToFit(font, text, right - x, kSmallestDataPoints)
-                                 .value_or(formFont(kSmallestDataPoints, font.bold, font.italic, font.family));
-    this->text(x, y, text, fitted);
+    const std::optional<FontStyle> fitted = fontToFit(font, text, right - x, kSmallestDataPoints);
+    if (!fitted)
+        usrFormOverruns().append(text);
+    this->text(x, y, text, fitted.value_or(formFont(kSmallestDataPoints, font.bold, font.italic, font.family)));
 }
 
 void FormPage::fieldTextRight(double left, double right, double y, const QString& text, const FontStyle& font)
 {
     if (text.isEmpty())
         return;
-    const FontStyle fitted = fontToFit(font, text, right - left, kSmallestDataPoints)
-                                 .value_or(formFont(kSmallestDataPoints, font.bold, font.italic, font.family));
-    textRight(right, y, text, fitted);
+    const std::optional<FontStyle> fitted = fontToFit(font, text, right - left, kSmallestDataPoints);
+    if (!fitted)
+        usrFormOverruns().append(text);
+    textRight(right, y, text, fitted.value_or(formFont(kSmallestDataPoints, font.bold, font.italic, font.family)));
 }
 
 void FormPage::textRight(double right, double y, const QString& text, const FontStyle& font)

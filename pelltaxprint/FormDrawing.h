@@ -7,6 +7,8 @@
 
 #include "ReportModel.h"
 
+#include <QStringList>
+
 namespace taxprint {
 
 using pell::report::Colour;
@@ -25,6 +27,11 @@ inline constexpr Colour kPaleCyan = 0xffeefdffu;   // background of the framed s
 
 FontStyle formFont(double points, bool bold = false, bool italic = false, const QString& family = kSans);
 
+// The data texts of the layouts made since the list was last cleared that
+// do not fit their boxes even at the smallest size (5 points). The side call
+// clears it before laying a side out and says what is in it before printing.
+QStringList& usrFormOverruns();
+
 class FormPage {
 public:
     explicit FormPage(bool landscape);
@@ -32,7 +39,8 @@ public:
     // A text with its left edge at x and its top at y.
     void text(double x, double y, const QString& text, const FontStyle& font, Colour colour = pell::report::kBlack);
     // A data text from x to at most right: set smaller (down to 5 points)
-    // when it would run past right.
+    // when it would run past right; one that still does not fit is noted in
+    // usrFormOverruns.
     void fieldText(double x, double y, double right, const QString& text, const FontStyle& font);
     // A data text ending at right and starting no further left than left:
     // set smaller (down to 5 points) when it would need more room.

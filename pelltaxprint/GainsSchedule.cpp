@@ -24,7 +24,8 @@ void drawRow(FormPage& page, const ScheduleGeometry& g, const QStringList& row, 
     if (row[gains::ShareName] == kNoEntries)
         return;
     for (int c = 0; c < 6; ++c)
-        page.textRight(g.amountRights[c], textTop, usrFormFigure(usrFormAmountValue(row[kAmountFields[c]])), font);
+        page.fieldTextRight(g.amountLefts[c], g.amountRights[c], textTop,
+                            usrFormFigure(usrFormAmountValue(row[kAmountFields[c]])), font);
 }
 
 void drawTotals(FormPage& page, const ScheduleGeometry& g, const FormMemberLine& member, double top)
@@ -35,7 +36,7 @@ void drawTotals(FormPage& page, const ScheduleGeometry& g, const FormMemberLine&
         double sum = 0;
         for (const QStringList& row : member.gains)
             sum += usrFormAmountValue(row[kAmountFields[c]]);
-        page.textRight(g.amountRights[c], textTop, usrFormFigure(sum), formFont(10));
+        page.fieldTextRight(g.amountLefts[c], g.amountRights[c], textTop, usrFormFigure(sum), formFont(10));
     }
 }
 

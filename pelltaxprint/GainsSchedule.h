@@ -25,6 +25,7 @@ struct ScheduleGeometry {
     double nameRight = 0;
     double typeRight = 0;         // the share type, and "TOTALS"
     double amountRights[6] = {};  // club nett, gain, loss; member's the same
+    double amountLefts[6] = {};   // each column's left rule: a figure never crosses it
     // How a date of the file prints on this layout.
     std::function<QString(const QString&)> dateText;
     // Everything on the page that does not depend on the rows.

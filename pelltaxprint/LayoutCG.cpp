@@ -117,6 +117,9 @@ ScheduleGeometry geometry()
     g.typeRight = 160.3;
     const double rights[6] = {180.2, 199.5, 219.1, 238.4, 257.7, 276.8};
     std::copy(std::begin(rights), std::end(rights), g.amountRights);
+    // Just inside the column rules (161.9, 181.2, 200.8, 220.1, 239.7, 259.0).
+    const double lefts[6] = {162.7, 182.0, 201.6, 220.9, 240.5, 259.8};
+    std::copy(std::begin(lefts), std::end(lefts), g.amountLefts);
     // The file spaces the day, month and year to sit between the slashes.
     g.dateText = [](const QString& date) { return date; };
     g.fixedParts = [](FormPage& p, const FormMemberLine& m) {

@@ -114,6 +114,9 @@ ScheduleGeometry geometry()
     g.typeRight = 158.2;
     const double rights[6] = {179.9, 200.0, 219.9, 239.4, 258.8, 277.3};
     std::copy(std::begin(rights), std::end(rights), g.amountRights);
+    // Just inside the column rules (160.9, 181.0, 201.1, 220.9, 240.5, 260.1).
+    const double lefts[6] = {161.7, 181.8, 201.9, 221.7, 241.3, 260.9};
+    std::copy(std::begin(lefts), std::end(lefts), g.amountLefts);
     g.dateText = usrGainsDateText;
     g.fixedParts = [](FormPage& p, const FormMemberLine& m) {
         headings(p);

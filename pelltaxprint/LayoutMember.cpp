@@ -134,7 +134,8 @@ void income(FormPage& p, const FormMemberLine& m)
         p.text(22.0, row.labelTop, QString::fromUtf8(row.label), formFont(10, row.bold));
         for (int c = 0; c < 4; ++c) {
             if (row.fields[c] >= 0)
-                p.textRight(rights[c], row.dataTop, usrFormFigure(m.amount(row.fields[c])), formFont(14));
+                p.fieldTextRight(columnLefts[c] + 0.8, rights[c], row.dataTop, usrFormFigure(m.amount(row.fields[c])),
+                                 formFont(14));
         }
     }
 }

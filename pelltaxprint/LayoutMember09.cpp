@@ -154,7 +154,8 @@ void income(FormPage& p, const FormMemberLine& m)
         for (int c = 0; c < 4; ++c) {
             p.box(lefts[c], row.rowTop, widths[c], 5.8, kLightBlue, kWhite);
             if (row.fields[c] >= 0)
-                p.textRight(rights[c], row.textTop, usrFormFigure(m.amount(row.fields[c])), formFont(10));
+                p.fieldTextRight(lefts[c] + 0.8, rights[c], row.textTop, usrFormFigure(m.amount(row.fields[c])),
+                                 formFont(10));
         }
     }
 }

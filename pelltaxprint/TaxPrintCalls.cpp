@@ -3,6 +3,7 @@
 #include "BoxMessenger.h"
 #include "ErrorLog.h"
 #include "FormFiles.h"
+#include "FormDrawing.h"
 #include "FormLayouts.h"
 #include "Messenger.h"
 #include "PellError.h"
@@ -12,6 +13,7 @@
 #include "PrintOutput.h"
 #include "ProgramPrinter.h"
 #include "TaxPrintEnvironment.h"
+#include "Texts.h"
 #include "TfrmMain.h"
 
 #include <QApplication>
@@ -60,6 +62,27 @@ void sendToPrinter(const ReportDocument& document)
     printReport(document, *printer, 0);
 }
 
+// Texts that do not fit their boxes even at the smallest size run over the
+// box edge: said before anything is shown or printed, and logged. A print
+// goes ahead only when the treasurer says so.
+bool confirmOverruns(int side, bool preview)
+{
+    QStringList texts = usrFormOverruns();
+    texts.removeDuplicates();
+    QString list;
+    for (const QString& text : std::as_const(texts))
+        list += pell::kLineBreak + QStringLiteral("\"%1\"").arg(text);
+    const QString text = QStringLiteral("These texts do not fit their boxes on side %1 and run over the box edge:")
+                             .arg(side)
+                         + list;
+    usrTaxPrintLog(kLogTagPrinter, text);
+    if (preview) {
+        usrShowWarning(text);
+        return true;
+    }
+    return usrConfirm(text + pell::kLineBreak + pell::kLineBreak + QStringLiteral("Print anyway?"));
+}
+
 }  // namespace
 
 void usrEnsureApplication()
@@ -83,7 +106,10 @@ bool usrRunSide(int side, FormOutput output, bool showTotals)
         const FormData data = usrReadFormFiles(f.memberFile, side == 2 ? f.gainsFile : QString());
         const bool preview = output == FormOutput::Screen;
         usrTaxPrintLog(kLogTagPrinter, QStringLiteral("%1 side %2").arg(preview ? "Preview" : "Print").arg(side));
+        usrFormOverruns().clear();
         ReportDocument document = side == 1 ? usrLayoutSide1(data) : usrLayoutSide2(data, showTotals);
+        if (!usrFormOverruns().isEmpty() && !confirmOverruns(side, preview))
+            return false;
         if (preview)
             showPreview(side, std::move(document));
         else

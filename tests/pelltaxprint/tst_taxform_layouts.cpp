@@ -3,6 +3,7 @@
 // the schedule's pages with 12, 13 and 14 rows, the "NO_ENTRIES" row and
 // the layout chosen by year.
 
+#include "FormDrawing.h"
 #include "FormFiles.h"
 #include "FormLayouts.h"
 #include "FormSamples.h"
@@ -155,6 +156,9 @@ class TestTaxFormLayouts : public QObject {
     Q_OBJECT
 private Q_SLOTS:
     void initTestCase();
+    void bigFiguresStayInTheirBoxes_data();
+    void bigFiguresStayInTheirBoxes();
+    void textThatCannotFitIsNoted();
     void sheets_data();
     void sheets();
     void positions_data();
@@ -472,6 +476,73 @@ void TestTaxFormLayouts::layoutByYear()
     QVERIFY(pageTexts(usrLayoutSide2(data, true).pages.front()).contains(side2Text));
     // A member file without a line has no year and gives no page.
     QCOMPARE(usrLayoutSide1(FormData{}).pageCount(), 0);
+}
+
+namespace {
+
+// The text items of a document that read exactly text.
+std::vector<TextItem> itemsReading(const ReportDocument& document, const QString& text)
+{
+    std::vector<TextItem> found;
+    for (const ReportPage& page : document.pages)
+        for (const ReportItem& item : page.items)
+            if (const auto* t = std::get_if<TextItem>(&item); t && t->text == text)
+                found.push_back(*t);
+    return found;
+}
+
+}  // namespace
+
+void TestTaxFormLayouts::bigFiguresStayInTheirBoxes_data()
+{
+    QTest::addColumn<QString>("year");
+    QTest::addColumn<int>("side");
+    QTest::addColumn<double>("left");   // the figure's box or column, millimetres
+    QTest::addColumn<double>("right");
+    // UK dividends (club income column) of 98,765,432.10; a gain of
+    // 1,234,567.89 in the club's gains column.
+    QTest::newRow("side 1 to 2008, 14 points") << "2008" << 1 << 105.6 << 133.1;
+    QTest::newRow("side 1 from 2009") << "2009" << 1 << 94.2 << 124.4;
+    QTest::newRow("side 2 to 2008") << "2008" << 2 << 181.2 << 199.5;
+    QTest::newRow("side 2 from 2009") << "2009" << 2 << 181.0 << 200.0;
+}
+
+// A figure too wide for its box is set smaller: it ends at the box's right
+// edge and starts inside it, never over the next column or "TOTALS".
+void TestTaxFormLayouts::bigFiguresStayInTheirBoxes()
+{
+    QFETCH(QString, year);
+    QFETCH(int, side);
+    QFETCH(double, left);
+    QFETCH(double, right);
+    QByteArray member = formsamples::memberFile(year);
+    member.replace("\t4938.24\t", "\t98765432.10\t");
+    QByteArray gains = formsamples::gainsFile(1);
+    gains.replace("\t100.00\t", "\t1234567.89\t");
+    usrFormOverruns().clear();
+    const FormData data = usrParseFormFiles(member, gains);
+    const ReportDocument document = side == 1 ? usrLayoutSide1(data) : usrLayoutSide2(data, true);
+    const QString figure = side == 1 ? QStringLiteral("98,765,432.10") : QStringLiteral("1,234,567.89");
+    const std::vector<TextItem> items = itemsReading(document, figure);
+    QVERIFY(!items.empty());
+    for (const TextItem& item : items) {
+        const double width = textWidthMm(item.font, item.text);
+        QVERIFY2(item.box.right() - width >= left && item.box.right() <= right + 0.01,
+                 qPrintable(QStringLiteral("%1 to %2").arg(item.box.right() - width).arg(item.box.right())));
+    }
+    QVERIFY(usrFormOverruns().isEmpty());
+}
+
+// A text too long for its box even at 5 points is noted, to be said before
+// printing.
+void TestTaxFormLayouts::textThatCannotFitIsNoted()
+{
+    QByteArray gains = formsamples::gainsFile(1);
+    const QByteArray name = QByteArray("Consolidated ").repeated(30);
+    gains.replace("Share 1", name);
+    usrFormOverruns().clear();
+    usrLayoutSide2(usrParseFormFiles(formsamples::memberFile(QStringLiteral("2009")), gains), true);
+    QCOMPARE(usrFormOverruns(), QStringList{QString::fromUtf8(name)});
 }
 
 QTEST_MAIN(TestTaxFormLayouts)
