@@ -239,6 +239,17 @@ void usrNewInstallation(ClubDatabase& database)
     usrCheckDateFormat();
 }
 
+bool usrIsFirstStart()
+{
+    return !regValueExists(reg::kNewInst);
+}
+
+std::function<void(ClubDatabase& database)>& usrFirstRunSetup()
+{
+    static std::function<void(ClubDatabase&)> setup;
+    return setup;
+}
+
 bool usrClubHoldsNoRecords(ClubDatabase& database)
 {
     for (const QString& name : usrTableList()) {
@@ -265,12 +276,19 @@ bool usrClubHoldsNoRecords(ClubDatabase& database)
 namespace {
 
 // The new-installation step empties every table: it runs only for a data
-// folder this start made (or one an installation flagged on purpose), and
-// only when the tables, looked at again now, hold nothing to lose.
+// folder this start made, on the first start for this user, or when an
+// installation flagged it on purpose, and only when the tables, looked at
+// again now, hold nothing to lose.
 void runNewInstallationWhenDue(ClubDatabase& database)
 {
     StartupState& state = startupState();
     const bool created = std::exchange(state.createdDataFolder, false);
+    const bool firstStart = usrIsFirstStart();
+    if (firstStart) {
+        // Written at once: the tax utility stays out until the step is done.
+        registryValues().newInst = true;
+        regWriteBool(true, reg::kNewInst);
+    }
     const bool flagged = registryValues().newInst;
     if (!created && !flagged)
         return;
@@ -284,6 +302,8 @@ void runNewInstallationWhenDue(ClubDatabase& database)
     }
     usrNewInstallation(database);
     usrWriteToLog(QStringLiteral("New installation: tables emptied and Globals reset in \"%1\"").arg(database.dataFolder()));
+    if (firstStart && usrFirstRunSetup())
+        usrFirstRunSetup()(database);
 }
 
 }  // namespace

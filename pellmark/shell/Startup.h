@@ -4,6 +4,7 @@
 // the in-memory Globals, the single-instance marker and the new-installation
 // step. No windows here; the program calls these in order.
 
+#include <functional>
 #include "ProgramLocations.h"
 
 #include <QDate>
@@ -72,6 +73,16 @@ bool usrClubHoldsNoRecords(ClubDatabase& database);
 // Empties every table, resets Globals and clears the registry's new-installation
 // flag, then checks the date format.
 void usrNewInstallation(ClubDatabase& database);
+
+// Whether this is the program's first start for this user: the per-user
+// registry file holds no "NewInst" yet. An installation writes nothing there,
+// so a missing value (not a "0") is what marks a club nobody has set up; the
+// tax utility refuses to start on it.
+bool usrIsFirstStart();
+
+// Called once at the end of a first start's new-installation step, for the
+// treasurer's first-run set-up; unset, nothing more happens.
+std::function<void(ClubDatabase& database)>& usrFirstRunSetup();
 
 // The thirteen lines of advice shown when the system's short date does not
 // put the day first.

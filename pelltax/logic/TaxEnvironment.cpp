@@ -14,6 +14,7 @@
 #include "TaxUtility.h"
 
 #include <QDir>
+#include <QFileInfo>
 
 using namespace pelltax;
 
@@ -42,7 +43,7 @@ void makeFolder(const QString& folder)
 
 }  // namespace
 
-void usrTaxInitEnvironment(const ProgramLocations& locations)
+void usrTaxInitEnvironment(const ProgramLocations& locations, bool createClub)
 {
     usrSetLogProgram(kLogTag, kVersion);
     TaxFolders& f = taxFolders();
@@ -52,8 +53,10 @@ void usrTaxInitEnvironment(const ProgramLocations& locations)
     usrHoldLogLines();
     folders().program = f.program;
     folders().data = usrAddSlash(locations.club) + QStringLiteral("Data/");
+    const bool setUp = createClub;
     try {
-        usrCheckAliases(locations.club);
+        if (setUp)
+            usrCheckAliases(locations.club);
         f.data = usrTranslateAlias(kAliasData);
         if (f.data.isEmpty())
             f.data = usrAddSlash(locations.club) + QStringLiteral("Data/");
@@ -70,19 +73,29 @@ void usrTaxInitEnvironment(const ProgramLocations& locations)
         f.cg = f.reports + QStringLiteral("CG/");
         folders().reports = f.reports;
         folders().reportsUser = f.reports;
-        for (const QString& folder : {f.data, f.structure, f.taper, f.cg})
-            makeFolder(folder);
+        if (setUp) {
+            for (const QString& folder : {f.data, f.structure, f.taper, f.cg})
+                makeFolder(folder);
+        }
     } catch (const PellError& e) {
         const QString text = QStringLiteral("Initialisation error, ") + e.message();
         usrShowWarning(text);
         usrWriteToLog(text);
     }
-    usrWriteHeldLogLines();
+    // Without a data folder the lines stay held: writing them would create
+    // the club's folder.
+    if (setUp || QFileInfo::exists(taxFolders().data))
+        usrWriteHeldLogLines();
+}
+
+bool usrTaxClubSetUp()
+{
+    return regValueExists(reg::kNewInst) && regReadString(reg::kNewInst) != QStringLiteral("1");
 }
 
 TaxStartResult usrTaxCheckStart(InstanceLock& lock)
 {
-    if (regReadString(reg::kNewInst) == QStringLiteral("1")) {
+    if (!usrTaxClubSetUp()) {
         // Logged before the box goes up: the reason is on record even when
         // the box is never answered.
         usrWriteToLog(QStringLiteral("auto-shutdown, NewInst"));

@@ -26,8 +26,16 @@ TaxFolders& taxFolders();
 // Environment initialisation: log entries tagged as this program's, the
 // aliases checked as the main program checks them, the folders above found
 // and the data, structure, taper and CG folders created when missing.
-// Failures are shown as "Initialisation error, ..." and logged.
-void usrTaxInitEnvironment(const ProgramLocations& locations);
+// Failures are shown as "Initialisation error, ..." and logged. Without
+// createClub (the windowed program on a club the main program has not set
+// up, usrTaxClubSetUp) nothing is created: no alias, no folder, and no log
+// file where there is no data folder yet.
+void usrTaxInitEnvironment(const ProgramLocations& locations, bool createClub = true);
+
+// Whether the main program has set the club up for this user: the per-user
+// registry file holds "NewInst" and it is not "1". An installation writes
+// nothing there, so a missing value means the main program never ran.
+bool usrTaxClubSetUp();
 
 enum class TaxStartResult {
     Running,          // go on with the window's start-up
@@ -36,9 +44,10 @@ enum class TaxStartResult {
     MarkerUnusable,   // the marker file could not be opened
 };
 
-// The refusals that come before any table opens: a new installation the
-// main program has not yet run on, and a second copy. Each warns and logs
-// why the program ends.
+// The refusals that come before any table opens: a club the main program has
+// not yet set up (a new installation, or no "NewInst" at all), and a second
+// copy. Each warns and logs why the program ends (the log only where the
+// data folder already exists).
 TaxStartResult usrTaxCheckStart(InstanceLock& lock);
 
 // What every start records: this version's start date under "TAX_VERSION"

@@ -70,7 +70,9 @@ int usrRunPelltax(int argc, char** argv)
     QElapsedTimer splashShown;
     splashShown.start();
 
-    usrTaxInitEnvironment(usrProgramLocations(QCoreApplication::applicationDirPath()));
+    // Before the main program has set the club up, start-up only refuses:
+    // it creates no folder, alias or table.
+    usrTaxInitEnvironment(usrProgramLocations(QCoreApplication::applicationDirPath()), usrTaxClubSetUp());
     usrWriteToLog(QStringLiteral("startup"));
 
     InstanceLock lock(pelltax::kLockName);

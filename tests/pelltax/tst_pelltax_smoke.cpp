@@ -61,6 +61,7 @@ void TestPelltaxSmoke::startsAndRefusesSecondCopy()
     QVERIFY(QDir().mkpath(data));
     QVERIFY(usrDefineAlias(kAliasData, data));
     QVERIFY(usrDefineAlias(kAliasStructure, env.root() + QStringLiteral("Club/Struc/")));
+    QVERIFY(regWriteString(QStringLiteral("0"), reg::kNewInst));  // the main program has run
     const QString log = data + QStringLiteral("Pell32.log");
 
     QProcess first;

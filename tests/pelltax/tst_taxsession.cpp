@@ -4,7 +4,11 @@
 // Period" through the shared club tax service with this program's texts.
 
 #include "ClubDatabase.h"
+#include "Aliases.h"
 #include "ErrorLog.h"
+#include "InstanceLock.h"
+#include "Registry.h"
+#include "TaxEnvironment.h"
 #include "Globals.h"
 #include "IniFile.h"
 #include "LocaleFormats.h"
@@ -18,6 +22,8 @@
 #include "TaxUtility.h"
 #include "TestEnvironment.h"
 
+#include <QDir>
+#include <QFile>
 #include <QTest>
 
 namespace {
@@ -127,6 +133,8 @@ private Q_SLOTS:
         usrSetTaxClock({});
     }
 
+    void refusedOnAClubNotSetUp_data();
+    void refusedOnAClubNotSetUp();
     void yearFilters();
     void memberYearFilter_data();
     void memberYearFilter();
@@ -418,6 +426,37 @@ void TestTaxSession::adjustTaxPeriodWithThisProgramsTexts()
     QCOMPARE(session.reportYear().start, QDate(2008, 5, 1));
     QCOMPARE(session.apportionment(), QStringLiteral("Current Tax Year"));
     QVERIFY(logText().contains(QStringLiteral("PellTax 2.7 (4A3) Pellmark Tax Year adjusted to \"01/05/2008 - 30/04/2009\"\r\n")));
+}
+
+void TestTaxSession::refusedOnAClubNotSetUp_data()
+{
+    QTest::addColumn<QString>("newInst");  // empty: the registry file holds no value
+    QTest::addColumn<bool>("refused");
+    QTest::newRow("main program never ran") << "" << true;
+    QTest::newRow("new installation") << "1" << true;
+    QTest::newRow("set up") << "0" << false;
+}
+
+// Before the main program has set the club up, the tax utility refuses and
+// makes nothing: no aliases, no club folders, no log.
+void TestTaxSession::refusedOnAClubNotSetUp()
+{
+    QFETCH(QString, newInst);
+    QFETCH(bool, refused);
+    TestEnvironment env;
+    if (!newInst.isEmpty())
+        QVERIFY(regWriteString(newInst, reg::kNewInst));
+    RecordingMessenger messages;
+    const QString club = env.root() + QStringLiteral("newclub/");
+    usrTaxInitEnvironment({env.programFolder(), club}, usrTaxClubSetUp());
+    InstanceLock lock(pelltax::kLockName);
+    QCOMPARE(usrTaxCheckStart(lock) == TaxStartResult::NewInstallation, refused);
+    QCOMPARE(messages.texts(QStringLiteral("warning")),
+             refused ? QStringList{QStringLiteral("After a new installation, please open Pellmark before the Tax Utility")}
+                     : QStringList{});
+    QCOMPARE(QDir(club + QStringLiteral("Data")).exists(), !refused);
+    QCOMPARE(QFile::exists(aliasFilePath()), !refused);
+    usrDropHeldLogLines();
 }
 
 QTEST_GUILESS_MAIN(TestTaxSession)

@@ -258,48 +258,59 @@ void TestStartup::killedInstanceDoesNotBlock()
 void TestStartup::newInstallation_data()
 {
     QTest::addColumn<bool>("createdFolder");
-    QTest::addColumn<bool>("flagged");
+    QTest::addColumn<QString>("newInst");  // as the registry file holds it; empty: no value
     QTest::addColumn<bool>("clubHasMember");
     QTest::addColumn<bool>("emptied");
-    // An existing club whose registry store was lost is not a new installation.
-    QTest::newRow("existing club, nothing new") << false << false << true << false;
-    QTest::newRow("folder made by this start") << true << false << false << true;
-    QTest::newRow("folder made, club there by now") << true << false << true << false;
-    QTest::newRow("flagged by an installation") << false << true << false << true;
-    QTest::newRow("flagged, club already there") << false << true << true << false;
+    QTest::addColumn<bool>("refused");     // the step was due but the club holds records
+    QTest::newRow("existing club, nothing new") << false << "0" << true << false << false;
+    // An existing club whose registry store was lost is not emptied.
+    QTest::newRow("existing club, first start for this user") << false << "" << true << false << true;
+    QTest::newRow("first start on an empty club") << false << "" << false << true << false;
+    QTest::newRow("folder made by this start") << true << "0" << false << true << false;
+    QTest::newRow("folder made, club there by now") << true << "0" << true << false << true;
+    QTest::newRow("flagged by an installation") << false << "1" << false << true << false;
+    QTest::newRow("flagged, club already there") << false << "1" << true << false << true;
 }
 
 void TestStartup::newInstallation()
 {
     QFETCH(bool, createdFolder);
-    QFETCH(bool, flagged);
+    QFETCH(QString, newInst);
     QFETCH(bool, clubHasMember);
     QFETCH(bool, emptied);
+    QFETCH(bool, refused);
     TestEnvironment env;
     RecordingMessenger messages;
     if (clubHasMember)
         addMember(env.database());
     usrReadGlobals(env.database());  // as start-up does: an empty club gets its default Globals row
     QVERIFY(!QFile::exists(registryFilePath()));
+    if (!newInst.isEmpty())
+        QVERIFY(regWriteString(newInst, reg::kNewInst));
     startupState().createdDataFolder = createdFolder;
-    registryValues().newInst = flagged;
+    registryValues().newInst = newInst == QLatin1String("1");
+    int setups = 0;
+    usrFirstRunSetup() = [&setups](ClubDatabase&) { ++setups; };
     {
         InstanceLock lock(QStringLiteral("PellOpen"));
         QCOMPARE(usrMainWindowStartup(env.database(), lock), MainStartResult::Running);
     }
+    usrFirstRunSetup() = nullptr;
     QCOMPARE(Table(env.database(), QStringLiteral("Members")).recordCount(), clubHasMember ? 1 : 0);
     // The reset gives Globals the current tax year.
     QCOMPARE(clubGlobals().taxPeriodSet, emptied);
     QVERIFY(!registryValues().newInst);
-    if (flagged)
-        QVERIFY(!regReadBool(reg::kNewInst, true));
+    // Once started, the club counts as set up: the tax utility may run.
+    QVERIFY(regValueExists(reg::kNewInst));
+    QVERIFY(!regReadBool(reg::kNewInst, true));
+    QCOMPARE(setups, newInst.isEmpty() && emptied ? 1 : 0);
     QVERIFY(!startupState().createdDataFolder);
     const QByteArray log = logText();
     QCOMPARE(log.contains("New installation: tables emptied and Globals reset in \"" + env.dataFolder().toUtf8() + "\""),
              emptied);
     QCOMPARE(log.contains("New installation step not run: the data folder \"" + env.dataFolder().toUtf8()
                           + "\" already holds the club's records"),
-             (createdFolder || flagged) && !emptied);
+             refused);
     QVERIFY(QDir(folders().reports).exists());
     QVERIFY(QDir(folders().backup).exists());
 }
@@ -339,7 +350,8 @@ void TestStartup::clubMountedWhileStartupErrorShown()
         QCOMPARE(usrMainWindowStartup(module.database(), lock), MainStartResult::Running);
     }
     QCOMPARE(memberCount(data), 1);
-    QVERIFY(!logText().contains("New installation"));
+    // A first start for this user, but the club holds records: not emptied.
+    QVERIFY(!logText().contains("New installation: tables emptied"));
 }
 
 void TestStartup::missingDataFolderAsks_data()
