@@ -1,11 +1,13 @@
 // pelltax: the investment club's UK tax utility.
 //
-// The capital gains command ("pelltax --gains 2019-20") is run here, by a
-// program that links no window library: a script asking for a year's gains
-// waits for the work, not for the loader to map Qt's GUI and its dozens of
-// libraries. Everything else is the windowed program, which lives in
+// The capital gains command ("pelltax --gains 2019-20") and the members'
+// shares ("pelltax --apportion 2019-20") are run here, by a program that
+// links no window library: a script asking for a year's figures waits for
+// the work, not for the loader to map Qt's GUI and its dozens of libraries.
+// Everything else is the windowed program, which lives in
 // libpelltax_windows.so beside this one and is loaded from there.
 
+#include "ApportionHeadless.h"
 #include "GainsHeadless.h"
 
 #include <QCoreApplication>
@@ -20,14 +22,16 @@
 
 namespace {
 
-int runGainsCommand(int argc, char** argv)
+using HeadlessCommand = int (*)(const QStringList&, const QString&, QTextStream&, QTextStream&);
+
+int runHeadlessCommand(int argc, char** argv, HeadlessCommand command)
 {
     QCoreApplication app(argc, argv);
     // The name the windowed program gives itself, so both find the same folders.
     QCoreApplication::setApplicationName(QStringLiteral("Pellmark"));
     QTextStream out(stdout);
     QTextStream err(stderr);
-    return usrRunGainsHeadless(QCoreApplication::arguments(), QCoreApplication::applicationDirPath(), out, err);
+    return command(QCoreApplication::arguments(), QCoreApplication::applicationDirPath(), out, err);
 }
 
 // The windows are loaded from this program's own folder only, by full path,
@@ -60,6 +64,8 @@ int main(int argc, char** argv)
     for (int i = 0; i < argc; ++i)
         arguments << QString::fromLocal8Bit(argv[i]);
     if (usrIsGainsCommand(arguments))
-        return runGainsCommand(argc, argv);
+        return runHeadlessCommand(argc, argv, usrRunGainsHeadless);
+    if (usrIsApportionCommand(arguments))
+        return runHeadlessCommand(argc, argv, usrRunApportionHeadless);
     return runWindows(argc, argv);
 }
