@@ -73,6 +73,7 @@ private Q_SLOTS:
     void init() { pell::setDateSeparatorOverride(QLatin1Char('/')); }
     void cleanup() { pell::setDateSeparatorOverride(QChar()); }
     void interestRateTaxAndGross();
+    void choiceNotStoredOnAnEntryThatTookTheShownId();
     void membersNiNumberShownWithoutSpaces();
     void apportionmentEditSaveAndRestoreList();
 };
@@ -101,6 +102,39 @@ void TestIncomePages::interestRateTaxAndGross()
     // The year ends before 2009: the investment rate is offered.
     QVERIFY(page.investmentRadio()->isEnabled());
     QVERIFY(p.messages.entries().isEmpty());
+}
+
+// The main program deletes the entry shown and its id goes to the next one:
+// "Treat Interest as Gross" must not land on the new entry.
+void TestIncomePages::choiceNotStoredOnAnEntryThatTookTheShownId()
+{
+    Pages p;
+    InterestPage page(*p.main);
+    p.main->acmDateRangeApply(k2007);
+    page.show();
+    {
+        Table ledger(p.env.database(), QStringLiteral("HkpAcct"));
+        QVERIFY(ledger.findKey({5}));
+        ledger.deleteRecord();
+    }
+    Table ledger(p.env.database(), QStringLiteral("HkpAcct"));
+    ledger.insert();
+    ledger.setValue("HKP_ID", 5);
+    ledger.setValue("HKP_TYPE", QStringLiteral("II"));
+    ledger.setValue("HKP_DATE", QDate(2007, 9, 30));
+    ledger.setValue("HKP_TITLE", QStringLiteral("Bond interest"));
+    ledger.setValue("HKP_INC_INTEREST", 40.0);
+    ledger.post();
+
+    page.findChild<QCheckBox*>(QStringLiteral("chkInterestGross"))->click();
+
+    QVERIFY(!clubIniFile().valueExists(QStringLiteral("TAX_INTEREST_GROSS"), QStringLiteral("HKPACCT_5")));
+    QCOMPARE(p.messages.texts(QStringLiteral("warning")),
+             QStringList{QStringLiteral("The list of interest entries has changed: \"Deposit interest\" is no longer "
+                                        "as shown.\r\nThe list has been read again; nothing was stored.")});
+    // The list now shows the entry the ledger holds.
+    QCOMPARE(page.grid()->item(0, 1)->text(), QStringLiteral("Bond interest"));
+    QCOMPARE(page.findChild<QLabel*>(QStringLiteral("pnlIntZero"))->text(), QStringLiteral("40.00 "));
 }
 
 void TestIncomePages::membersNiNumberShownWithoutSpaces()

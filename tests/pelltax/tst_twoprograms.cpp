@@ -10,6 +10,7 @@
 #include "Globals.h"
 #include "IniFile.h"
 #include "LocaleFormats.h"
+#include "ApportionmentProfiles.h"
 #include "PellError.h"
 #include "PrintForms.h"
 #include "RecordingMessenger.h"
@@ -66,6 +67,8 @@ private Q_SLOTS:
     void eachProgramLogsItsOwnFailureTexts_data();
     void eachProgramLogsItsOwnFailureTexts();
     void formsKeepTheAppliedYearsPercentages();
+    void percentagesNotTotalling100AskFirst_data();
+    void percentagesNotTotalling100AskFirst();
     void formsPrintTheFiguresThePagesShow_data();
     void formsPrintTheFiguresThePagesShow();
 };
@@ -206,6 +209,39 @@ void TestTwoPrograms::formsKeepTheAppliedYearsPercentages()
              (QStringList{"01 25.00 25.00 100.00", "02 75.00 75.00 100.00"}));
     QCOMPARE(calls, 1);
     QCOMPARE(messages.texts(QStringLiteral("warning")), QStringList());
+}
+
+void TestTwoPrograms::percentagesNotTotalling100AskFirst_data()
+{
+    QTest::addColumn<bool>("printAnyway");
+    QTest::addColumn<QStringList>("lines");
+    // 25 % and 60 % typed: the members share 85 % of the dividend of 100.00.
+    QTest::newRow("printed") << true << QStringList{"01 25.00 25.00 100.00", "02 60.00 60.00 100.00"};
+    QTest::newRow("not printed") << false << QStringList{};
+}
+
+void TestTwoPrograms::percentagesNotTotalling100AskFirst()
+{
+    QFETCH(bool, printAnyway);
+    QFETCH(QStringList, lines);
+    TestEnvironment env;
+    buildTaxYearClub(env.database());
+    RecordingMessenger messages;
+    TaxUtilityTurn turn;
+    ClubDatabase pelltax(QStringLiteral("PellTax"), env.dataFolder(), env.structureFolder());
+    TaxMainSession session(pelltax);
+    session.usrStartup();
+    ApportionmentSession apportionment(pelltax, session);
+    QVERIFY(apportionment.edtMemberPercentExit(2, 60));
+    QVERIFY(apportionment.totalIsOff());
+
+    messages.answer({printAnyway ? Answer::Yes : Answer::No});
+    int calls = 0;
+    QCOMPARE(printSide1(session, env.programFolder(), &calls), lines);
+    QCOMPARE(calls, printAnyway ? 1 : 0);
+    QCOMPARE(messages.texts(QStringLiteral("confirm")),
+             QStringList{QStringLiteral("The members' liability percentages total 85.00 %, not 100.00 %.\r\n\r\n"
+                                        "The forms will share out 85.00 % of the club's figures.  Print anyway?")});
 }
 
 void TestTwoPrograms::formsPrintTheFiguresThePagesShow_data()
