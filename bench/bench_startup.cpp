@@ -15,6 +15,7 @@
 
 #include "Aliases.h"
 #include "Folders.h"
+#include "Registry.h"
 
 #include <QDir>
 #include <QTemporaryDir>
@@ -32,8 +33,9 @@ extern char** environ;
 
 namespace {
 
-// An installed club: its aliases and data folder exist, so start-up asks
-// nothing and shows the frame.
+// An installed club: its aliases and data folder exist and the program has
+// run before (its "NewInst" is stored), so start-up asks nothing and shows
+// the frame.
 void makeInstalledClub(const QTemporaryDir& home)
 {
     qputenv("HOME", home.path().toUtf8());
@@ -45,6 +47,7 @@ void makeInstalledClub(const QTemporaryDir& home)
     folders().data = home.path() + "/club/Data/";
     usrDefineAlias(kAliasData, home.path() + "/club/Data/");
     usrDefineAlias(kAliasStructure, home.path() + "/club/Struc/");
+    regWriteBool(false, reg::kNewInst);
 }
 
 // Starts the program and waits for it to end; false if it could not start
