@@ -246,23 +246,28 @@ void TestTwoPrograms::percentagesNotTotalling100AskFirst()
 
 void TestTwoPrograms::formsPrintTheFiguresThePagesShow_data()
 {
+    QTest::addColumn<QString>("added");  // what the main program adds: "D" a dividend, "S" a sale
     QTest::addColumn<bool>("applyAgain");
     QTest::addColumn<int>("calls");
     QTest::addColumn<QStringList>("lines");
-    QTest::newRow("printed as shown") << false << 1
-                                      << QStringList{"01 25.00 25.00 100.00", "02 75.00 75.00 100.00"};
+    QTest::addColumn<QString>("changed");
+    const QStringList asShown{"01 25.00 25.00 100.00", "02 75.00 75.00 100.00"};
+    QTest::newRow("dividend, printed as shown") << "D" << false << 1 << asShown << "dividends";
     // Applied again: nothing printed; the pages now hold the new dividend.
-    QTest::newRow("applied again") << true << 0 << QStringList{};
+    QTest::newRow("dividend, applied again") << "D" << true << 0 << QStringList{} << "dividends";
+    QTest::newRow("sale, printed as shown") << "S" << false << 1 << asShown << "share transactions";
 }
 
-// A dividend the main program adds after the year was applied is neither on
-// the Dividends page nor in the club's total on the certificate; printing
-// says the records changed and offers to apply the year again.
+// A dividend or sale the main program adds after the year was applied is
+// neither on the pages nor in the club's figures on the certificate;
+// printing says the records changed and offers to apply the year again.
 void TestTwoPrograms::formsPrintTheFiguresThePagesShow()
 {
+    QFETCH(QString, added);
     QFETCH(bool, applyAgain);
     QFETCH(int, calls);
     QFETCH(QStringList, lines);
+    QFETCH(QString, changed);
     TestEnvironment env;
     buildTaxYearClub(env.database());
     RecordingMessenger messages;
@@ -275,8 +280,8 @@ void TestTwoPrograms::formsPrintTheFiguresThePagesShow()
         history.insert();
         history.setValue("SHH_SHARE_ID", 1);
         history.setValue("SHH_TRANS_DATE", QDate(2008, 1, 10));
-        history.setValue("SHH_TRANS_TYPE", QStringLiteral("D"));
-        history.setValue("SHH_DIVIDEND_AMOUNT", 50.0);
+        history.setValue("SHH_TRANS_TYPE", added);
+        history.setValue(added == QLatin1String("D") ? "SHH_DIVIDEND_AMOUNT" : "SHH_SALE_AMOUNT", 50.0);
         history.post();
     }
 
@@ -287,9 +292,9 @@ void TestTwoPrograms::formsPrintTheFiguresThePagesShow()
     QCOMPARE(printed, calls);
     QCOMPARE(messages.texts(QStringLiteral("confirm")),
              QStringList{QStringLiteral("The club's records for the report tax year have changed since it was "
-                                        "applied (dividends).\r\n\r\nApply the report tax year again, so that the "
+                                        "applied (%1).\r\n\r\nApply the report tax year again, so that the "
                                         "pages show the records as they are now?\r\n(No prints the figures the "
-                                        "pages show.)")});
+                                        "pages show.)").arg(changed)});
     QCOMPARE(session.yearRecords().dividends.size(), std::size_t(applyAgain ? 2 : 1));
 }
 
