@@ -134,6 +134,11 @@ int usrRunGainsHeadless(const QStringList& arguments, const QString& programFold
     const std::optional<HeadlessArguments> args = parse(arguments, err);
     if (!args)
         return 2;
+    // As the window: nothing on a club the main program has not set up.
+    if (!usrTaxClubSetUp()) {
+        err << "After a new installation, please open Pellmark before the Tax Utility" << Qt::endl;
+        return 1;
+    }
     StreamMessenger messages(err);
     installMessenger(&messages);
     usrTaxInitEnvironment(usrProgramLocations(programFolder));

@@ -3,8 +3,8 @@
 // a tax year worked out without a window, for automation and for checking
 // the figures. The rows of Gains go to standard output as CSV with the
 // total; warnings and failures go to standard error. The exit status is 0
-// on success, 1 on a failure (the error text is printed), 2 for arguments
-// that are not understood.
+// on success, 1 on a failure (the error text is printed; also on a club the
+// main program has not set up), 2 for arguments that are not understood.
 
 #include "Dates.h"
 

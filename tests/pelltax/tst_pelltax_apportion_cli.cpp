@@ -128,6 +128,8 @@ void TestPelltaxApportionCli::refusals_data()
     QTest::addColumn<QString>("err");
     QTest::newRow("club not set up") << "" << QStringList{"--apportion", "2009-10"} << 1
                                      << "After a new installation, please open Pellmark before the Tax Utility\n";
+    QTest::newRow("gains on a club not set up") << "" << QStringList{"--gains", "2009-10"} << 1
+                                                << "After a new installation, please open Pellmark before the Tax Utility\n";
     QTest::newRow("not a tax year") << "0" << QStringList{"--apportion", "2009-11"} << 2
                                     << "Not a tax year: \"2009-11\" (write it as 2019-20)\n";
     QTest::newRow("unknown option") << "0" << QStringList{"--apportion", "2009-10", "--all"} << 2

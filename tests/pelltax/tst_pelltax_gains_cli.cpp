@@ -3,6 +3,7 @@
 // exit status with the error text on failure. No display is needed: the run
 // starts no GUI at all (the platform is left unset here on purpose).
 
+#include "Registry.h"
 #include "Table.h"
 #include "TestEnvironment.h"
 
@@ -35,6 +36,8 @@ struct Run {
 
 Run runPelltax(const QStringList& arguments, const QProcessEnvironment& extra = {})
 {
+    // The main program has set the club up; without that the command refuses.
+    regWriteString(QStringLiteral("0"), reg::kNewInst);
     QProcess pelltax;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(extra);
