@@ -165,6 +165,8 @@ void TestIncomePages::apportionmentEditSaveAndRestoreList()
     page.grid()->setCurrentCell(0, 0);
     typeAndLeave(page.percentBox(), QStringLiteral("75"));
     QCOMPARE(page.totalPanel()->text(), QStringLiteral("75.00 "));
+    // Percentages that do not total 100 are shown in red.
+    QVERIFY(page.totalPanel()->styleSheet().contains(QStringLiteral("red")));
     QCOMPARE(p.main->apportionment(), QStringLiteral("Untitled"));
 
     page.nameBox()->setText(QStringLiteral("Three quarters"));
