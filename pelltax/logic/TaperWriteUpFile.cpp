@@ -18,7 +18,8 @@ QString usrTaperWriteUpPath(const QString& taperFolder, const TaxPeriod& year, c
              usrWriteUpFileNamePart(firstName));
 }
 
-QString acmTaperRelief(ClubDatabase& database, int memberId, const TaxPeriod& year, const QString& taperFolder)
+QString acmTaperRelief(ClubDatabase& database, int memberId, const TaxPeriod& year, const QString& taperFolder,
+                       std::optional<double> liabilityPercent)
 {
     TaperMember member;
     {
@@ -29,7 +30,7 @@ QString acmTaperRelief(ClubDatabase& database, int memberId, const TaxPeriod& ye
         member.lastName = members.asString("MEM_L_NAME");
         member.firstName = members.asString("MEM_F_NAME");
         member.joined = members.asDate("MEM_DATE_JOINED");
-        member.liabilityPercent = members.asFloat("MEM_TAX_LIAB_PERCENT");
+        member.liabilityPercent = liabilityPercent.value_or(members.asFloat("MEM_TAX_LIAB_PERCENT"));
     }
     std::vector<TaperGain> rows;
     {

@@ -8,6 +8,7 @@
 #include "Dates.h"
 
 #include <QString>
+#include <optional>
 
 class ClubDatabase;
 
@@ -15,8 +16,11 @@ class ClubDatabase;
 bool usrTaperReliefApplies(const TaxPeriod& year);
 
 // Writes the member's write-up and gives its path. Raises PellError for a
-// member not found or a file that cannot be written.
-QString acmTaperRelief(ClubDatabase& database, int memberId, const TaxPeriod& year, const QString& taperFolder);
+// member not found or a file that cannot be written. The window hands in the
+// member's percentage of the applied apportionment (AppliedApportionment.h):
+// the one in Members may have been recomputed by the main program since.
+QString acmTaperRelief(ClubDatabase& database, int memberId, const TaxPeriod& year, const QString& taperFolder,
+                       std::optional<double> liabilityPercent = std::nullopt);
 
 QString usrTaperWriteUpPath(const QString& taperFolder, const TaxPeriod& year, const QString& lastName,
                             const QString& firstName);

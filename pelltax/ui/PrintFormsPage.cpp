@@ -222,7 +222,8 @@ void PrintFormsPage::gridMembersDblClick()
     if (!member || !m_session.options().viewTaperRelief || !usrTaperReliefApplies(year))
         return;
     try {
-        const QString path = acmTaperRelief(m_session.database(), int(*member), year, taxFolders().taper);
+        const QString path = acmTaperRelief(m_session.database(), int(*member), year, taxFolders().taper,
+                                            m_session.applied().percentOf(*member));
         if (openWithShell)
             openWithShell(path);
     } catch (const PellError& e) {

@@ -16,6 +16,7 @@
 #include "RecordingMessenger.h"
 #include "SideData.h"
 #include "Table.h"
+#include "TaperWriteUpFile.h"
 #include "TaxFixtures.h"
 #include "TaxMainSession.h"
 #include "TaxState.h"
@@ -24,6 +25,7 @@
 #include "TaxYear.h"
 #include "TestEnvironment.h"
 
+#include <QDir>
 #include <QFile>
 #include <QTest>
 
@@ -208,6 +210,12 @@ void TestTwoPrograms::formsKeepTheAppliedYearsPercentages()
     QCOMPARE(printSide1(session, env.programFolder(), &calls),
              (QStringList{"01 25.00 25.00 100.00", "02 75.00 75.00 100.00"}));
     QCOMPARE(calls, 1);
+    // The taper write-up of the Print Forms page, with the applied percentage.
+    const QString taper = env.root() + QStringLiteral("Taper/");
+    QVERIFY(QDir().mkpath(taper));
+    const QString path =
+        acmTaperRelief(pelltax, 1, session.reportYear(), taper, session.applied().percentOf(1));
+    QVERIFY(TestEnvironment::readFile(path).contains("Tax liability 25.00%"));
     QCOMPARE(messages.texts(QStringLiteral("warning")), QStringList());
 }
 
