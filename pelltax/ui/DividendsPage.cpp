@@ -106,11 +106,13 @@ void DividendsPage::aceDivSet(bool overseas)
     const int row = m_grid->currentRow();
     if (m_showing || row < 0 || row >= static_cast<int>(m_rows.size()))
         return;
-    if (!usrDividendStillShown(m_session.database(), m_rows[row])) {
+    // A copy: the warning's event loop may let the window read the rows again.
+    const DividendRow shown = m_rows[row];
+    if (!usrDividendStillShown(m_session.database(), shown)) {
         rereadRecords();
         return;
     }
-    if (aceDivSetStatus(m_rows[row].id, overseas)) {
+    if (aceDivSetStatus(shown.id, overseas)) {
         m_session.usrRereadClassification();
         refresh();
     }

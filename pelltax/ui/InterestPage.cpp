@@ -225,7 +225,9 @@ void InterestPage::aceInterestIsGrossClick(bool gross)
 
 bool InterestPage::stillShown(int row)
 {
-    if (usrInterestEntryStillShown(m_session.database(), m_rows[row]))
+    // A copy: the warning's event loop may let the window read the rows again.
+    const InterestRow shown = m_rows[row];
+    if (usrInterestEntryStillShown(m_session.database(), shown))
         return true;
     try {
         m_session.usrRereadYearRecords();
