@@ -1,0 +1,76 @@
+#include "KeptBackups.h"
+
+#include "ErrorLog.h"
+#include "Folders.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
+
+namespace {
+
+QString kindSuffix(KeptBackupKind kind)
+{
+    switch (kind) {
+    case KeptBackupKind::Automatic:
+        return QStringLiteral("auto");
+    case KeptBackupKind::Upgrade:
+        return QStringLiteral("upgrade");
+    case KeptBackupKind::Import:
+        return QStringLiteral("import");
+    }
+    return QStringLiteral("auto");
+}
+
+}  // namespace
+
+QString usrKeptBackupFolder()
+{
+    return usrAddSlash(folders().backup);
+}
+
+QString usrKeptBackupName(KeptBackupKind kind, const QDateTime& when)
+{
+    return QStringLiteral("PellData-%1-%2.zip")
+        .arg(when.toString(QStringLiteral("yyyy-MM-dd-hhmmss")), kindSuffix(kind));
+}
+
+QString usrNewKeptBackupPath(KeptBackupKind kind, const QDateTime& when)
+{
+    const QString folder = usrKeptBackupFolder();
+    QDir().mkpath(folder);
+    QDateTime moment = when;
+    // Two operations within one second (or a clock put back) must not meet
+    // on one name: the later takes the next free second.
+    for (;;) {
+        const QString path = folder + usrKeptBackupName(kind, moment);
+        if (!QFileInfo::exists(path) && !QFileInfo(path).isSymLink())
+            return path;
+        moment = moment.addSecs(1);
+    }
+}
+
+QStringList usrPruneAutomaticBackups(const QString& spared, int keep)
+{
+    static const QRegularExpression automatic(
+        QStringLiteral("^PellData-\\d{4}-\\d{2}-\\d{2}-\\d{6}-auto\\.zip$"));
+    const QString folder = usrKeptBackupFolder();
+    const QString sparedPath = spared.isEmpty() ? QString() : QFileInfo(spared).absoluteFilePath();
+    QStringList names;
+    for (const QFileInfo& entry : QDir(folder).entryInfoList(QDir::Files | QDir::NoSymLinks, QDir::Name))
+        if (automatic.match(entry.fileName()).hasMatch())
+            names << entry.fileName();
+    // The names sort by the time they carry.
+    QStringList removed;
+    for (int i = 0; i < int(names.size()) - keep; ++i) {
+        const QString path = folder + names[i];
+        if (QFileInfo(path).absoluteFilePath() == sparedPath)
+            continue;
+        if (QFile::remove(path)) {
+            removed << path;
+            usrWriteToLog(QStringLiteral("Automatic backup \"%1\" removed, the newest %2 kept").arg(path).arg(keep));
+        }
+    }
+    return removed;
+}
