@@ -299,11 +299,17 @@ bool BackupSession::prepare()
     }
     if (!backupMode)
         usrWriteToLog(QStringLiteral("Restore operation started"));
-    // Nothing of this program may write a table while it is copied or
-    // replaced: on Linux a replaced file that is still open keeps taking the
-    // writes, which are then lost.
-    m_database.closeConnections();
     try {
+        // A table the club has never opened has no file yet; a backup wants
+        // all twelve, so it is made empty from its template, as opening it
+        // would (otherwise a new club could not even be restored over).
+        if (backupMode)
+            for (const TableDef& table : clubSchema())
+                m_database.ensureTable(table);
+        // Nothing of this program may write a table while it is copied or
+        // replaced: on Linux a replaced file that is still open keeps taking
+        // the writes, which are then lost.
+        m_database.closeConnections();
         // A folder of this operation's own: the Backup folder around it holds
         // the kept zips, which no operation clears away.
         m_staging = std::make_unique<QTemporaryDir>(usrKeptBackupFolder() + QStringLiteral("~Staging-XXXXXX"));
