@@ -312,10 +312,7 @@ bool BackupSession::prepare()
         m_database.closeConnections();
         // A folder of this operation's own: the Backup folder around it holds
         // the kept zips, which no operation clears away.
-        m_staging = std::make_unique<QTemporaryDir>(usrKeptBackupFolder() + QStringLiteral("~Staging-XXXXXX"));
-        if (!m_staging->isValid())
-            throw PellError(QStringLiteral("Unable to create a staging folder in \"%1\" - %2")
-                                .arg(usrKeptBackupFolder(), m_staging->errorString()));
+        m_staging = usrNewStagingFolder();
         // A restore needs no copy of the data: the automatic backup before it
         // holds the club as it was.
         if (backupMode)

@@ -2,11 +2,13 @@
 
 #include "ErrorLog.h"
 #include "Folders.h"
+#include "PellError.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <QTemporaryDir>
 
 namespace {
 
@@ -73,4 +75,17 @@ QStringList usrPruneAutomaticBackups(const QString& spared, int keep)
         }
     }
     return removed;
+}
+
+std::unique_ptr<QTemporaryDir> usrNewStagingFolder()
+{
+    static const QRegularExpression staging(QStringLiteral("^~Staging-[A-Za-z0-9]{6}$"));
+    const QString folder = usrKeptBackupFolder();
+    for (const QFileInfo& entry : QDir(folder).entryInfoList(QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot | QDir::NoSymLinks))
+        if (staging.match(entry.fileName()).hasMatch())
+            QDir(entry.absoluteFilePath()).removeRecursively();
+    auto made = std::make_unique<QTemporaryDir>(folder + QStringLiteral("~Staging-XXXXXX"));
+    if (!made->isValid())
+        throw PellError(QStringLiteral("Unable to create a staging folder in \"%1\" - %2").arg(folder, made->errorString()));
+    return made;
 }

@@ -13,12 +13,16 @@
 //     even a declined one); the zip being restored is never among those
 //     removed.
 //
-// Operations stage their copies in a private folder of their own
-// (StagingFolder), never in the Backup folder itself.
+// Operations stage their copies in a private folder of their own below it
+// ("~Staging-XXXXXX", usrNewStagingFolder), never in the Backup folder
+// itself, and remove it when they end.
 
 #include <QDateTime>
 #include <QString>
 #include <QStringList>
+#include <memory>
+
+class QTemporaryDir;
 
 enum class KeptBackupKind { Automatic, Upgrade, Import };
 
@@ -41,3 +45,9 @@ QString usrNewKeptBackupPath(KeptBackupKind kind, const QDateTime& when = QDateT
 // names of the automatic backups' exact form are counted or removed. Returns
 // the paths removed (each is logged).
 QStringList usrPruneAutomaticBackups(const QString& spared, int keep = kAutomaticBackupsKept);
+
+// A new private staging folder for one operation, removed when the returned
+// object goes. Staging folders that a killed operation left are removed
+// first (one program runs these operations, one at a time). Raises
+// PellError when none can be made.
+std::unique_ptr<QTemporaryDir> usrNewStagingFolder();

@@ -530,6 +530,12 @@ void TestOldClubImport::secondImportKeepsTheFirstBackup()
     TestEnvironment env;
     writeCurrentClub(env);
     const QString folder = oldFolder(env);
+    // The zip an earlier upgrade kept stays too.
+    const QString upgrade = env.programFolder() + QStringLiteral("Backup/PellData-2024-03-01-101500-upgrade.zip");
+    QFile kept(upgrade);
+    QVERIFY(kept.open(QIODevice::WriteOnly));
+    kept.write("upgrade");
+    kept.close();
     QStringList zips;
     QByteArray firstZip;
     for (int i = 0; i < 2; ++i) {
@@ -550,6 +556,7 @@ void TestOldClubImport::secondImportKeepsTheFirstBackup()
         QVERIFY2(name.match(QFileInfo(zip).fileName()).hasMatch(), qPrintable(zip));
     }
     QCOMPARE(TestEnvironment::readFile(zips[0]), firstZip);
+    QCOMPARE(TestEnvironment::readFile(upgrade), QByteArray("upgrade"));
     // The first holds the club from before either import.
     ZipReader reader(zips[0]);
     const QString members = env.root() + QStringLiteral("Members-from-zip.db");

@@ -227,6 +227,11 @@ void TestBackupSafety::keptZipsOutliveEveryOperation()
         file.write(it.value());
     }
     const QString oldest = backupFolder() + QStringLiteral("PellData-2025-01-01-100000-auto.zip");
+    // And what a killed operation left: its staging folder goes.
+    QVERIFY(QDir().mkpath(backupFolder() + QStringLiteral("~Staging-a1B2c3")));
+    QFile leftover(backupFolder() + QStringLiteral("~Staging-a1B2c3/Members.db"));
+    QVERIFY(leftover.open(QIODevice::WriteOnly));
+    leftover.close();
 
     QStringList made;
     if (operation == QLatin1String("backup")) {
