@@ -80,10 +80,16 @@ QStringList usrPruneAutomaticBackups(const QString& spared, int keep)
 std::unique_ptr<QTemporaryDir> usrNewStagingFolder()
 {
     static const QRegularExpression staging(QStringLiteral("^~Staging-[A-Za-z0-9]{6}$"));
+    static const QRegularExpression partial(
+        QStringLiteral("^PellData-\\d{4}-\\d{2}-\\d{2}-\\d{6}-(auto|upgrade|import)\\.zip\\.part$"));
     const QString folder = usrKeptBackupFolder();
-    for (const QFileInfo& entry : QDir(folder).entryInfoList(QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot | QDir::NoSymLinks))
-        if (staging.match(entry.fileName()).hasMatch())
+    for (const QFileInfo& entry :
+         QDir(folder).entryInfoList(QDir::Dirs | QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot | QDir::NoSymLinks)) {
+        if (entry.isDir() && staging.match(entry.fileName()).hasMatch())
             QDir(entry.absoluteFilePath()).removeRecursively();
+        else if (entry.isFile() && partial.match(entry.fileName()).hasMatch())
+            QFile::remove(entry.absoluteFilePath());
+    }
     auto made = std::make_unique<QTemporaryDir>(folder + QStringLiteral("~Staging-XXXXXX"));
     if (!made->isValid())
         throw PellError(QStringLiteral("Unable to create a staging folder in \"%1\" - %2").arg(folder, made->errorString()));

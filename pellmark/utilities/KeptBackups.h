@@ -48,6 +48,7 @@ QStringList usrPruneAutomaticBackups(const QString& spared, int keep = kAutomati
 
 // A new private staging folder for one operation, removed when the returned
 // object goes. Staging folders that a killed operation left are removed
-// first (one program runs these operations, one at a time). Raises
+// first, with the half-written kept zips ("….zip.part") such an operation
+// left (one program runs these operations, one at a time). Raises
 // PellError when none can be made.
 std::unique_ptr<QTemporaryDir> usrNewStagingFolder();

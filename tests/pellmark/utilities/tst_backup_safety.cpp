@@ -227,11 +227,13 @@ void TestBackupSafety::keptZipsOutliveEveryOperation()
         file.write(it.value());
     }
     const QString oldest = backupFolder() + QStringLiteral("PellData-2025-01-01-100000-auto.zip");
-    // And what a killed operation left: its staging folder goes.
+    // And what a killed operation left: its staging folder and its
+    // half-written zip go.
     QVERIFY(QDir().mkpath(backupFolder() + QStringLiteral("~Staging-a1B2c3")));
-    QFile leftover(backupFolder() + QStringLiteral("~Staging-a1B2c3/Members.db"));
-    QVERIFY(leftover.open(QIODevice::WriteOnly));
-    leftover.close();
+    for (const char* name : {"~Staging-a1B2c3/Members.db", "PellData-2025-01-01-100011-auto.zip.part"}) {
+        QFile leftover(backupFolder() + QLatin1String(name));
+        QVERIFY(leftover.open(QIODevice::WriteOnly));
+    }
 
     QStringList made;
     if (operation == QLatin1String("backup")) {
