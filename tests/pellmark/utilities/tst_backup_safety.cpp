@@ -34,6 +34,7 @@
 #include <QTest>
 
 #include <csignal>
+#include <optional>
 #include <sys/resource.h>
 
 using Answer = Messenger::Answer;
@@ -460,12 +461,12 @@ void TestBackupSafety::barIsFullOnlyOnceTheZipIsWritten()
     const QString zip = documents() + QStringLiteral("club.zip");
     int maximum = -1;
     QList<int> positions;
-    QStringList zipWhenFull;
+    std::optional<QStringList> zipWhenFull;  // what the zip held the first time the bar was full
     const Outcome backup = runSession(BackupMode::Backup, zip, {Answer::Yes}, [&](BackupSession& session) {
         session.setProgress({[](const QString&) {}, [&](int value) { maximum = value; },
                              [&](int value) {
                                  positions << value;
-                                 if (value == maximum && zipWhenFull.isEmpty())
+                                 if (value == maximum && !zipWhenFull)
                                      zipWhenFull = usrZipMemberNames(zip);
                              }});
     });
@@ -473,7 +474,8 @@ void TestBackupSafety::barIsFullOnlyOnceTheZipIsWritten()
     QVERIFY(maximum > 0);
     QCOMPARE(positions.last(), 0);  // reset at the end
     QVERIFY(positions.contains(maximum));
-    QCOMPARE(zipWhenFull.mid(0, 12), usrZipMemberNames(zip).mid(0, 12));
+    QVERIFY(zipWhenFull);
+    QCOMPARE(zipWhenFull->mid(0, 12), usrZipMemberNames(zip).mid(0, 12));
     // On its way there, the bar moved while the files were compressed.
     QList<int> between;
     for (int value : positions)
