@@ -28,12 +28,15 @@ QString tableLine(const OldTableReport& table)
 QStringList usrOldClubImportReportLines(const OldClubImportSummary& summary)
 {
     QStringList lines;
+    // Paths stand on lines of their own, so the window need only be as wide
+    // as the longest of them.
     lines << QStringLiteral("Import of old club data")
           << QStringLiteral("From: \"%1\"").arg(summary.oldFolder)
           << QStringLiteral("Finished: %1 %2")
                  .arg(usrShortDate(summary.finished.date()), usrLongTime(summary.finished.time()))
-          << QStringLiteral("The club as it was before is backed up in \"%1\".").arg(summary.backupPath)
-          << QStringLiteral("This report is saved as \"%1\".").arg(summary.reportPath) << QString();
+          << QStringLiteral("The club as it was before is backed up in:")
+          << QStringLiteral("  \"%1\"").arg(summary.backupPath) << QStringLiteral("This report is saved as:")
+          << QStringLiteral("  \"%1\"").arg(summary.reportPath) << QString();
 
     lines << QStringLiteral("Records per table:");
     for (const OldTableReport& table : summary.tables)
@@ -41,8 +44,8 @@ QStringList usrOldClubImportReportLines(const OldClubImportSummary& summary)
 
     if (!summary.madeEmpty.isEmpty())
         lines << QString()
-              << QStringLiteral("Not in the old folder, made empty (filled afresh by the valuation and the gains calculation): %1")
-                     .arg(summary.madeEmpty.join(QStringLiteral(", ")));
+              << QStringLiteral("Not in the old folder, made empty (the valuation and the gains calculation fill them):")
+              << QStringLiteral("  %1").arg(summary.madeEmpty.join(QStringLiteral(", ")));
 
     const bool anySkipped = std::any_of(summary.tables.begin(), summary.tables.end(),
                                         [](const OldTableReport& t) { return !t.skipped.empty(); });
@@ -71,14 +74,16 @@ QStringList usrOldClubImportReportLines(const OldClubImportSummary& summary)
                 lines << QStringLiteral("  %1: %2").arg(table.tableName, table.schemaFieldsMissing.join(QStringLiteral(", ")));
     }
 
-    lines << QString() << QStringLiteral("Settings file: %1").arg(summary.settingsNote);
+    lines << QString() << QStringLiteral("Settings file:");
+    for (const QString& line : summary.settingsNote.split(QLatin1Char('\n')))
+        lines << QStringLiteral("  ") + line;
 
     // The assets' holdings and costs and the valuation's figures come over as
     // the old program last stored them; nothing works them out again without
     // the treasurer asking, so a difference shows where he can see it.
     lines << QString() << QStringLiteral("Please check now:")
-          << QStringLiteral("  1. Run Debug > Functions > \"Update All Shares\" to work out every asset's status "
-                            "again from its history.")
+          << QStringLiteral("  1. Press \"Update All Shares\" below this report, before closing the window,")
+          << QStringLiteral("     to work out every asset's status again from its history.")
           << QStringLiteral("  2. Run a valuation and compare the unit value with the old program's last one.")
           << QStringLiteral("  3. Make a backup of the imported club once it is right.");
     return lines;

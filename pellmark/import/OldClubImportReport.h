@@ -15,7 +15,7 @@ struct OldClubImportSummary {
     QDateTime finished;
     std::vector<OldTableReport> tables;  // in the order of the table list
     QStringList madeEmpty;               // work tables not in the old folder, made empty
-    QString settingsNote;                // what became of the old "Pell32.ini"
+    QString settingsNote;                // what became of the old "Pell32.ini" (lines split by "\n")
     QString backupPath;                  // the zip of the club as it was before
     QString reportPath;                  // where this report is saved
 };

@@ -7,11 +7,13 @@
 #include "Globals.h"
 #include "IniFile.h"
 #include "InstanceLock.h"
+#include "KeptBackups.h"
 #include "Messenger.h"
 #include "OldSettingsFile.h"
 #include "PellError.h"
 #include "RestoreSwap.h"
 #include "Schema.h"
+#include "ShareStatus.h"
 #include "SideData.h"
 #include "TableImage.h"
 #include "Texts.h"
@@ -33,12 +35,12 @@ int clampToInt(qint64 value)
     return int(std::clamp<qint64>(value, 0, std::numeric_limits<int>::max()));
 }
 
-// The zip of the club as it was, in the club's own reports folder (beside
-// its data, not the program's), under a name no other backup uses.
+// The zip of the club as it was, kept with the club's other kept zips
+// under a name of its own that carries the date and time, so a second import
+// never writes over the first one's.
 QString importBackupPath()
 {
-    return usrAddSlash(folders().reports)
-           + QStringLiteral("PellData-%1-import.zip").arg(QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd")));
+    return usrNewKeptBackupPath(KeptBackupKind::Import);
 }
 
 // The old settings file's paths are the old computer's ("C:\Pell32\..."):
@@ -113,6 +115,7 @@ void OldClubImportSession::chooseFolder(const QString& folder)
 {
     m_folder = folder;
     m_imported = false;
+    m_sharesUpdated = false;
     m_found.clear();
     m_rows.clear();
     std::vector<OldTableFile> found;
@@ -184,7 +187,9 @@ bool OldClubImportSession::run()
     BusyCursor busy;
     usrWriteToLog(QStringLiteral("Old club import started from \"%1\"").arg(m_folder));
     QString backupPath;
-    if (!backUpCurrentClub(backupPath)) {
+    const bool backedUp = backUpCurrentClub(backupPath);
+    m_backupPath = backupPath;
+    if (!backedUp) {
         m_resultText = QStringLiteral("Warning: Import unsuccessful.");
         step(m_resultText);
         return false;
@@ -216,8 +221,18 @@ bool OldClubImportSession::run()
     m_resultText = QStringLiteral("Finished");
     step(m_resultText);
     position(0);
-    usrShowText(TextWindowKind::Reading, m_reportLines, QStringLiteral("Old Club Import Report"));
     return true;
+}
+
+void OldClubImportSession::updateAllShares()
+{
+    if (!m_imported || m_sharesUpdated)
+        return;
+    step(QStringLiteral("Updating the status of every asset"));
+    usrUpdateSharesAfterImport(m_database);
+    m_sharesUpdated = true;
+    m_resultText = QStringLiteral("Asset status updated");
+    step(m_resultText);
 }
 
 bool OldClubImportSession::backUpCurrentClub(QString& backupPath)
@@ -311,13 +326,13 @@ OldClubImportSummary OldClubImportSession::importIntoCurrentClub(const QString& 
         } catch (const PellError& e) {
             throw PellError(QStringLiteral("The settings file could not be brought over: %1").arg(e.message()));
         }
-        summary.settingsNote = QStringLiteral("\"%1\" brought over from the old folder, in this program's encoding (UTF-8).")
+        summary.settingsNote = QStringLiteral("\"%1\" brought over from the old folder,\nin this program's encoding (UTF-8).")
                                    .arg(QFileInfo(oldSettings).fileName());
     } else {
         QFile empty(stagedSettings);
         if (!empty.open(QIODevice::WriteOnly))
             throw PellError(QStringLiteral("Unable to write \"%1\": %2").arg(stagedSettings, empty.errorString()));
-        summary.settingsNote = QStringLiteral("the old folder holds no \"%1\"; the club starts with an empty one "
+        summary.settingsNote = QStringLiteral("none in the old folder: the club starts with an empty \"%1\"\n"
                                               "(no tax references, rebase values, ratios or history lines).")
                                    .arg(kSettingsName);
     }

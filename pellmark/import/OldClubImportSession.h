@@ -16,8 +16,8 @@
 //      cannot leave half done (the next start finishes or discards it).
 // Any failure before the swap leaves the current club exactly as it was and
 // says which table (and record) failed. At the end a report lists what came
-// over and what the treasurer should check; it is shown in the text window
-// and saved beside the log.
+// over and what the treasurer should check; the window shows it and it is
+// saved beside the log.
 //
 // The session speaks through the Messenger and reports its progress through
 // the callbacks in Progress; the window only shows them.
@@ -83,12 +83,21 @@ public:
     bool importEnabled() const { return !m_folder.isEmpty() && refusal().isEmpty() && !m_imported; }
 
     // The Import button. True once the old club has replaced the current one.
+    // The report is then in reportLines() for the window to show.
     bool run();
+
+    // The report's first advice, offered in the window beside it (the menu
+    // command that does the same is on the hidden Debug menu): every asset's
+    // status worked out again from its history. Once, after an import.
+    void updateAllShares();
+    bool sharesUpdateEnabled() const { return m_imported && !m_sharesUpdated; }
 
     bool imported() const { return m_imported; }
     const QString& resultText() const { return m_resultText; }
     const QStringList& reportLines() const { return m_reportLines; }
     const QString& reportPath() const { return m_reportPath; }
+    // The zip of the club as it was before the import (empty before one).
+    const QString& backupPath() const { return m_backupPath; }
 
 private:
     void step(const QString& text);
@@ -107,7 +116,9 @@ private:
     std::vector<OldTableFile> m_found;  // the finder's answer, in the table list's order
     std::vector<TableRow> m_rows;
     bool m_imported = false;
+    bool m_sharesUpdated = false;
     QString m_resultText;
     QStringList m_reportLines;
     QString m_reportPath;
+    QString m_backupPath;
 };

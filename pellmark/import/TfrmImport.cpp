@@ -5,12 +5,18 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QScreen>
+#include <QScrollBar>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTableWidget>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace {
 
@@ -62,6 +68,13 @@ TfrmImport::TfrmImport(ClubDatabase& database, QWidget* parent) : QDialog(parent
     m_tables->setMinimumHeight(12 * (m_tables->fontMetrics().height() + 6) + 32);
     layout->addWidget(m_tables, 1);
 
+    m_report = new QPlainTextEdit(this);
+    m_report->setObjectName(QStringLiteral("memReport"));
+    m_report->setReadOnly(true);
+    m_report->setLineWrapMode(QPlainTextEdit::NoWrap);
+    m_report->hide();
+    layout->addWidget(m_report, 1);
+
     m_problems = new QLabel(this);
     m_problems->setObjectName(QStringLiteral("lblProblems"));
     m_problems->setWordWrap(true);
@@ -80,6 +93,10 @@ TfrmImport::TfrmImport(ClubDatabase& database, QWidget* parent) : QDialog(parent
     layout->addWidget(status);
 
     auto* buttons = new QHBoxLayout;
+    m_updateShares = new QPushButton(QStringLiteral("&Update All Shares"), this);
+    m_updateShares->setObjectName(QStringLiteral("btnUpdateShares"));
+    m_updateShares->hide();
+    buttons->addWidget(m_updateShares);
     buttons->addStretch();
     m_import = new QPushButton(QStringLiteral("&Import"), this);
     m_import->setObjectName(QStringLiteral("btnImport"));
@@ -107,6 +124,11 @@ TfrmImport::TfrmImport(ClubDatabase& database, QWidget* parent) : QDialog(parent
     });
     connect(m_browse, &QPushButton::clicked, this, &TfrmImport::browse);
     connect(m_import, &QPushButton::clicked, this, &TfrmImport::import);
+    connect(m_updateShares, &QPushButton::clicked, this, [this] {
+        m_updateShares->setEnabled(false);
+        m_session.updateAllShares();
+        showState();
+    });
     connect(m_close, &QPushButton::clicked, this, &QDialog::reject);
     showState();
 }
@@ -127,9 +149,34 @@ void TfrmImport::import()
     m_import->setEnabled(false);
     m_browse->setEnabled(false);
     m_close->setEnabled(false);
-    m_session.run();
+    if (m_session.run())
+        showReport();
     showState();
     m_close->setFocus();
+}
+
+void TfrmImport::showReport()
+{
+    m_report->setPlainText(m_session.reportLines().join(QLatin1Char('\n')));
+    m_tables->hide();
+    m_problems->hide();
+    m_report->show();
+    m_updateShares->show();
+    // Wide enough for the longest line (the folders and files it names), as
+    // far as the screen allows; the rest scrolls.
+    const QFontMetrics metrics(m_report->font());
+    int widest = 0;
+    for (const QString& line : m_session.reportLines())
+        widest = std::max(widest, metrics.horizontalAdvance(line));
+    const QMargins margins = layout()->contentsMargins();
+    const int chrome = margins.left() + margins.right() + 2 * m_report->frameWidth()
+                       + int(2 * m_report->document()->documentMargin())
+                       + m_report->verticalScrollBar()->sizeHint().width() + 4;
+    int wanted = widest + chrome;
+    if (const QScreen* screen = this->screen())
+        wanted = std::min(wanted, screen->availableGeometry().width());
+    if (wanted > width())
+        resize(wanted, height());
 }
 
 void TfrmImport::showTables()
@@ -160,5 +207,6 @@ void TfrmImport::showState()
     m_folder->setText(m_session.folder());
     m_import->setEnabled(m_session.importEnabled());
     m_browse->setEnabled(!m_session.imported());
+    m_updateShares->setEnabled(m_session.sharesUpdateEnabled());
     m_close->setEnabled(true);
 }

@@ -10,6 +10,7 @@
 #include <functional>
 
 class QLabel;
+class QPlainTextEdit;
 class QLineEdit;
 class QProgressBar;
 class QPushButton;
@@ -29,6 +30,7 @@ private:
     void browse();
     void import();
     void showTables();
+    void showReport();
     void showState();
 
     OldClubImportSession m_session;
@@ -36,6 +38,8 @@ private:
     QLineEdit* m_folder = nullptr;
     QPushButton* m_browse = nullptr;
     QTableWidget* m_tables = nullptr;
+    QPlainTextEdit* m_report = nullptr;
+    QPushButton* m_updateShares = nullptr;
     QLabel* m_problems = nullptr;
     QLabel* m_progressText = nullptr;
     QProgressBar* m_progress = nullptr;

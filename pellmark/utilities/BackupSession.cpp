@@ -8,6 +8,7 @@
 #include "Folders.h"
 #include "Globals.h"
 #include "InstanceLock.h"
+#include "KeptBackups.h"
 #include "Messenger.h"
 #include "PellError.h"
 #include "ProgramSettings.h"
@@ -17,15 +18,19 @@
 #include "Sqlite.h"
 #include "TableCheck.h"
 #include "TableImage.h"
+#include "TableStructure.h"
 #include "Texts.h"
 #include "ZipArchive.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QTemporaryDir>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <fcntl.h>
 #include <unistd.h>
 
 namespace {
@@ -33,11 +38,6 @@ namespace {
 const QString kGeneral = QStringLiteral("GENERAL");
 const QString kZipFile = QStringLiteral("ZipFile");
 const QString kSettingsName = QStringLiteral("Pell32.ini");
-
-QString stagingFolder()
-{
-    return usrAddSlash(folders().backup);
-}
 
 // Files beside the tables that belong to a moment, not to the club's data:
 // SQLite's journals and the lock files that carry the settings file's and
@@ -59,37 +59,46 @@ const TableDef* tableOfFile(const QString& fileName)
     return findTableDef(fileName);
 }
 
-// Copies one table file while holding a read transaction on it: the first
-// read rolls back a hot journal that a crash left beside it (SQLite ties the
-// journals of a commit over several tables together by path, so a table
-// copied with its journal would come back as a mix of two saves), and the
-// read lock keeps any writer from changing the file during the copy.
-void copyTableFile(const QString& source, const QString& target)
-{
-    auto connection = SqliteConnection::open(source, false);
-    connection->exec(QStringLiteral("BEGIN"));
-    connection->prepare(QStringLiteral("SELECT count(*) FROM sqlite_master")).step();
-    const bool copied = QFile::copy(source, target);
-    connection->exec(QStringLiteral("COMMIT"));
-    if (!copied)
-        throw PellError(QStringLiteral("Unable to copy \"%1\"").arg(source));
-}
-
 QString fileTime(const QString& path)
 {
     const QDateTime changed = QFileInfo(path).lastModified();
     return usrShortDate(changed.date()) + QLatin1Char(' ') + usrLongTime(changed.time());
 }
 
-void copyReplacing(const QString& source, const QString& target)
+// The name a new zip is written under, beside the file it is to replace.
+QString partialPath(const QString& target)
 {
-    // A backup of the same name is replaced only by a complete copy.
-    const QString part = target + QStringLiteral(".part");
-    QFile::remove(part);
-    if (!QFile::copy(source, part))
-        return;
-    if (::rename(QFile::encodeName(part).constData(), QFile::encodeName(target).constData()) != 0)
-        QFile::remove(part);
+    return target + QStringLiteral(".part");
+}
+
+// Makes a rename in the folder survive a power cut.
+void syncFolder(const QString& folder)
+{
+    const int fd = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd >= 0) {
+        ::fsync(fd);
+        ::close(fd);
+    }
+}
+
+// Puts the checked new zip in the chosen file's place in one rename, after
+// its bytes are on the disk: the chosen file is either the older zip, whole,
+// or the new one, whole. Raises PellError with the reason.
+void replaceWithNewZip(const QString& partial, const QString& target)
+{
+    const QByteArray from = QFile::encodeName(partial);
+    const int fd = ::open(from.constData(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0 || ::fsync(fd) != 0) {
+        const QString reason = QString::fromLocal8Bit(strerror(errno));
+        if (fd >= 0)
+            ::close(fd);
+        throw PellError(QStringLiteral("Unable to create file \"%1\".%2%3").arg(target, pell::kLineBreak, reason));
+    }
+    ::close(fd);
+    if (::rename(from.constData(), QFile::encodeName(target).constData()) != 0)
+        throw PellError(QStringLiteral("Unable to create file \"%1\".%2%3")
+                            .arg(target, pell::kLineBreak, QString::fromLocal8Bit(strerror(errno))));
+    syncFolder(QFileInfo(target).absolutePath());
 }
 
 }  // namespace
@@ -103,6 +112,8 @@ BackupSession::BackupSession(ClubDatabase& database, BackupMode mode)
     resetState();
 }
 
+BackupSession::~BackupSession() = default;
+
 const QStringList& BackupSession::extraFileNames()
 {
     static const QStringList names{QStringLiteral("Pell32.log"), QStringLiteral("~Pell32.log"), kSettingsName,
@@ -113,12 +124,6 @@ const QStringList& BackupSession::extraFileNames()
 QString BackupSession::defaultBackupName(const QDate& today)
 {
     return QStringLiteral("PellData-%1.zip").arg(today.toString(QStringLiteral("yyyy-MM-dd")));
-}
-
-QString BackupSession::automaticBackupPath(const QDate& today)
-{
-    return usrAddSlash(folders().program) + QStringLiteral("Reports/")
-           + QStringLiteral("PellData-%1-auto.zip").arg(today.toString(QStringLiteral("yyyy-MM-dd")));
 }
 
 QString BackupSession::displayedFile() const
@@ -159,16 +164,23 @@ void BackupSession::fail(const QString& message)
     throw PellError(message);
 }
 
+QString BackupSession::stagingFolder() const
+{
+    return m_staging ? usrAddSlash(m_staging->path()) : QString();
+}
+
 bool BackupSession::open()
 {
-    const QString staging = stagingFolder();
+    // The folder of the kept zips, where each operation also makes its
+    // private staging folder.
+    const QString staging = usrKeptBackupFolder();
     QDir().mkpath(staging);
     if (!QFileInfo(staging).isDir()) {
         usrShowWarning(QStringLiteral("Unable to initialise - backup directory not found : %1\"%2\"")
                            .arg(pell::kLineBreak, staging));
         return false;
     }
-    range(usrTableList().size());
+    range(kProgressSteps);
     position(0);
     step(QStringLiteral("Idle"));
     if (m_taxUtilityRunning()) {
@@ -204,8 +216,8 @@ void BackupSession::run()
     if (m_mode == BackupMode::Backup) {
         backup();
     } else {
-        automaticBackup();
-        restore();
+        if (automaticBackup())
+            restore();
     }
     if (!m_failed && !m_cancelled)
         iniWriteString(kGeneral, kZipFile, m_chosenFile);
@@ -243,33 +255,23 @@ void BackupSession::checkMembersAgainstTables(const QStringList& memberNames, Ba
     }
 }
 
-void BackupSession::emptyStagingFolder()
-{
-    const QDir staging(stagingFolder());
-    const QString chosen = QFileInfo(m_chosenFile).absoluteFilePath();
-    for (const QFileInfo& entry : staging.entryInfoList(QDir::Files | QDir::Hidden | QDir::System)) {
-        // A zip the treasurer chose from this folder is his, not a leftover.
-        if (entry.absoluteFilePath() == chosen)
-            continue;
-        QFile::remove(entry.absoluteFilePath());
-    }
-}
-
 void BackupSession::copyDataToStaging()
 {
     const QString staging = stagingFolder();
     const QDir data(m_database.dataFolder());
+    std::vector<std::pair<QString, QString>> tables;
     for (const QFileInfo& entry : data.entryInfoList(QDir::Files | QDir::Hidden | QDir::NoSymLinks)) {
         const QString name = entry.fileName();
         if (isTransientFile(name))
             continue;
         const QString target = staging + name;
-        QFile::remove(target);
         if (tableOfFile(name))
-            copyTableFile(entry.absoluteFilePath(), target);
-        else if (!QFile::copy(entry.absoluteFilePath(), target))
-            throw PellError(QStringLiteral("Unable to copy \"%1\"").arg(entry.absoluteFilePath()));
+            tables.emplace_back(entry.absoluteFilePath(), target);
+        else
+            usrCopyFile(entry.absoluteFilePath(), target);
     }
+    // The tables last and together, so the zip holds one moment of the club.
+    usrCopyTablesTogether(tables, m_copyTableFile);
 }
 
 bool BackupSession::prepare()
@@ -297,29 +299,36 @@ bool BackupSession::prepare()
     }
     if (!backupMode)
         usrWriteToLog(QStringLiteral("Restore operation started"));
-    // Nothing of this program may write a table while it is copied or
-    // replaced: on Linux a replaced file that is still open keeps taking the
-    // writes, which are then lost.
-    m_database.closeConnections();
-    const bool copied = m_stagingHoldsData;
-    m_stagingHoldsData = false;
-    if (copied) {
-        // The automatic backup has just copied the data here; only its zip,
-        // kept in the reports folder, goes.
-        QFile::remove(stagingFolder() + QFileInfo(automaticBackupPath()).fileName());
-    } else {
-        emptyStagingFolder();
-    }
     try {
-        if (!copied)
+        // A table the club has never opened has no file yet; a backup wants
+        // all twelve, so it is made empty from its template, as opening it
+        // would (otherwise a new club could not even be restored over).
+        if (backupMode)
+            for (const TableDef& table : clubSchema())
+                m_database.ensureTable(table);
+        // Nothing of this program may write a table while it is copied or
+        // replaced: on Linux a replaced file that is still open keeps taking
+        // the writes, which are then lost.
+        m_database.closeConnections();
+        // A folder of this operation's own: the Backup folder around it holds
+        // the kept zips, which no operation clears away.
+        m_staging = usrNewStagingFolder();
+        // A restore needs no copy of the data: the automatic backup before it
+        // holds the club as it was.
+        if (backupMode)
             copyDataToStaging();
     } catch (const PellError& e) {
+        m_staging.reset();
         const QString text = QStringLiteral("Backup, error copying data files - %1").arg(e.message());
         usrWriteToLog(text);
-        usrShowWarning(text);
+        if (!m_automatic)
+            usrShowWarning(text);
         m_failed = true;
-        m_failureMessage = QStringLiteral("Unable to copy data to Backup directory.");
-        usrWriteBackupLog(QStringLiteral("  ") + m_failureMessage + pell::kLineBreak);
+        m_failureMessage = QStringLiteral("Unable to copy data to Backup directory.") + pell::kLineBreak + e.message();
+        if (!m_automatic)
+            m_resultText = backupMode ? QStringLiteral("Warning: Backup unsuccessful.")
+                                      : QStringLiteral("Warning: Restore unsuccessful.");
+        usrWriteBackupLog(QStringLiteral("  Unable to copy data to Backup directory.") + pell::kLineBreak);
         return false;
     }
     const QDateTime now = QDateTime::currentDateTime();
@@ -330,65 +339,101 @@ bool BackupSession::prepare()
     return true;
 }
 
+void BackupSession::writeZip(const QString& zipPath)
+{
+    const QString staging = stagingFolder();
+    ZipWriter zip(zipPath);
+    QStringList members;
+    for (const QString& table : usrTableList()) {
+        const QString fileName = usrTableFileName(table);
+        const QString familyMask = table + QStringLiteral(".*");
+        const QString staged = findFileNoCase(staging, fileName);
+        if (staged.isEmpty())
+            fail(QStringLiteral("Unable to complete backup.\r\nFile \"%1\" not found in Backup directory.")
+                     .arg(familyMask));
+        try {
+            zip.addFile(staged, fileName);
+        } catch (const PellError& e) {
+            m_resultText = QStringLiteral("Warning : Backup unsuccessful.");
+            usrWriteToLog(e.message());
+            fail(QStringLiteral("Failed to back up \"%1\".").arg(fileName));
+        }
+        members << fileName;
+        usrWriteBackupLog(QStringLiteral("  %1 added.").arg(familyMask) + pell::kLineBreak);
+    }
+    checkMembersAgainstTables(members, BackupMode::Backup);
+    const QStringList extraLogLines{QStringLiteral("  Error/Action log added."),
+                                    QStringLiteral("  Old error/Action log added."),
+                                    QStringLiteral("  App ini added."), QStringLiteral("  Reg var log added."),
+                                    QStringLiteral("  Old reg var log added.")};
+    for (int i = 0; i < extraFileNames().size(); ++i) {
+        const QString source = staging + extraFileNames()[i];
+        if (!QFileInfo::exists(source))
+            continue;
+        try {
+            zip.addFile(source, extraFileNames()[i]);
+            usrWriteBackupLog(extraLogLines[i] + pell::kLineBreak);
+        } catch (const PellError&) {
+            // The logs and settings are a convenience: the tables are the backup.
+        }
+    }
+    // The files are read and compressed as the zip is written: the bar
+    // follows that, and is full only once the zip is in place.
+    int shown = -1;
+    zip.close([this, &shown](double share) {
+        const int value = std::clamp(int(share * (kProgressSteps - 1)), 0, kProgressSteps - 1);
+        if (!m_automatic && value != shown)
+            position(shown = value);
+    });
+}
+
+void BackupSession::checkWrittenZip(const QString& zipPath) const
+{
+    try {
+        ZipReader reader(zipPath);
+        QStringList names;
+        for (const ZipMember& member : reader.members())
+            names << member.name;
+        checkMembersAgainstTables(names, BackupMode::Backup);
+        for (const QString& table : usrTableList())
+            reader.verify(reader.find(usrTableFileName(table)));
+    } catch (const PellError& e) {
+        throw PellError(QStringLiteral("The new backup \"%1\" could not be read back:%2%3")
+                            .arg(zipPath, pell::kLineBreak, e.message()));
+    }
+}
+
 void BackupSession::backup()
 {
     BusyCursor busy;
     usrWriteToLog(m_automatic ? QStringLiteral("Auto zip started") : QStringLiteral("Database backup started"));
-    if (!prepare())
+    if (!prepare()) {
+        if (m_failed) {
+            usrWriteToLog(QStringLiteral("Backup error - ") + m_failureMessage);
+            if (!m_automatic)
+                step(m_resultText);
+        }
         return;
-    const QString staging = stagingFolder();
+    }
+    // Written beside the chosen file and put in its place only once read
+    // back whole: an older zip of that name is never lost to a failed one.
+    const QString partial = partialPath(m_chosenFile);
     try {
-        const QString zipPath = staging + QFileInfo(m_chosenFile).fileName();
-        ZipWriter zip(zipPath);
         usrWriteBackupLog(pell::kLineBreak
                           + QStringLiteral("Creating new backup in : %1 , source files in: %2")
                                 .arg(m_chosenFile, m_database.dataFolder())
                           + pell::kLineBreak);
         if (!m_automatic) {
             step(QStringLiteral("Backing up database"));
-            range(usrTableList().size());
+            range(kProgressSteps);
+            position(0);
         }
-        QStringList members;
-        int done = 0;
-        for (const QString& table : usrTableList()) {
-            const QString fileName = usrTableFileName(table);
-            const QString familyMask = table + QStringLiteral(".*");
-            const QString staged = findFileNoCase(staging, fileName);
-            if (staged.isEmpty())
-                fail(QStringLiteral("Unable to complete backup.\r\nFile \"%1\" not found in Backup directory.")
-                         .arg(familyMask));
-            try {
-                zip.addFile(staged, fileName);
-            } catch (const PellError& e) {
-                m_resultText = QStringLiteral("Warning : Backup unsuccessful.");
-                usrWriteToLog(e.message());
-                fail(QStringLiteral("Failed to back up \"%1\".").arg(fileName));
-            }
-            members << fileName;
-            usrWriteBackupLog(QStringLiteral("  %1 added.").arg(familyMask) + pell::kLineBreak);
-            if (!m_automatic)
-                position(++done);
-        }
-        checkMembersAgainstTables(members, BackupMode::Backup);
-        const QStringList extraLogLines{QStringLiteral("  Error/Action log added."),
-                                        QStringLiteral("  Old error/Action log added."),
-                                        QStringLiteral("  App ini added."), QStringLiteral("  Reg var log added."),
-                                        QStringLiteral("  Old reg var log added.")};
-        for (int i = 0; i < extraFileNames().size(); ++i) {
-            const QString source = staging + extraFileNames()[i];
-            if (!QFileInfo::exists(source))
-                continue;
-            try {
-                zip.addFile(source, extraFileNames()[i]);
-                usrWriteBackupLog(extraLogLines[i] + pell::kLineBreak);
-            } catch (const PellError&) {
-                // The logs and settings are a convenience: the tables are the backup.
-            }
-        }
-        zip.close();
-        copyReplacing(zipPath, m_chosenFile);
-        if (!QFileInfo::exists(m_chosenFile))
-            fail(QStringLiteral("Unable to create file \"%1\".").arg(m_chosenFile));
+        writeZip(partial);
+        checkWrittenZip(partial);
+        replaceWithNewZip(partial, m_chosenFile);
+        if (!m_automatic)
+            position(kProgressSteps);
+        m_staging.reset();
         if (!m_automatic) {
             step(QStringLiteral("Checking data"));
             try {
@@ -400,6 +445,7 @@ void BackupSession::backup()
         }
         usrWriteToLog(QStringLiteral("Database backup complete. \"%1\"").arg(m_chosenFile));
     } catch (const PellError& e) {
+        QFile::remove(partial);
         m_resultText = QStringLiteral("Warning: Backup unsuccessful.");
         m_failed = true;
         m_failureMessage = e.message();
@@ -408,27 +454,46 @@ void BackupSession::backup()
         usrWriteToLog(QStringLiteral("Backup error - ") + e.message());
         usrWriteBackupLog(QStringLiteral("  ") + e.message() + pell::kLineBreak);
     }
+    m_staging.reset();
     if (!m_automatic) {
         step(m_resultText);
         position(0);
     }
 }
 
-void BackupSession::automaticBackup()
+bool BackupSession::automaticBackup()
 {
     const QString chosen = m_chosenFile;
     m_mode = BackupMode::Backup;
     m_automatic = true;
-    m_chosenFile = automaticBackupPath();
-    QDir().mkpath(QFileInfo(m_chosenFile).absolutePath());
+    // A name of its own, with the time: never the zip about to be restored,
+    // nor an earlier automatic backup.
+    m_chosenFile = usrNewKeptBackupPath(KeptBackupKind::Automatic);
+    m_automaticBackupFile = m_chosenFile;
     backup();
-    if (m_failed)
-        usrWriteToLog(QStringLiteral("AutoZip error. ") + m_failureMessage);
-    m_stagingHoldsData = !m_failed;
+    const bool made = !m_failed;
+    const QString problem = m_failureMessage;
+    if (!made)
+        usrWriteToLog(QStringLiteral("AutoZip error. ") + problem);
     m_mode = BackupMode::Restore;
     m_automatic = false;
     m_chosenFile = chosen;
     resetState();
+    if (made) {
+        usrPruneAutomaticBackups(m_chosenFile);
+        return true;
+    }
+    // Without a copy of the club as it is, nothing is replaced.
+    m_failed = true;
+    m_failureMessage = QStringLiteral("The current data could not be backed up before the restore, so nothing "
+                                      "has been restored.")
+                       + pell::kLineBreak + problem;
+    m_resultText = QStringLiteral("Warning: Restore unsuccessful.");
+    usrShowWarning(m_failureMessage);
+    usrWriteToLog(QStringLiteral("Restore error - ") + m_failureMessage);
+    step(m_resultText);
+    position(0);
+    return false;
 }
 
 void BackupSession::backupUnasked()
@@ -443,6 +508,33 @@ void BackupSession::backupUnasked()
     m_mode = mode;
 }
 
+void BackupSession::upgradeRestoredTable(const QString& stagedPath, const QString& fileName)
+{
+    // A backup made by an earlier release holds tables of an older
+    // structure: they are brought up to this program's in the swap folder,
+    // before they become the club's (the automatic backup has the club as
+    // it was). A table with columns this program does not know, from a later
+    // release, is refused.
+    const TableDef& def = *findTableDef(fileName);
+    const TableFileStructure structure = usrReadTableStructure(stagedPath, def);
+    if (!structure.isCurrent && !structure.isOlder)
+        fail(QStringLiteral("\"%1\" in the backup set holds columns this program does not know (%2): it was made "
+                            "by a later release.%3Restore cancelled.")
+                 .arg(fileName, structure.columns.join(QStringLiteral(", ")), pell::kLineBreak));
+    if (structure.isCurrent && structure.version >= kTableStructureVersion)
+        return;
+    try {
+        usrReplaceTableStructure(stagedPath, def, true);
+    } catch (const PellError& e) {
+        fail(QStringLiteral("\"%1\" in the backup set could not be brought up to this release's structure: %2%3"
+                            "Restore cancelled.")
+                 .arg(fileName, e.message(), pell::kLineBreak));
+    }
+    usrWriteToLog(QStringLiteral("Restore - table \"%1\" upgraded to structure version %2")
+                      .arg(def.name)
+                      .arg(kTableStructureVersion));
+}
+
 void BackupSession::restore()
 {
     BusyCursor busy;
@@ -451,12 +543,10 @@ void BackupSession::restore()
     const QString staging = stagingFolder();
     bool swapped = false;
     try {
+        // Read from a copy of this restore's own, which nothing else changes.
         const QString stagedZip = staging + QFileInfo(m_chosenFile).fileName();
-        if (QFileInfo(stagedZip).absoluteFilePath() != QFileInfo(m_chosenFile).absoluteFilePath()) {
-            QFile::remove(stagedZip);
-            if (!QFile::copy(m_chosenFile, stagedZip))
-                throw PellError(QStringLiteral("Unable to copy \"%1\" to the Backup directory.").arg(m_chosenFile));
-        }
+        if (!QFile::copy(m_chosenFile, stagedZip))
+            throw PellError(QStringLiteral("Unable to copy \"%1\" to the Backup directory.").arg(m_chosenFile));
         ZipReader zip(stagedZip);
 
         // Every name is checked before anything is extracted: a member is only
@@ -498,6 +588,7 @@ void BackupSession::restore()
                 fail(QStringLiteral("\"%1\" in the backup set is not one of this program's tables: it %2.%3Restore cancelled.")
                          .arg(fileName, e.message(), pell::kLineBreak));
             }
+            upgradeRestoredTable(staged, fileName);
             const QString target = QFileInfo(m_database.tableFilePath(def)).fileName();
             if (QFileInfo::exists(m_database.dataFolder() + target + QStringLiteral("-journal")))
                 fail(QStringLiteral("\"%1\" is still being written.%2Restore cancelled.").arg(target, pell::kLineBreak));
@@ -541,18 +632,25 @@ void BackupSession::restore()
         usrWriteBackupLog(QStringLiteral("  ") + e.message() + pell::kLineBreak);
         usrWriteToLog(QStringLiteral("Restore error - ") + e.message());
     }
-    usrWriteBackupLog(pell::kLineBreak + m_resultText + pell::kLineBreak + QStringLiteral("[END of Session]")
-                      + pell::kLineBreak);
     if (swapped) {
         // The tables are opened afresh on the files now in place, and the
-        // program's copy of Globals read from them.
+        // program's copy of Globals read from them. A club that cannot be
+        // read is no finished restore.
         m_database.closeConnections();
         try {
             usrReadGlobals(m_database);
         } catch (const PellError& e) {
-            usrWriteToLog(QStringLiteral("Restore error - ") + e.message());
+            m_resultText = QStringLiteral("Warning: Restore unsuccessful.");
+            m_failed = true;
+            m_failureMessage = QStringLiteral("The restored data could not be read: %1").arg(e.message());
+            usrShowWarning(m_failureMessage);
+            usrWriteToLog(QStringLiteral("Restore error - ") + m_failureMessage);
+            usrWriteBackupLog(QStringLiteral("  ") + m_failureMessage + pell::kLineBreak);
         }
     }
+    usrWriteBackupLog(pell::kLineBreak + m_resultText + pell::kLineBreak + QStringLiteral("[END of Session]")
+                      + pell::kLineBreak);
+    m_staging.reset();
     step(m_resultText);
     position(0);
 }

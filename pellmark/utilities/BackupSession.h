@@ -6,17 +6,29 @@
 // with bare member names. A restore puts a zip made this way back: every
 // member name and every table is checked before anything in the data folder
 // changes, and the tables are replaced all together (RestoreSwap.h). Every
-// restore is preceded by an automatic backup of the data as it was.
+// restore is preceded by an automatic backup of the data as it was, kept
+// with the club's other kept zips (KeptBackups.h); a restore whose automatic
+// backup fails goes no further.
+//
+// A backup never replaces a zip until the new one is whole: it is written
+// beside the chosen file under a temporary name, read back (twelve tables,
+// each read through), and only then renamed over it. Each operation copies
+// what it needs into a private staging folder of its own, removed when it
+// ends; nothing in the Backup folder is ever emptied.
 //
 // The session speaks through the Messenger and reports its progress through
 // the callbacks in Progress; the window only shows them.
+
+#include "ClubSnapshot.h"
 
 #include <QDateTime>
 #include <QString>
 #include <QStringList>
 #include <functional>
+#include <memory>
 
 class ClubDatabase;
+class QTemporaryDir;
 
 enum class BackupMode { Backup, Restore };
 
@@ -29,6 +41,7 @@ public:
     };
 
     BackupSession(ClubDatabase& database, BackupMode mode);
+    ~BackupSession();
 
     BackupMode mode() const { return m_mode; }
     void setProgress(Progress progress) { m_progress = std::move(progress); }
@@ -37,6 +50,13 @@ public:
     // The check an interactive backup ends with: usrCheckTables unless
     // replaced (the benchmark times the zip apart from it).
     void setTableCheck(std::function<void(ClubDatabase&)> check) { m_tableCheck = std::move(check); }
+    // How each table file is copied while every table's read lock is held
+    // (ClubSnapshot.h); replaced in tests to let another program try to
+    // write between two copies.
+    void setTableFileCopier(FileCopier copier) { m_copyTableFile = std::move(copier); }
+
+    // The steps of the progress bar while a backup's zip is written.
+    static constexpr int kProgressSteps = 100;
 
     // Opening the dialog: the staging folder, the tax utility warning, the
     // start folder and the chosen file. False (after a warning) when the
@@ -50,8 +70,8 @@ public:
     QString displayedFile() const;
     // "PellData-yyyy-mm-dd.zip" for today.
     static QString defaultBackupName(const QDate& today = QDate::currentDate());
-    // program folder + "Reports/" + "PellData-yyyy-mm-dd-auto.zip".
-    static QString automaticBackupPath(const QDate& today = QDate::currentDate());
+    // The automatic backup the last restore made (empty before one).
+    const QString& automaticBackupFile() const { return m_automaticBackupFile; }
 
     // The action button.
     void run();
@@ -78,10 +98,13 @@ private:
     void resetState();
     bool prepare();
     void backup();
-    void automaticBackup();
+    bool automaticBackup();
     void restore();
     void copyDataToStaging();
-    void emptyStagingFolder();
+    void writeZip(const QString& zipPath);
+    void checkWrittenZip(const QString& zipPath) const;
+    void upgradeRestoredTable(const QString& stagedPath, const QString& fileName);
+    QString stagingFolder() const;
     void step(const QString& text);
     void range(int maximum);
     void position(int value);
@@ -92,6 +115,9 @@ private:
     Progress m_progress;
     std::function<bool()> m_taxUtilityRunning;
     std::function<void(ClubDatabase&)> m_tableCheck;
+    FileCopier m_copyTableFile = usrCopyFile;
+    std::unique_ptr<QTemporaryDir> m_staging;  // this operation's own folder
+    QString m_automaticBackupFile;
     QString m_startFolder;
     QString m_chosenFile;
     QString m_resultText;
@@ -99,7 +125,6 @@ private:
     bool m_failed = false;
     bool m_cancelled = false;
     bool m_automatic = false;
-    bool m_stagingHoldsData = false;  // the automatic backup's copy of the data is in the staging folder
     bool m_actionEnabled = true;
     bool m_browseEnabled = true;
     bool m_closeEnabled = true;

@@ -1,5 +1,6 @@
 #include "DebugPages.h"
 
+#include "ErrorLog.h"
 #include "Folders.h"
 #include "PellError.h"
 #include "Registry.h"
@@ -7,6 +8,7 @@
 #include "TableCheck.h"
 #include "Version.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
@@ -74,6 +76,21 @@ void usrDebugSaveLog(const QString& path, const QString& text)
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
         throw PellError(QStringLiteral("Cannot write \"%1\": %2").arg(path, file.errorString()));
+}
+
+QString usrDebugImportReportPath()
+{
+    const QDir folder = QFileInfo(usrErrorLogPath()).absoluteDir();
+    // The names carry the time ("yyyy-MM-dd-hhmmss"), so they sort by it.
+    const QStringList reports =
+        folder.entryList({QStringLiteral("OldClubImport-*.txt")}, QDir::Files, QDir::Name);
+    return reports.isEmpty() ? QString() : folder.filePath(reports.last());
+}
+
+QString usrDebugNoImportHeading()
+{
+    return QStringLiteral("No old club import report in ")
+           + quoted(QFileInfo(usrErrorLogPath()).absolutePath());
 }
 
 QStringList usrDebugInfoLines()

@@ -22,8 +22,16 @@ QString usrDebugLogHeading(const QString& path);
 // Saves a log page: the file as it was is kept under the same name with "~"
 // in front (an older such copy goes first), and the page's text becomes the
 // new file, one line each, ended by CR LF. Raises PellError; an empty path
-// (the obsolete import log) has no file to save to.
+// (the import log page before any import) has no file to save to.
 void usrDebugSaveLog(const QString& path, const QString& text);
+
+// The Import Log page's file: the newest report an import of an old club
+// left beside the log ("OldClubImport-<time>.txt"), or empty when there is
+// none.
+QString usrDebugImportReportPath();
+
+// The Import Log page's heading when there is no report to show.
+QString usrDebugNoImportHeading();
 
 // The Info page: folders and versions, each value in double quotes.
 QStringList usrDebugInfoLines();

@@ -59,12 +59,14 @@ TfrmDebug::TfrmDebug(FormLister forms, QWidget* parent) : QWidget(parent, Qt::Wi
 
     m_errorLog.path = usrErrorLogPath();
     m_errorLog.clearQuestion = QStringLiteral("Clear Error/Action Log?");
-    m_pages->addTab(makeLogPage(m_errorLog, QStringLiteral("ErrorLog"), false), QStringLiteral("Error/Action Log"));
+    m_pages->addTab(makeLogPage(m_errorLog, QStringLiteral("ErrorLog")), QStringLiteral("Error/Action Log"));
     m_backupLog.path = usrBackupLogPath();
     m_backupLog.clearQuestion = QStringLiteral("Clear Backup/Restore Log?");
-    m_pages->addTab(makeLogPage(m_backupLog, QStringLiteral("BackupLog"), false), QStringLiteral("Backup/Restore"));
+    m_pages->addTab(makeLogPage(m_backupLog, QStringLiteral("BackupLog")), QStringLiteral("Backup/Restore"));
     m_importLog.clearQuestion = QStringLiteral("Clear Import Log?");
-    m_pages->addTab(makeLogPage(m_importLog, QStringLiteral("ImportLog"), true), QStringLiteral("Import Log"));
+    // The report of the last import of an old club, where the old window
+    // had an empty page.
+    m_pages->addTab(makeLogPage(m_importLog, QStringLiteral("ImportLog")), QStringLiteral("Import Log"));
 
     m_pages->addTab(makeListPage(m_formList, QStringLiteral("Forms"), QStringLiteral("Print form list?"),
                                  [this] { listForms(); }),
@@ -116,15 +118,13 @@ TfrmDebug::TfrmDebug(FormLister forms, QWidget* parent) : QWidget(parent, Qt::Wi
     close->setFocus();
 }
 
-QWidget* TfrmDebug::makeLogPage(LogPage& page, const QString& name, bool obsolete)
+QWidget* TfrmDebug::makeLogPage(LogPage& page, const QString& name)
 {
     auto* widget = new QWidget(m_pages);
     auto* layout = new QVBoxLayout(widget);
     page.heading = new QLabel(widget);
     page.heading->setObjectName(QStringLiteral("lbl") + name);
     page.heading->setTextInteractionFlags(Qt::TextSelectableByMouse);
-    if (obsolete)
-        page.heading->setText(QStringLiteral("OBSOLETE"));
     layout->addWidget(page.heading);
     page.text = makeText(widget, QStringLiteral("mem") + name);
     layout->addWidget(page.text, 1);
@@ -192,6 +192,14 @@ void TfrmDebug::loadLogs()
     for (LogPage* page : {&m_errorLog, &m_backupLog}) {
         page->heading->setText(usrDebugLogHeading(page->path));
         page->text->setPlainText(usrDebugLogText(page->path));
+    }
+    m_importLog.path = usrDebugImportReportPath();
+    if (m_importLog.path.isEmpty()) {
+        m_importLog.heading->setText(usrDebugNoImportHeading());
+        m_importLog.text->clear();
+    } else {
+        m_importLog.heading->setText(usrDebugLogHeading(m_importLog.path));
+        m_importLog.text->setPlainText(usrDebugLogText(m_importLog.path));
     }
 }
 

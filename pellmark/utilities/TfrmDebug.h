@@ -25,12 +25,12 @@ public:
 
 private:
     struct LogPage {
-        QString path;  // empty for the obsolete import log
+        QString path;  // empty for the import log page before any import
         QString clearQuestion;
         QLabel* heading = nullptr;
         QPlainTextEdit* text = nullptr;
     };
-    QWidget* makeLogPage(LogPage& page, const QString& name, bool obsolete);
+    QWidget* makeLogPage(LogPage& page, const QString& name);
     QWidget* makeListPage(QPlainTextEdit*& text, const QString& name, const QString& printQuestion,
                           const std::function<void()>& getList);
     void loadLogs();

@@ -5,6 +5,7 @@
 #include "ErrorLog.h"
 #include "Folders.h"
 #include "InstanceLock.h"
+#include "KeptBackups.h"
 #include "Messenger.h"
 #include "PellError.h"
 #include "ProgramSettings.h"
@@ -88,10 +89,8 @@ bool usrBackupBeforeUpgrade(ClubDatabase& database)
     BackupSession session(database, BackupMode::Backup);
     if (!session.open())
         return false;
-    session.setChosenFile(folders().backup
-                          + QStringLiteral("PellData-%1-upgrade.zip")
-                                .arg(QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd"))));
-    QDir().mkpath(folders().backup);
+    // Dated and timed, so a second upgrade never writes over the first's.
+    session.setChosenFile(usrNewKeptBackupPath(KeptBackupKind::Upgrade));
     session.backupUnasked();
     return !session.failed() && QFileInfo::exists(session.chosenFile());
 }

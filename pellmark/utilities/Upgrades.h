@@ -21,8 +21,8 @@ class ClubDatabase;
 // why) when none could be made, and then nothing is replaced.
 using UpgradeBackup = std::function<bool(ClubDatabase&)>;
 
-// The backup the start-up check takes: a zip of the club in the backup
-// folder named "PellData-yyyy-mm-dd-upgrade.zip".
+// The backup the start-up check takes: a zip of the club among the kept
+// zips (KeptBackups.h) named "PellData-yyyy-mm-dd-hhmmss-upgrade.zip".
 bool usrBackupBeforeUpgrade(ClubDatabase& database);
 
 // The start-up check. True when every table is of the current structure

@@ -74,10 +74,27 @@ void ZipWriter::addFile(const QString& sourcePath, const QString& memberName)
         throw PellError(libraryError(m_zip));
 }
 
-void ZipWriter::close()
+namespace {
+
+void reportProgress(zip_t*, double share, void* state)
 {
-    if (zip_close(m_zip) != 0)
-        throw PellError(QStringLiteral("Cannot write \"%1\" - %2").arg(m_path, libraryError(m_zip)));
+    (*static_cast<const std::function<void(double)>*>(state))(share);
+}
+
+}  // namespace
+
+void ZipWriter::close(const std::function<void(double)>& progress)
+{
+    if (progress)
+        zip_register_progress_callback_with_state(m_zip, 0.01, reportProgress, nullptr,
+                                                  const_cast<std::function<void(double)>*>(&progress));
+    if (zip_close(m_zip) != 0) {
+        const QString reason = libraryError(m_zip);
+        // The zip stays open (to be discarded) and must not call back into
+        // a caller that has gone.
+        zip_register_progress_callback_with_state(m_zip, 0, nullptr, nullptr, nullptr);
+        throw PellError(QStringLiteral("Cannot write \"%1\" - %2").arg(m_path, reason));
+    }
     m_zip = nullptr;
 }
 
@@ -150,4 +167,22 @@ void ZipReader::extract(int index, const QString& targetPath) const
     // The data must be on the disk before a rename makes it the club's.
     if (!target.flush() || ::fsync(target.handle()) != 0)
         throw PellError(QStringLiteral("Cannot write \"%1\" - %2").arg(targetPath, target.errorString()));
+}
+
+void ZipReader::verify(int index) const
+{
+    zip_file_t* file = zip_fopen_index(m_zip, zip_uint64_t(index), 0);
+    if (!file)
+        throw PellError(libraryError(m_zip));
+    QByteArray buffer(1 << 16, Qt::Uninitialized);
+    zip_int64_t read = 0;
+    while ((read = zip_fread(file, buffer.data(), zip_uint64_t(buffer.size()))) > 0) {
+    }
+    const QString reason = read < 0 ? QStringLiteral("zip error %1: %2")
+                                          .arg(zip_error_code_zip(zip_file_get_error(file)))
+                                          .arg(QString::fromLocal8Bit(zip_error_strerror(zip_file_get_error(file))))
+                                    : QString();
+    zip_fclose(file);
+    if (read < 0)
+        throw PellError(reason);
 }

@@ -6,6 +6,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <functional>
 
 struct zip;
 
@@ -32,8 +33,10 @@ public:
     // Adds a file under a bare member name; the file is read at close().
     // Raises PellError with the library's error text.
     void addFile(const QString& sourcePath, const QString& memberName);
-    // Writes the zip. Raises PellError with the library's code and text.
-    void close();
+    // Writes the zip: the files are read and compressed now, which is the
+    // long part of a backup, so `progress` (when given) is told the share
+    // done, from 0 to 1. Raises PellError with the library's code and text.
+    void close(const std::function<void(double)>& progress = {});
 
 private:
     struct zip* m_zip = nullptr;
@@ -54,6 +57,9 @@ public:
     // Writes member `index` to targetPath (created or truncated). Raises
     // PellError, naming the library's error code.
     void extract(int index, const QString& targetPath) const;
+    // Reads member `index` through to its end, so that the library checks
+    // its length and CRC. Raises PellError when it cannot be read whole.
+    void verify(int index) const;
 
 private:
     struct zip* m_zip = nullptr;

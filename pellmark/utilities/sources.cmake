@@ -8,6 +8,10 @@ list(APPEND PELLMARK_LOGIC_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/TableImage.h
   ${CMAKE_CURRENT_LIST_DIR}/RestoreSwap.cpp
   ${CMAKE_CURRENT_LIST_DIR}/RestoreSwap.h
+  ${CMAKE_CURRENT_LIST_DIR}/KeptBackups.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/KeptBackups.h
+  ${CMAKE_CURRENT_LIST_DIR}/ClubSnapshot.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/ClubSnapshot.h
   ${CMAKE_CURRENT_LIST_DIR}/BackupSession.cpp
   ${CMAKE_CURRENT_LIST_DIR}/BackupSession.h
   ${CMAKE_CURRENT_LIST_DIR}/TableCheck.cpp

@@ -3,6 +3,7 @@
 // Close, and the menu command the frame enables once it is registered.
 
 #include "ClubDatabase.h"
+#include "ErrorLog.h"
 #include "RecordingMessenger.h"
 #include "Schema.h"
 #include "Sqlite.h"
@@ -16,7 +17,9 @@
 #include <QDir>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTableWidget>
 #include <QTest>
 
@@ -120,11 +123,32 @@ void TestImportWindow::finishedImportLeavesClose()
     QTest::mouseClick(dialog.findChild<QPushButton*>(QStringLiteral("btnImport")), Qt::LeftButton);
 
     QVERIFY2(messenger.texts(QStringLiteral("warning")).isEmpty(), qPrintable(messenger.texts().join(QStringLiteral(" | "))));
-    QCOMPARE(messenger.texts(QStringLiteral("text")).size(), 1);
     QCOMPARE(dialog.findChild<QLabel*>(QStringLiteral("lblProgress"))->text(), QStringLiteral("Finished"));
     QVERIFY(!dialog.findChild<QPushButton*>(QStringLiteral("btnImport"))->isEnabled());
     QVERIFY(!dialog.findChild<QPushButton*>(QStringLiteral("btnBrowse"))->isEnabled());
     QVERIFY(dialog.findChild<QPushButton*>(QStringLiteral("btnClose"))->isEnabled());
+
+    // The report in the window, every line of it whole: the window is as
+    // wide as its longest line, the paths.
+    dialog.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+    auto* report = dialog.findChild<QPlainTextEdit*>(QStringLiteral("memReport"));
+    QVERIFY(report->isVisible());
+    QVERIFY(!dialog.findChild<QTableWidget*>(QStringLiteral("tblTables"))->isVisible());
+    QCOMPARE(report->toPlainText(), dialog.session().reportLines().join(QLatin1Char('\n')));
+    QVERIFY(report->toPlainText().contains(dialog.session().reportPath()));
+    QCOMPARE(report->horizontalScrollBar()->maximum(), 0);
+
+    // The advice the report starts with is a button beside it, not a menu
+    // command the treasurer cannot see; it runs once.
+    auto* update = dialog.findChild<QPushButton*>(QStringLiteral("btnUpdateShares"));
+    QVERIFY(update->isVisible());
+    QVERIFY(update->isEnabled());
+    QVERIFY(report->toPlainText().contains(QStringLiteral("Press \"%1\"").arg(update->text().remove(QLatin1Char('&')))));
+    QTest::mouseClick(update, Qt::LeftButton);
+    QVERIFY(!update->isEnabled());
+    QCOMPARE(dialog.findChild<QLabel*>(QStringLiteral("lblProgress"))->text(), QStringLiteral("Asset status updated"));
+    QVERIFY(TestEnvironment::readFile(usrErrorLogPath()).contains("Finished updating status of all assets."));
 }
 
 void TestImportWindow::commandEnabledOnceRegistered()

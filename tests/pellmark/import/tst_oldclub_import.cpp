@@ -21,9 +21,11 @@
 #include "SideData.h"
 #include "Sqlite.h"
 #include "TestEnvironment.h"
+#include "ZipArchive.h"
 
 #include <QDir>
 #include <QFile>
+#include <QRegularExpression>
 #include <QTest>
 
 using Answer = Messenger::Answer;
@@ -161,6 +163,7 @@ private Q_SLOTS:
     void failingStepLeavesClub();
     void declinedChangesNothing_data();
     void declinedChangesNothing();
+    void secondImportKeepsTheFirstBackup();
     void reportListsWhatCameOver();
 };
 
@@ -348,19 +351,16 @@ void TestOldClubImport::importsScriptedClub()
     QVERIFY(TestEnvironment::readFile(iniFilePath()).contains("TaxOffice=\xC2\xA3 office\r\n"));
 
     // The club as it was is in the backup; the report is beside the log,
-    // named in the report and in the log, and shown in the text window.
-    const QString zip = usrAddSlash(folders().reports) + QStringLiteral("PellData-%1-import.zip")
-                                                             .arg(QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd")));
-    QVERIFY(usrZipMemberNames(zip).contains(QStringLiteral("Members.db")));
+    // named in the report and in the log, for the window to show.
+    QVERIFY(usrZipMemberNames(session.backupPath()).contains(QStringLiteral("Members.db")));
     QCOMPARE(QFileInfo(session.reportPath()).absolutePath() + QLatin1Char('/'), env.dataFolder());
     QVERIFY(QFileInfo(session.reportPath()).fileName().startsWith(QStringLiteral("OldClubImport-")));
     QCOMPARE(QString::fromUtf8(TestEnvironment::readFile(session.reportPath())),
              session.reportLines().join(QStringLiteral("\r\n")) + QStringLiteral("\r\n"));
     QVERIFY(session.reportLines().contains(
-        QStringLiteral("This report is saved as \"%1\".").arg(session.reportPath())));
+        QStringLiteral("  \"%1\"").arg(session.reportPath())));
     QVERIFY(QString::fromUtf8(TestEnvironment::readFile(usrErrorLogPath())).contains(session.reportPath()));
-    QCOMPARE(messenger.lastTextKind(), TextWindowKind::Reading);
-    QCOMPARE(messenger.texts(QStringLiteral("text")).size(), 1);
+    QVERIFY(session.reportLines().size() > 10);
     QVERIFY(messenger.texts(QStringLiteral("warning")).isEmpty());
 }
 
@@ -519,8 +519,51 @@ void TestOldClubImport::declinedChangesNothing()
     QCOMPARE(messenger.entries().first().kind, kind);
     QVERIFY(!imported);
     QVERIFY(clubState(env.dataFolder()) == before);
-    QVERIFY(!QFileInfo::exists(usrAddSlash(folders().reports) + QStringLiteral("PellData-%1-import.zip")
-                                                                   .arg(QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd")))));
+    QCOMPARE(QDir(folders().backup).entryList({QStringLiteral("*.zip")}), QStringList());
+}
+
+// Each import keeps the club as it was in a zip of its own among the kept
+// zips, its name dated and timed: a second import the same day (the same
+// second, even) leaves the first one's zip as it was.
+void TestOldClubImport::secondImportKeepsTheFirstBackup()
+{
+    TestEnvironment env;
+    writeCurrentClub(env);
+    const QString folder = oldFolder(env);
+    // The zip an earlier upgrade kept stays too.
+    const QString upgrade = env.programFolder() + QStringLiteral("Backup/PellData-2024-03-01-101500-upgrade.zip");
+    QFile kept(upgrade);
+    QVERIFY(kept.open(QIODevice::WriteOnly));
+    kept.write("upgrade");
+    kept.close();
+    QStringList zips;
+    QByteArray firstZip;
+    for (int i = 0; i < 2; ++i) {
+        RecordingMessenger messenger;
+        messenger.answer({Answer::Yes});
+        OldClubImportSession session(env.database());
+        useScriptedSteps(session);
+        session.chooseFolder(folder);
+        QVERIFY(session.run());
+        zips << session.backupPath();
+        if (i == 0)
+            firstZip = TestEnvironment::readFile(zips[0]);
+    }
+    QVERIFY(zips[0] != zips[1]);
+    const QRegularExpression name(QStringLiteral("^PellData-\\d{4}-\\d{2}-\\d{2}-\\d{6}-import\\.zip$"));
+    for (const QString& zip : zips) {
+        QCOMPARE(QFileInfo(zip).absolutePath() + QLatin1Char('/'), env.programFolder() + QStringLiteral("Backup/"));
+        QVERIFY2(name.match(QFileInfo(zip).fileName()).hasMatch(), qPrintable(zip));
+    }
+    QCOMPARE(TestEnvironment::readFile(zips[0]), firstZip);
+    QCOMPARE(TestEnvironment::readFile(upgrade), QByteArray("upgrade"));
+    // The first holds the club from before either import.
+    ZipReader reader(zips[0]);
+    const QString members = env.root() + QStringLiteral("Members-from-zip.db");
+    reader.extract(reader.find(QStringLiteral("Members.db")), members);
+    auto label = SqliteConnection::open(members, false)->prepare(QStringLiteral("SELECT MEM_L_NAME FROM Members"));
+    QVERIFY(label.step());
+    QCOMPARE(label.columnText(0), QStringLiteral("Current"));
 }
 
 // The report lists every table's figures, each skipped record with its
@@ -554,8 +597,8 @@ void TestOldClubImport::reportListsWhatCameOver()
         QStringLiteral("  Members: 3 read, 3 imported, 0 skipped"),
         QStringLiteral("  ShrHist: 12 read, 10 imported, 2 skipped"),
         QString(),
-        QStringLiteral("Not in the old folder, made empty (filled afresh by the valuation and the gains calculation): "
-                       "Wizglo, gains"),
+        QStringLiteral("Not in the old folder, made empty (the valuation and the gains calculation fill them):"),
+        QStringLiteral("  Wizglo, gains"),
         QString(),
         QStringLiteral("Records not imported:"),
         QStringLiteral("  ShrHist record 4: the date \"31/02/1999\" does not convert"),
@@ -567,19 +610,24 @@ void TestOldClubImport::reportListsWhatCameOver()
         QStringLiteral("Fields the old tables did not have (left empty):"),
         QStringLiteral("  ShrHist: SHH_NOTES"),
         QString(),
-        QStringLiteral("Settings file: \"Pell32.ini\" brought over."),
+        QStringLiteral("Settings file:"),
+        QStringLiteral("  \"Pell32.ini\" brought over."),
         QString(),
         QStringLiteral("Please check now:"),
-        QStringLiteral("  1. Run Debug > Functions > \"Update All Shares\" to work out every asset's status again "
-                       "from its history."),
+        QStringLiteral("  1. Press \"Update All Shares\" below this report, before closing the window,"),
+        QStringLiteral("     to work out every asset's status again from its history."),
         QStringLiteral("  2. Run a valuation and compare the unit value with the old program's last one."),
         QStringLiteral("  3. Make a backup of the imported club once it is right."),
     };
     QCOMPARE(lines.mid(lines.size() - expected.size()), expected);
     QCOMPARE(lines.first(), QStringLiteral("Import of old club data"));
     QVERIFY(lines.contains(QStringLiteral("From: \"/media/stick/Club/\"")));
-    QVERIFY(lines.contains(QStringLiteral("The club as it was before is backed up in \"%1\".").arg(summary.backupPath)));
-    QVERIFY(lines.contains(QStringLiteral("This report is saved as \"%1\".").arg(summary.reportPath)));
+    const int backup = int(lines.indexOf(QStringLiteral("The club as it was before is backed up in:")));
+    QVERIFY(backup > 0);
+    QCOMPARE(lines.mid(backup, 4), (QStringList{QStringLiteral("The club as it was before is backed up in:"),
+                                                QStringLiteral("  \"%1\"").arg(summary.backupPath),
+                                                QStringLiteral("This report is saved as:"),
+                                                QStringLiteral("  \"%1\"").arg(summary.reportPath)}));
 }
 
 QTEST_GUILESS_MAIN(TestOldClubImport)

@@ -325,9 +325,8 @@ void TestBackup::zipWithoutSettingsLeavesNone()
 
 void TestBackup::automaticBackupPrecedesEveryRestore()
 {
-    const QString automatic = m_env->programFolder() + QStringLiteral("Reports/PellData-") + today()
-                              + QStringLiteral("-auto.zip");
     const QString missing = m_env->root() + QStringLiteral("home/Documents/gone.zip");
+    QString first;
     {
         RecordingMessenger messenger;
         BackupSession session(hobb(), BackupMode::Restore);
@@ -338,15 +337,17 @@ void TestBackup::automaticBackupPrecedesEveryRestore()
         QCOMPARE(messenger.texts(), QStringList{QStringLiteral("File not found: \"%1\"").arg(missing)});
         QVERIFY(session.cancelled());
         QVERIFY(session.actionEnabled());
+        first = session.automaticBackupFile();
     }
-    QCOMPARE(usrZipMemberNames(automatic).mid(0, 12), kTableFiles);
+    QVERIFY(first.startsWith(m_env->programFolder() + QStringLiteral("Backup/PellData-") + today() + QLatin1Char('-')));
+    QCOMPARE(usrZipMemberNames(first).mid(0, 12), kTableFiles);
 
-    // A second restore the same day, declined, replaces it with the data as
-    // it is then.
+    // A second restore the same day, declined, keeps the data as it is then
+    // in a zip of its own beside the first.
     usrWriteLabelledClub(m_env->database(), QStringLiteral("Second"));
     const QString zip = m_env->root() + QStringLiteral("home/Documents/club.zip");
     backUp(zip);
-    QFile::remove(automatic);
+    const QByteArray firstBytes = fileBytes(first);
     RecordingMessenger messenger;
     messenger.answer({Answer::No});
     BackupSession session(hobb(), BackupMode::Restore);
@@ -357,7 +358,9 @@ void TestBackup::automaticBackupPrecedesEveryRestore()
     QVERIFY(session.cancelled());
     QVERIFY(messenger.texts(QStringLiteral("confirm")).first().startsWith(
         QStringLiteral("Restore from the backup in club.zip ?  \t")));
-    QCOMPARE(usrZipMemberNames(automatic).mid(0, 12), kTableFiles);
+    QVERIFY(session.automaticBackupFile() != first);
+    QCOMPARE(usrZipMemberNames(session.automaticBackupFile()).mid(0, 12), kTableFiles);
+    QCOMPARE(fileBytes(first), firstBytes);
     QCOMPARE(usrMembersLabel(m_env->database()), QStringLiteral("Second"));
 }
 

@@ -67,7 +67,7 @@ void TestBackupWindow::decliningLeavesActionAndBrowse()
     QCOMPARE(dialog.findChild<QLabel*>(QStringLiteral("lblMessage"))->text(), message);
     QCOMPARE(action->text(), actionText);
     QCOMPARE(progress->text(), QStringLiteral("Idle"));
-    QCOMPARE(dialog.findChild<QProgressBar*>(QStringLiteral("pbProgress"))->maximum(), 12);
+    QCOMPARE(dialog.findChild<QProgressBar*>(QStringLiteral("pbProgress"))->maximum(), BackupSession::kProgressSteps);
     QVERIFY(file->isReadOnly());
 
     QString askedFolder;

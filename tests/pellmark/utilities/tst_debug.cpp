@@ -14,6 +14,7 @@
 
 #include <QApplication>
 #include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -188,6 +189,33 @@ private Q_SLOTS:
                  (QStringList{QStringLiteral("Clear Error/Action Log?"), QStringLiteral("Save log file?"),
                               QStringLiteral("Save log file?"), QStringLiteral("Delete program INI file?"),
                               QStringLiteral("Delete program INI file?")}));
+    }
+
+    // The Import Log page shows the newest import report beside the log,
+    // and saves it like the other logs.
+    void importLogShowsTheLastReport()
+    {
+        const QString older = m_env->dataFolder() + QStringLiteral("OldClubImport-2026-03-04-090507.txt");
+        const QString newer = m_env->dataFolder() + QStringLiteral("OldClubImport-2026-03-04-101112.txt");
+        RecordingMessenger messages;
+        {
+            TfrmDebug window([] { return QList<DebugForm>{}; });
+            QCOMPARE(window.findChild<QLabel*>(QStringLiteral("lblImportLog"))->text(),
+                     QStringLiteral("No old club import report in \"%1\"").arg(QFileInfo(usrErrorLogPath()).absolutePath()));
+        }
+        writeFile(newer, "Import of old club data\r\nsecond\r\n");
+        writeFile(older, "Import of old club data\r\nfirst\r\n");
+        TfrmDebug window([] { return QList<DebugForm>{}; });
+        QCOMPARE(window.findChild<QLabel*>(QStringLiteral("lblImportLog"))->text(),
+                 QStringLiteral("Contents of \"%1\"").arg(newer));
+        auto* text = window.findChild<QPlainTextEdit*>(QStringLiteral("memImportLog"));
+        QCOMPARE(text->toPlainText(), QStringLiteral("Import of old club data\nsecond\n"));
+        text->setPlainText(QStringLiteral("kept"));
+        messages.answer({Answer::Yes});
+        window.findChild<QPushButton*>(QStringLiteral("btnSaveImportLog"))->click();
+        QCOMPARE(messages.texts(QStringLiteral("warning")), QStringList());
+        QCOMPARE(TestEnvironment::readFile(newer), QByteArray("kept\r\n"));
+        QCOMPARE(TestEnvironment::readFile(older), QByteArray("Import of old club data\r\nfirst\r\n"));
     }
 };
 
