@@ -1,6 +1,7 @@
 #include "TaxEnvironment.h"
 
 #include "Aliases.h"
+#include "ClubBusy.h"
 #include "ClubDatabase.h"
 #include "Dates.h"
 #include "ErrorLog.h"
@@ -105,6 +106,17 @@ TaxStartResult usrTaxCheckStart(InstanceLock& lock)
     usrWriteToLog(QStringLiteral("auto-shutdown, ") + attempt.reason);
     usrShowWarning(QStringLiteral("Tax Utility cannot start: ") + attempt.reason);
     return TaxStartResult::MarkerUnusable;
+}
+
+bool usrTaxCheckClubWhole(const QString& dataFolder)
+{
+    if (usrRestoreSwapPending(dataFolder)) {
+        usrWriteToLog(QStringLiteral("auto-shutdown, unfinished restore"));
+        usrShowWarning(QStringLiteral("A restore of the club's data has not been finished.\r\n"
+                                      "Please open Pellmark to finish it before the Tax Utility."));
+        return false;
+    }
+    return true;
 }
 
 void acmVersionSave(const QDate& today)

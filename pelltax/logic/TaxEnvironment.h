@@ -41,6 +41,11 @@ enum class TaxStartResult {
 // why the program ends.
 TaxStartResult usrTaxCheckStart(InstanceLock& lock);
 
+// The club must be whole and nobody replacing it before the tax utility
+// opens a table: a restore or import left half done (only the main program
+// finishes it) ends the start, with a warning and a log line. False then.
+bool usrTaxCheckClubWhole(const QString& dataFolder);
+
 // What every start records: this version's start date under "TAX_VERSION"
 // (acmVersionSave) and the program folder as "TaxUtilityRoot" for the form
 // printer.
