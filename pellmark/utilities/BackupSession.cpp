@@ -1,6 +1,7 @@
 #include "BackupSession.h"
 
 #include "BackupLog.h"
+#include "ClubBusy.h"
 #include "ClubDatabase.h"
 #include "CrashLeftovers.h"
 #include "Dates.h"
@@ -195,6 +196,15 @@ void BackupSession::run()
     }
     step(QStringLiteral("Preparing ..."));
     m_actionEnabled = m_browseEnabled = m_closeEnabled = false;
+    // Held before the tax utility is looked for and until the swap is done,
+    // so that the utility cannot start in between (it looks for the marker
+    // after taking its own).
+    ClubBusyMarker clubBusy(QStringLiteral("Restore"));
+    if (m_mode == BackupMode::Restore && !clubBusy.acquire()) {
+        usrShowWarning(clubBusy.busyReason());
+        m_closeEnabled = true;
+        return;
+    }
     if (m_taxUtilityRunning()) {
         usrShowWarning(QStringLiteral("Please close Tax Utility before Backup/Restore."));
         usrWriteToLog(QStringLiteral("Backup/Restore, PellTax instance detected"));
@@ -443,6 +453,17 @@ void BackupSession::backupUnasked()
     m_mode = mode;
 }
 
+// Looked at once more just before the swap: a tax utility that started
+// before the club busy marker was taken would go on with the replaced tables.
+void BackupSession::refuseSwapWhileTaxUtilityRuns()
+{
+    if (!m_taxUtilityRunning())
+        return;
+    usrWriteToLog(QStringLiteral("Backup/Restore, PellTax instance detected"));
+    fail(QStringLiteral("Please close Tax Utility before Backup/Restore.") + pell::kLineBreak
+         + QStringLiteral("Restore cancelled."));
+}
+
 void BackupSession::restore()
 {
     BusyCursor busy;
@@ -519,6 +540,7 @@ void BackupSession::restore()
             }
         }
 
+        refuseSwapWhileTaxUtilityRuns();
         m_database.closeConnections();
         swapped = true;  // from the commit on, the new tables are the club's
         swap.commit(renames);

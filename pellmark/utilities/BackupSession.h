@@ -80,6 +80,7 @@ private:
     void backup();
     void automaticBackup();
     void restore();
+    void refuseSwapWhileTaxUtilityRuns();
     void copyDataToStaging();
     void emptyStagingFolder();
     void step(const QString& text);

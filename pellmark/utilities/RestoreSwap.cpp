@@ -157,7 +157,8 @@ bool usrFinishInterruptedRestore(const QString& dataFolder)
 
 PendingRestore usrSettlePendingRestore(const QString& dataFolder)
 {
-    if (!usrRestoreSwapPending(dataFolder) || InstanceLock::isHeld(QStringLiteral("PellOpen")))
+    if (!usrRestoreSwapPending(dataFolder) || InstanceLock::isHeld(QStringLiteral("PellOpen"))
+        || !usrClubBusyOperation().isEmpty())
         return PendingRestore::None;
     if (InstanceLock::isHeld(QStringLiteral("PellTaxOpen"))) {
         usrWriteToLog(QStringLiteral("Startup, unfinished restore left in place: Tax Utility open"));

@@ -68,8 +68,8 @@ enum class PendingRestore {
 // table (Globals included) or the settings file is opened: a swap left by a
 // killed restore or import is finished or thrown away, so that the session
 // reads one whole club. A swap is left alone while another copy of the
-// program runs (it is that copy's, or that copy ends this start as a second
-// one). While the tax utility is open it cannot be finished (the utility
+// program runs or an operation holds the club busy marker (it is theirs,
+// and this start ends as a second copy). While the tax utility is open it cannot be finished (the utility
 // would go on with the replaced tables) nor left for later (this session
 // would work on the old set that a later start then replaces): the start is
 // refused with a warning, and the swap waits. So is a start whose swap

@@ -149,7 +149,7 @@ int usrRunGainsHeadless(const QStringList& arguments, const QString& programFold
         installMessenger(nullptr);
         return 1;
     }
-    if (!usrTaxCheckClubWhole(f.data)) {
+    if (!usrTaxCheckClubAvailable(f.data)) {
         installMessenger(nullptr);
         return 1;
     }

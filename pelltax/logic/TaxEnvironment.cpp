@@ -108,8 +108,15 @@ TaxStartResult usrTaxCheckStart(InstanceLock& lock)
     return TaxStartResult::MarkerUnusable;
 }
 
-bool usrTaxCheckClubWhole(const QString& dataFolder)
+bool usrTaxCheckClubAvailable(const QString& dataFolder)
 {
+    const QString operation = usrClubBusyOperation();
+    if (!operation.isEmpty()) {
+        usrWriteToLog(QStringLiteral("auto-shutdown, club busy with \"%1\"").arg(operation));
+        usrShowWarning(QStringLiteral("Pellmark is busy with \"%1\".\r\nPlease start the Tax Utility when it has finished.")
+                           .arg(operation));
+        return false;
+    }
     if (usrRestoreSwapPending(dataFolder)) {
         usrWriteToLog(QStringLiteral("auto-shutdown, unfinished restore"));
         usrShowWarning(QStringLiteral("A restore of the club's data has not been finished.\r\n"

@@ -74,7 +74,7 @@ int usrRunPelltax(int argc, char** argv)
     usrWriteToLog(QStringLiteral("startup"));
 
     InstanceLock lock(pelltax::kLockName);
-    if (usrTaxCheckStart(lock) != TaxStartResult::Running || !usrTaxCheckClubWhole(taxFolders().data)) {
+    if (usrTaxCheckStart(lock) != TaxStartResult::Running || !usrTaxCheckClubAvailable(taxFolders().data)) {
         closeSplash(true, splashShown);
         return 0;
     }

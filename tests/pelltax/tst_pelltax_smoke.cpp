@@ -114,18 +114,26 @@ void TestPelltaxSmoke::refusedAfterNewInstallation()
 
 void TestPelltaxSmoke::refusedWhileClubNotWhole_data()
 {
+    QTest::addColumn<bool>("restoring");  // the main program holds the club busy marker
     QTest::addColumn<QByteArray>("logLine");
     // A restore killed half-way: only the main program finishes it.
-    QTest::newRow("restore left half done") << QByteArray("PellTax 2.7 (4A3) auto-shutdown, unfinished restore\r\n");
+    QTest::newRow("restore left half done") << false << QByteArray("PellTax 2.7 (4A3) auto-shutdown, unfinished restore\r\n");
+    // A restore under way (asking, staging or swapping) is named.
+    QTest::newRow("restore under way")
+        << true << QByteArray("PellTax 2.7 (4A3) auto-shutdown, club busy with \"Restore\"\r\n");
 }
 
 // Refused before any table is opened (none is created).
 void TestPelltaxSmoke::refusedWhileClubNotWhole()
 {
+    QFETCH(bool, restoring);
     QFETCH(QByteArray, logLine);
     TestEnvironment env;
     const QString data = env.root() + QStringLiteral("Club/Data/");
     QVERIFY(QDir().mkpath(data + usrRestoreSwapFolderName()));
+    ClubBusyMarker restore(QStringLiteral("Restore"));
+    if (restoring)
+        QVERIFY(restore.acquire());
     QVERIFY(usrDefineAlias(kAliasData, data));
     QVERIFY(usrDefineAlias(kAliasStructure, env.root() + QStringLiteral("Club/Struc/")));
 
