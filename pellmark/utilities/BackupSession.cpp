@@ -506,19 +506,24 @@ void BackupSession::restore()
             const TableDef& def = *findTableDef(table);
             const QString fileName = usrTableFileName(table);
             const QString staged = swap.stagedPath(fileName);
+            // Only the records come over, into a table made from the
+            // template: a trigger, view or index the file brought stays out.
+            const QString extracted = swap.stagedPath(QStringLiteral("zip-") + fileName);
             try {
-                zip.extract(zip.find(fileName), staged);
+                zip.extract(zip.find(fileName), extracted);
             } catch (const PellError& e) {
                 m_resultText = QStringLiteral("Warning : Restore unsuccessful.");
                 usrWriteToLog(QStringLiteral("Restore of \"%1\" - %2").arg(fileName, e.message()));
                 fail(QStringLiteral("Error:  Failed to  restore %1.").arg(fileName));
             }
             try {
-                usrCheckTableImage(staged, def);
+                usrCheckTableImage(extracted, def);
+                usrCopyTableImage(extracted, staged, def);
             } catch (const PellError& e) {
                 fail(QStringLiteral("\"%1\" in the backup set is not one of this program's tables: it %2.%3Restore cancelled.")
                          .arg(fileName, e.message(), pell::kLineBreak));
             }
+            QFile::remove(extracted);
             const QString target = QFileInfo(m_database.tableFilePath(def)).fileName();
             if (QFileInfo::exists(m_database.dataFolder() + target + QStringLiteral("-journal")))
                 fail(QStringLiteral("\"%1\" is still being written.%2Restore cancelled.").arg(target, pell::kLineBreak));
