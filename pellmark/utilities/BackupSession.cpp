@@ -99,7 +99,7 @@ BackupSession::BackupSession(ClubDatabase& database, BackupMode mode)
     : m_database(database),
       m_mode(mode),
       m_taxUtilityRunning([] { return InstanceLock::isHeld(QStringLiteral("PellTaxOpen")); }),
-      m_tableCheck(usrCheckTables)
+      m_tableCheck(usrCheckTablesAfterBackup)
 {
     resetState();
 }
