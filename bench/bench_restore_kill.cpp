@@ -6,7 +6,9 @@
 //
 // BM_KilledRestore kills the restoring child at a random moment of its run;
 // BM_KilledAtEachRename kills it once the swap is committed ("READY") and 0,
-// 1, ... of its renames are done, each point in turn. Every table must pass
+// 1, ... of its renames are done, each point in turn; BM_KilledThenRealProgram
+// does the same but then starts pellmark itself (offscreen, closed through
+// its own SIGTERM handling once its window is up) and reads the club back. Every table must pass
 // SQLite's integrity check, all tables and the settings file must hold the
 // old set or all the new one, and the session's unit value and units must be
 // that set's; anything else stops the run with an error. The counters say
@@ -82,6 +84,27 @@ void BM_KilledAtEachRename(benchmark::State& state)
     state.counters["kill_points"] = RestoreKillTrials::renameCount();
 }
 
+// The same kill points, then pellmark itself started as the treasurer
+// starts it (and closed once its window is up): the real program's own
+// start-up finishes the swap.
+void BM_KilledThenRealProgram(benchmark::State& state)
+{
+    TestEnvironment env;
+    RestoreKillTrials trials(QStringLiteral(RESTORE_CHILD), QStringLiteral(SESSION_PROBE), 20000);
+    int renamesDone = 0;
+    int old = 0;
+    int fresh = 0;
+    for (auto _ : state) {
+        if (!tally(state, trials.runKilledAtRenameThenProgram(renamesDone, QStringLiteral(PELLMARK_PROGRAM)),
+                   QStringLiteral("killed after READY and %1 renames, then pellmark").arg(renamesDone), old, fresh))
+            break;
+        renamesDone = (renamesDone + 1) % RestoreKillTrials::renameCount();
+    }
+    state.counters["old_set"] = old;
+    state.counters["new_set"] = fresh;
+    state.counters["kill_points"] = RestoreKillTrials::renameCount();
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
@@ -99,6 +122,10 @@ int main(int argc, char** argv)
     // Every kill point after the commit, twice over.
     benchmark::RegisterBenchmark("BM_KilledAtEachRename", BM_KilledAtEachRename)
         ->Iterations(2 * RestoreKillTrials::renameCount())
+        ->Unit(benchmark::kMillisecond)
+        ->UseRealTime();
+    benchmark::RegisterBenchmark("BM_KilledThenRealProgram", BM_KilledThenRealProgram)
+        ->Iterations(RestoreKillTrials::renameCount())
         ->Unit(benchmark::kMillisecond)
         ->UseRealTime();
     benchmark::Initialize(&argc, argv);

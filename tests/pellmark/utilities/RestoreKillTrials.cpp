@@ -1,5 +1,6 @@
 #include "RestoreKillTrials.h"
 
+#include "Aliases.h"
 #include "BackupFixtures.h"
 #include "ClubDatabase.h"
 #include "Folders.h"
@@ -11,10 +12,13 @@
 #include "utilities/RestoreSwap.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
 #include <QThread>
+
+#include <csignal>
 
 namespace {
 
@@ -123,7 +127,9 @@ QString RestoreKillTrials::runKilledAtRename(int renamesDone)
     return startChild({folders().program, m_zip, QString::number(renamesDone)}, -1);
 }
 
-QString RestoreKillTrials::startChild(const QStringList& arguments, qint64 killAfterUs)
+// Puts the old club back and runs the restoring child, killed as asked.
+// Empty when it ran, otherwise what went wrong.
+QString RestoreKillTrials::killChild(const QStringList& arguments, qint64 killAfterUs)
 {
     putOldClubBack();
     QProcess child;
@@ -135,6 +141,47 @@ QString RestoreKillTrials::startChild(const QStringList& arguments, qint64 killA
         child.kill();
     }
     child.waitForFinished(120000);
+    return {};
+}
+
+QString RestoreKillTrials::runKilledAtRenameThenProgram(int renamesDone, const QString& program)
+{
+    const QString failed = killChild({folders().program, m_zip, QString::number(renamesDone)}, -1);
+    if (!failed.isEmpty())
+        return failed;
+    // The club is found through its aliases, as an installed program finds it.
+    usrDefineAlias(kAliasData, hobb().dataFolder());
+    usrDefineAlias(kAliasStructure, hobb().structureFolder());
+    QProcess pellmark;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    pellmark.setProcessEnvironment(environment);
+    // Started with SIGTERM blocked and sent one at once: the request waits
+    // until the main window is up and then closes it as File > Exit does.
+    pellmark.setChildProcessModifier([] {
+        sigset_t blocked;
+        sigemptyset(&blocked);
+        sigaddset(&blocked, SIGTERM);
+        sigprocmask(SIG_BLOCK, &blocked, nullptr);
+    });
+    pellmark.start(program, {});
+    if (!pellmark.waitForStarted(30000))
+        return QStringLiteral("the program did not start: ") + pellmark.errorString();
+    pellmark.terminate();
+    if (!pellmark.waitForFinished(120000) || pellmark.exitStatus() != QProcess::NormalExit || pellmark.exitCode() != 0)
+        return QStringLiteral("the program did not end cleanly (%1): %2")
+            .arg(pellmark.exitCode())
+            .arg(QString::fromLocal8Bit(pellmark.readAllStandardError()));
+    if (QFileInfo::exists(hobb().dataFolder() + RestoreSwap::folderName()))
+        return QStringLiteral("the program left the swap in place");
+    return readBack();
+}
+
+QString RestoreKillTrials::startChild(const QStringList& arguments, qint64 killAfterUs)
+{
+    const QString failed = killChild(arguments, killAfterUs);
+    if (!failed.isEmpty())
+        return failed;
 
     // The next session, through the program's own start-up.
     QProcess session;

@@ -27,6 +27,11 @@ public:
     // The same, with the child killed once the swap is committed and
     // `renamesDone` tables are in place.
     QString runKilledAtRename(int renamesDone);
+    // The same, with the real program started afterwards instead of the
+    // session probe (pellmark itself, as the treasurer starts it, closed as
+    // through File > Exit once its window is up): the tables and the
+    // settings file must then hold one whole set.
+    QString runKilledAtRenameThenProgram(int renamesDone, const QString& program);
     // How many renames a restore's swap makes (the tables, the settings file).
     static int renameCount();
 
@@ -36,6 +41,7 @@ public:
 private:
     void putOldClubBack();
     QString startChild(const QStringList& arguments, qint64 killAfterUs);
+    QString killChild(const QStringList& arguments, qint64 killAfterUs);
     QString readBack();
 
     QString m_child;
