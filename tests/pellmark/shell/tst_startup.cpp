@@ -560,15 +560,26 @@ void TestStartup::interruptedRestoreSettledFirst_data()
 {
     QTest::addColumn<QString>("listFile");
     QTest::addColumn<bool>("taxUtilityOpen");
+    QTest::addColumn<bool>("renameFails");
     QTest::addColumn<QString>("club");  // the set the session works on; empty when the start is refused
     QTest::addColumn<double>("unitValue");
+    QTest::addColumn<QString>("warning");
     // Killed after the list was committed: the new set, Globals included,
     // is what the session reads (never the old unit value with new members).
-    QTest::newRow("committed") << "READY" << false << "New" << 50.0;
-    QTest::newRow("not committed") << "READY.new" << false << "Old" << 81.0;
+    QTest::newRow("committed") << "READY" << false << false << "New" << 50.0 << "";
+    QTest::newRow("not committed") << "READY.new" << false << false << "Old" << 81.0 << "";
     // Finishing it now would swap the tables under the tax utility; going
     // on without would work on a club that a later start replaces.
-    QTest::newRow("committed, tax utility open") << "READY" << true << "" << 0.0;
+    QTest::newRow("committed, tax utility open")
+        << "READY" << true << false << "" << 0.0
+        << "A restore of the club's data was interrupted and cannot be finished while the Tax Utility is open.\r\n"
+           "Please close the Tax Utility and start Pellmark again.";
+    // Shares cannot be put in place (a folder stands in its way): the club
+    // would be a mix, so it is not opened.
+    QTest::newRow("committed, a rename fails")
+        << "READY" << false << true << "" << 0.0
+        << "A restore of the club's data was interrupted and could not be finished (see the error/action log).\r\n"
+           "Pellmark cannot open the club until it is.";
 }
 
 // A restore killed after its commit point, then the program's real start-up.
@@ -576,8 +587,10 @@ void TestStartup::interruptedRestoreSettledFirst()
 {
     QFETCH(QString, listFile);
     QFETCH(bool, taxUtilityOpen);
+    QFETCH(bool, renameFails);
     QFETCH(QString, club);
     QFETCH(double, unitValue);
+    QFETCH(QString, warning);
     TestEnvironment env;
     RecordingMessenger messages;
     const QString data = env.dataFolder();
@@ -596,6 +609,10 @@ void TestStartup::interruptedRestoreSettledFirst()
     for (const QString& name : swapped)
         list += name.toUtf8() + '\t' + name.toUtf8() + '\n';
     writeFile(swap + listFile, list);
+    if (renameFails) {
+        QVERIFY(QFile::remove(data + QStringLiteral("Shares.db")));
+        QVERIFY(QDir().mkpath(data + QStringLiteral("Shares.db/in the way")));
+    }
     InstanceLock taxUtility(QStringLiteral("PellTaxOpen"));
     if (taxUtilityOpen)
         QVERIFY(taxUtility.acquire());
@@ -606,9 +623,7 @@ void TestStartup::interruptedRestoreSettledFirst()
         QCOMPARE(prepared, PrepareResult::EndProgram);
         QVERIFY(!module.isOpen());
         QVERIFY(usrRestoreSwapPending(data));
-        QCOMPARE(messages.texts(QStringLiteral("warning")),
-                 QStringList{QStringLiteral("A restore of the club's data was interrupted and cannot be finished while "
-                                            "the Tax Utility is open.\r\nPlease close the Tax Utility and start Pellmark again.")});
+        QCOMPARE(messages.texts(QStringLiteral("warning")), QStringList{warning});
         return;
     }
     QCOMPARE(prepared, PrepareResult::Ready);
