@@ -1,8 +1,9 @@
 // Runs the old-club table reader's fuzz entry point without libFuzzer (see
 // FuzzCorpusRun.h for the options): over old tables written by the test
 // fixture (one block and several, with every field type the old program
-// used), their mutations (with telling values on the words that hold sizes,
-// counts and block links) and random bytes. The libFuzzer build
+// used), copies with the damage the reader once crashed or hung on, their
+// mutations (with telling values on the words that hold sizes, counts and
+// block links) and random bytes. The libFuzzer build
 // (fuzz_paradox) is for long runs.
 
 #include "FuzzCorpusRun.h"
@@ -41,9 +42,28 @@ ParadoxTableContents members(int rows)
     return t;
 }
 
+// The damage the reader once failed on, each as a seed of its own: a table
+// cut short inside a block header, a block whose next link points to itself,
+// a block header that miscounts its records.
+std::vector<QByteArray> damaged(const QByteArray& table)
+{
+    const int headerSize = quint8(table[2]) | quint8(table[3]) << 8;
+    QByteArray cut = table.left(headerSize + 2);
+    QByteArray loop = table;
+    loop[headerSize] = 1;
+    loop[headerSize + 1] = 0;
+    QByteArray miscount = table;
+    miscount[headerSize + 4] = char(0x4d);
+    miscount[headerSize + 5] = char(0x01);
+    return {cut, loop, miscount};
+}
+
 std::vector<QByteArray> seeds()
 {
-    return {written(members(3)), written(members(150)), written(members(0))};
+    std::vector<QByteArray> list{written(members(3)), written(members(150)), written(members(0))};
+    for (const QByteArray& broken : damaged(list[1]))
+        list.push_back(broken);
+    return list;
 }
 
 }  // namespace
