@@ -1,9 +1,8 @@
 #include "CsvWriter.h"
 
+#include "CsvText.h"
 #include "PellError.h"
 #include "WholeFile.h"
-
-#include <QRegularExpression>
 
 #include <algorithm>
 
@@ -18,29 +17,9 @@ namespace {
 // anyway drop it.
 const QByteArray kUtf8Mark = QByteArrayLiteral("\xEF\xBB\xBF");
 
-// A figure as the reports print it: "-1,234.56", "+12.5%", "£-3.00".
-bool isPrintedFigure(const QString& text)
-{
-    static const QRegularExpression figure(QStringLiteral("^[-+]?\u00A3?[-+]?[0-9][0-9,]*(\\.[0-9]+)?%?$"));
-    return figure.match(text).hasMatch();
-}
-
-// A spreadsheet takes a cell that begins with "=", "+", "-" or "@" (or a tab
-// or carriage return before one) as a formula and runs it. A member's name
-// or a note typed as "=HYPERLINK(...)" must arrive as the text it is, so
-// such a text is opened with an apostrophe, which spreadsheets read as "this
-// is text" and do not show. Signed figures stay numbers.
-QString guardedAgainstFormula(const QString& text)
-{
-    static const QString starters = QStringLiteral("=+-@\t\r");
-    if (text.isEmpty() || !starters.contains(text.front()) || isPrintedFigure(text))
-        return text;
-    return QLatin1Char('\'') + text;
-}
-
 QString field(const QString& plainText)
 {
-    const QString text = guardedAgainstFormula(plainText);
+    const QString text = usrCsvTextGuardedAgainstFormula(plainText);
     const bool quoted = text.contains(QLatin1Char(',')) || text.contains(QLatin1Char('"')) ||
                         text.contains(QLatin1Char('\n')) || text.contains(QLatin1Char('\r'));
     if (!quoted)

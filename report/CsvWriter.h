@@ -6,7 +6,7 @@
 // The file follows RFC 4180: fields separated by commas, a field that holds
 // a comma, a double quote or a line break enclosed in double quotes with its
 // quotes doubled, every record (the last too) ended by CR LF. A text that a
-// spreadsheet would run as a formula is opened with an apostrophe.
+// spreadsheet would run as a formula is opened with an apostrophe (CsvText.h).
 
 #include "ReportModel.h"
 

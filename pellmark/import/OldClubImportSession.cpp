@@ -1,6 +1,7 @@
 #include "OldClubImportSession.h"
 
 #include "BackupSession.h"
+#include "ClubBusy.h"
 #include "ClubDatabase.h"
 #include "ErrorLog.h"
 #include "Folders.h"
@@ -172,6 +173,13 @@ bool OldClubImportSession::run()
         refuse(refused);
         return false;
     }
+    // Held from before the tax utility is looked for until the swap is done:
+    // the utility cannot start in between (ClubBusy.h).
+    ClubBusyMarker clubBusy(QStringLiteral("Import Old Club Data"));
+    if (!clubBusy.acquire()) {
+        usrShowWarning(clubBusy.busyReason());
+        return false;
+    }
     if (m_taxUtilityRunning()) {
         usrShowWarning(QStringLiteral("Please close Tax Utility before importing old club data."));
         usrWriteToLog(QStringLiteral("Old club import, PellTax instance detected"));
@@ -206,6 +214,7 @@ bool OldClubImportSession::run()
         return false;
     }
     m_imported = true;
+    clubBusy.release();
 
     // From here the old club is the club: what follows only tells about it.
     m_reportPath = summary.reportPath;
@@ -342,6 +351,10 @@ OldClubImportSummary OldClubImportSession::importIntoCurrentClub(const QString& 
         if (QFileInfo::exists(m_database.dataFolder() + target + QStringLiteral("-journal")))
             throw PellError(QStringLiteral("\"%1\" is still being written.").arg(target));
 
+    // Looked at once more: a tax utility started before the club busy marker
+    // was taken would go on with the replaced tables.
+    if (m_taxUtilityRunning())
+        throw PellError(QStringLiteral("Please close Tax Utility before importing old club data."));
     step(QStringLiteral("Replacing the current club"));
     m_database.closeConnections();
     swap.commit(renames);

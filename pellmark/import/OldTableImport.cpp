@@ -7,7 +7,11 @@
 #include "Schema.h"
 #include "Sqlite.h"
 
+#include <QDate>
 #include <QSet>
+
+#include <cmath>
+#include <limits>
 
 namespace {
 
@@ -104,6 +108,52 @@ ConvertedRecord convert(const TableDef& def, const FieldMap& map, const QVariant
     return record;
 }
 
+// What no record the old program wrote holds: a figure that is not a
+// number or beyond any sum a club keeps, a date outside the centuries a club
+// lives in, text with control characters, a key that is not a positive
+// 32-bit id. Such a record is read from damaged bytes, and a table that
+// yields one cannot be trusted for the others either. Empty when sane.
+QString insanity(const std::vector<ParadoxField>& fields, const QVariantList& values, int keyIndex)
+{
+    constexpr double kLargestFigure = 1e12;
+    for (size_t i = 0; i < fields.size(); ++i) {
+        const QVariant& value = values[qsizetype(i)];
+        if (value.isNull())
+            continue;
+        const QString& name = fields[i].name;
+        switch (value.typeId()) {
+        case QMetaType::Double: {
+            const double figure = value.toDouble();
+            if (!std::isfinite(figure) || std::fabs(figure) > kLargestFigure)
+                return QStringLiteral("field \"%1\" holds the figure %2").arg(name).arg(figure);
+            break;
+        }
+        case QMetaType::LongLong:
+            if (int(i) == keyIndex && (value.toLongLong() < 1 || value.toLongLong() > std::numeric_limits<qint32>::max()))
+                return QStringLiteral("the key field \"%1\" holds %2").arg(name).arg(value.toLongLong());
+            break;
+        case QMetaType::QDate: {
+            const int year = value.toDate().year();
+            if (year < 1800 || year > 2200)
+                return QStringLiteral("field \"%1\" holds the date %2").arg(name, value.toDate().toString(Qt::ISODate));
+            break;
+        }
+        case QMetaType::QString: {
+            const QString text = value.toString();
+            for (const QChar c : text)
+                if (c.category() == QChar::Other_Control && c != u'\t' && c != u'\r' && c != u'\n')
+                    return QStringLiteral("field \"%1\" holds the control character %2")
+                        .arg(name)
+                        .arg(c.unicode());
+            break;
+        }
+        default:
+            break;
+        }
+    }
+    return {};
+}
+
 OldTableReport importRecords(ParadoxTable& old, const TableDef& def, const QString& targetPath,
                              const std::function<void(qint64, qint64)>& progress)
 {
@@ -137,6 +187,12 @@ OldTableReport importRecords(ParadoxTable& old, const TableDef& def, const QStri
                 report.skipped.emplace_back(recordNumber, e.message());
                 continue;
             }
+            const QString insane = insanity(old.fields(), oldValues, idField >= 0 ? map.oldIndex[idField] : -1);
+            if (!insane.isEmpty())
+                throw PellError(QStringLiteral("record %1 cannot be right (%2): the file is damaged, and none of its "
+                                               "records can be trusted. Import from an undamaged copy of the old club.")
+                                    .arg(recordNumber)
+                                    .arg(insane));
             ConvertedRecord record = convert(def, map, oldValues);
             if (record.problem.isEmpty() && idField >= 0) {
                 const QString& idName = def.fields[idField].name;

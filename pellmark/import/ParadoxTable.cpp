@@ -24,7 +24,13 @@ constexpr qint64 kRecordSizeAt = 0x00;
 constexpr qint64 kHeaderSizeAt = 0x02;
 constexpr qint64 kFileTypeAt = 0x04;
 constexpr qint64 kBlockKilobytesAt = 0x05;
+constexpr qint64 kRecordCountAt = 0x06;
+constexpr qint64 kFileBlocksAt = 0x0C;
+constexpr qint64 kFirstBlockAt = 0x0E;
 constexpr qint64 kFieldCountAt = 0x21;
+constexpr qint64 kEncryptionAt = 0x25;
+constexpr quint32 kEncryptionInDataHeader = 0xFF00FF00;  // the key is in the data header that follows
+constexpr qint64 kDataEncryptionAt = 0x5C;
 constexpr int kFieldInfoBytes = 2;     // type and size of each field
 constexpr int kBlockHeaderBytes = 6;   // next, previous and fill of each data block
 constexpr int kMemoPointerBytes = 10;  // offset, length and modification number
@@ -150,6 +156,62 @@ void checkRawHeader(const QString& path)
         damaged(path, QStringLiteral("its header cannot hold %1 fields").arg(fieldCount));
 }
 
+// pxlib follows the chain of data blocks from the header's first block
+// trusting every link: a block that points back to itself sends it round for
+// good, a file cut short has it read past the end (and free its block list
+// twice), and a block whose header miscounts its records hands out records
+// made of whatever bytes follow. So the chain is walked here first, on the
+// bytes, bounded by the file's size: every link within the blocks the file
+// holds, no block twice, each block's fill a whole number of records that
+// fits it, and the records of all blocks adding up to the header's count.
+void checkBlockChain(const QString& path, const QByteArray& bytes)
+{
+    // An encrypted table's blocks are unreadable without its password; it
+    // is refused before pxlib walks them.
+    quint32 encryption = littleEndian(bytes.constData() + kEncryptionAt, 4);
+    if (encryption == kEncryptionInDataHeader && bytes.size() >= kDataEncryptionAt + 4)
+        encryption = littleEndian(bytes.constData() + kDataEncryptionAt, 4);
+    if (encryption != 0)
+        throw PellError(QStringLiteral("The table file \"%1\" is encrypted with a password and cannot be read").arg(path));
+
+    const char* file = bytes.constData();
+    const qint64 recordSize = littleEndian(file + kRecordSizeAt, 2);
+    const qint64 headerSize = littleEndian(file + kHeaderSizeAt, 2);
+    const qint64 blockBytes = qint64(quint8(file[kBlockKilobytesAt])) * 1024;
+    const qint64 recordCount = littleEndian(file + kRecordCountAt, 4);
+    const qint64 fileBlocks = littleEndian(file + kFileBlocksAt, 2);
+    const qint64 firstBlock = littleEndian(file + kFirstBlockAt, 2);
+    const qint64 blocksInFile = (bytes.size() - headerSize) / blockBytes;
+    if (fileBlocks > blocksInFile)
+        damaged(path, QStringLiteral("its header counts %1 data blocks, but the file holds %2 (it may have been cut short)")
+                          .arg(fileBlocks)
+                          .arg(blocksInFile));
+    const qint64 perBlock = (blockBytes - kBlockHeaderBytes) / recordSize;
+    if (perBlock < 1)
+        damaged(path, QStringLiteral("its records of %1 bytes do not fit its blocks").arg(recordSize));
+    std::vector<bool> seen(size_t(fileBlocks) + 1, false);
+    qint64 records = 0;
+    for (qint64 block = firstBlock, from = 0; block != 0;) {
+        if (block > fileBlocks)
+            damaged(path, from == 0 ? QStringLiteral("its header starts the data at block %1 of %2").arg(block).arg(fileBlocks)
+                                    : QStringLiteral("data block %1 points to block %2 of %3").arg(from).arg(block).arg(fileBlocks));
+        if (seen[size_t(block)])
+            damaged(path, QStringLiteral("its data blocks point round in a circle (block %1 comes again)").arg(block));
+        seen[size_t(block)] = true;
+        const char* head = file + headerSize + (block - 1) * blockBytes;
+        const qint64 fill = qint16(littleEndian(head + 4, 2));  // bytes to the last record's start
+        if (fill % recordSize != 0 || fill / recordSize + 1 < 0 || fill / recordSize + 1 > perBlock)
+            damaged(path, QStringLiteral("the header of data block %1 is damaged (it claims %2 bytes of records)")
+                              .arg(block)
+                              .arg(fill + recordSize));
+        records += fill / recordSize + 1;
+        from = block;
+        block = littleEndian(head, 2);
+    }
+    if (records != recordCount)
+        damaged(path, QStringLiteral("its data blocks hold %1 records, but its header counts %2").arg(records).arg(recordCount));
+}
+
 std::once_flag g_pxlibBooted;
 
 }  // namespace
@@ -194,11 +256,20 @@ ParadoxTable::ParadoxTable(const QString& dbPath) : m_path(dbPath)
         m_fileBytes = file.readAll();
         if (file.error() != QFileDevice::NoError)
             throw PellError(QStringLiteral("Cannot read the table file \"%1\": %2").arg(dbPath, file.errorString()));
+        // The file may have changed since its header was looked at.
+        if (m_fileBytes.size() < kFixedHeaderBytes)
+            damaged(dbPath, QStringLiteral("it is too short to hold a table header"));
+        checkBlockChain(dbPath, m_fileBytes);
         m_stream = fmemopen(m_fileBytes.data(), static_cast<size_t>(m_fileBytes.size()), "rb");
         if (!m_stream)
             throw PellError(QStringLiteral("Cannot read the table file \"%1\": out of memory").arg(dbPath));
-        if (PX_open_fp(m_doc, m_stream) < 0)
+        if (PX_open_fp(m_doc, m_stream) < 0) {
+            // pxlib frees its list of blocks when it fails to build it but
+            // keeps the pointer, which its clean-up would free again.
+            m_doc->px_indexdata = nullptr;
+            m_doc->px_indexdatalen = 0;
             damaged(dbPath, m_lastPxError);
+        }
         const pxhead_t* head = m_doc->px_head;
         m_recordSize = head->px_recordsize;
         m_recordCount = head->px_numrecords;

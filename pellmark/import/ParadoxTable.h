@@ -74,7 +74,9 @@ public:
     int codePage() const { return m_codePage; }
     // The header's autoincrement counter: the last id the old program gave.
     qint64 autoIncCounter() const { return m_autoIncCounter; }
-    // An encrypted table is opened but refuses to read records.
+    // An encrypted table is refused when opened (PellError): without its
+    // password its data blocks cannot be checked before pxlib walks them.
+    // So this is false for every table opened.
     bool isEncrypted() const { return m_encrypted; }
 
     // Record index (0-based) into values, one per field: QString for alpha

@@ -165,7 +165,13 @@ PrepareResult usrPrepareProgram(const ProgramLocations& locations, DataModule& d
                 usrWriteToLog(QStringLiteral("Data folder \"%1\" created for a new club").arg(f.data));
         }
         usrWriteHeldLogLines();
-        if (f.data != provisionalData)
+        // Before anything of the club is opened (Globals, the settings file):
+        // a restore or import killed half-way is finished or thrown away, so
+        // this session reads one whole club.
+        const PendingRestore pending = usrSettlePendingRestore(f.data);
+        if (pending == PendingRestore::Refused)
+            return PrepareResult::EndProgram;
+        if (f.data != provisionalData || pending == PendingRestore::Settled)
             rereadReportsFolder();
 
         f.structure = usrTranslateAlias(kAliasStructure);
@@ -329,12 +335,8 @@ MainStartResult usrMainWindowStartup(ClubDatabase& database, InstanceLock& lock)
     }
     try {
         // With the club to ourselves, what a killed write left behind can go.
-        if (!InstanceLock::isHeld(QStringLiteral("PellTaxOpen"))) {
-            // A restore killed after its point of no return is finished
-            // before any table is opened.
-            usrFinishInterruptedRestore(database.dataFolder());
+        if (!InstanceLock::isHeld(QStringLiteral("PellTaxOpen")))
             usrRemoveCrashLeftovers(database);
-        }
         runNewInstallationWhenDue(database);
         QDir().mkpath(folders().reports);
         QDir().mkpath(folders().backup);

@@ -52,7 +52,11 @@ enum class PrepareResult { Ready, EndProgram };
 // The data module is opened on the data folder (on the provisional one when
 // an earlier step failed). When the configured data folder is missing, the
 // treasurer is asked whether to start a new club there; EndProgram means he
-// chose to end instead (nothing has been created then).
+// chose to end instead (nothing has been created then). Once the data folder
+// is known and before anything in it is opened, a restore or import that was
+// killed half-way is finished or thrown away (usrSettlePendingRestore); a
+// start that cannot settle it (the tax utility is open, a rename fails) says
+// why and returns EndProgram.
 PrepareResult usrPrepareProgram(const ProgramLocations& locations, DataModule& dataModule,
                                 const QDate& today = QDate::currentDate());
 

@@ -1,6 +1,7 @@
 #include "BackupSession.h"
 
 #include "BackupLog.h"
+#include "ClubBusy.h"
 #include "ClubDatabase.h"
 #include "CrashLeftovers.h"
 #include "Dates.h"
@@ -107,7 +108,7 @@ BackupSession::BackupSession(ClubDatabase& database, BackupMode mode)
     : m_database(database),
       m_mode(mode),
       m_taxUtilityRunning([] { return InstanceLock::isHeld(QStringLiteral("PellTaxOpen")); }),
-      m_tableCheck(usrCheckTables)
+      m_tableCheck(usrCheckTablesAfterBackup)
 {
     resetState();
 }
@@ -207,6 +208,15 @@ void BackupSession::run()
     }
     step(QStringLiteral("Preparing ..."));
     m_actionEnabled = m_browseEnabled = m_closeEnabled = false;
+    // Held before the tax utility is looked for and until the swap is done,
+    // so that the utility cannot start in between (it looks for the marker
+    // after taking its own).
+    ClubBusyMarker clubBusy(QStringLiteral("Restore"));
+    if (m_mode == BackupMode::Restore && !clubBusy.acquire()) {
+        usrShowWarning(clubBusy.busyReason());
+        m_closeEnabled = true;
+        return;
+    }
     if (m_taxUtilityRunning()) {
         usrShowWarning(QStringLiteral("Please close Tax Utility before Backup/Restore."));
         usrWriteToLog(QStringLiteral("Backup/Restore, PellTax instance detected"));
@@ -535,6 +545,17 @@ void BackupSession::upgradeRestoredTable(const QString& stagedPath, const QStrin
                       .arg(kTableStructureVersion));
 }
 
+// Looked at once more just before the swap: a tax utility that started
+// before the club busy marker was taken would go on with the replaced tables.
+void BackupSession::refuseSwapWhileTaxUtilityRuns()
+{
+    if (!m_taxUtilityRunning())
+        return;
+    usrWriteToLog(QStringLiteral("Backup/Restore, PellTax instance detected"));
+    fail(QStringLiteral("Please close Tax Utility before Backup/Restore.") + pell::kLineBreak
+         + QStringLiteral("Restore cancelled."));
+}
+
 void BackupSession::restore()
 {
     BusyCursor busy;
@@ -575,19 +596,24 @@ void BackupSession::restore()
             const TableDef& def = *findTableDef(table);
             const QString fileName = usrTableFileName(table);
             const QString staged = swap.stagedPath(fileName);
+            // Only the records come over, into a table made from the
+            // template: a trigger, view or index the file brought stays out.
+            const QString extracted = swap.stagedPath(QStringLiteral("zip-") + fileName);
             try {
-                zip.extract(zip.find(fileName), staged);
+                zip.extract(zip.find(fileName), extracted);
             } catch (const PellError& e) {
                 m_resultText = QStringLiteral("Warning : Restore unsuccessful.");
                 usrWriteToLog(QStringLiteral("Restore of \"%1\" - %2").arg(fileName, e.message()));
                 fail(QStringLiteral("Error:  Failed to  restore %1.").arg(fileName));
             }
             try {
-                usrCheckTableImage(staged, def);
+                usrCheckTableImage(extracted, def);
+                usrCopyTableImage(extracted, staged, def);
             } catch (const PellError& e) {
                 fail(QStringLiteral("\"%1\" in the backup set is not one of this program's tables: it %2.%3Restore cancelled.")
                          .arg(fileName, e.message(), pell::kLineBreak));
             }
+            QFile::remove(extracted);
             upgradeRestoredTable(staged, fileName);
             const QString target = QFileInfo(m_database.tableFilePath(def)).fileName();
             if (QFileInfo::exists(m_database.dataFolder() + target + QStringLiteral("-journal")))
@@ -610,6 +636,7 @@ void BackupSession::restore()
             }
         }
 
+        refuseSwapWhileTaxUtilityRuns();
         m_database.closeConnections();
         swapped = true;  // from the commit on, the new tables are the club's
         swap.commit(renames);

@@ -47,7 +47,7 @@ public:
     void setProgress(Progress progress) { m_progress = std::move(progress); }
     // Whether the tax utility is running; the check is replaced in tests.
     void setTaxUtilityProbe(std::function<bool()> probe) { m_taxUtilityRunning = std::move(probe); }
-    // The check an interactive backup ends with: usrCheckTables unless
+    // The check an interactive backup ends with: usrCheckTablesAfterBackup unless
     // replaced (the benchmark times the zip apart from it).
     void setTableCheck(std::function<void(ClubDatabase&)> check) { m_tableCheck = std::move(check); }
     // How each table file is copied while every table's read lock is held
@@ -100,6 +100,7 @@ private:
     void backup();
     bool automaticBackup();
     void restore();
+    void refuseSwapWhileTaxUtilityRuns();
     void copyDataToStaging();
     void writeZip(const QString& zipPath);
     void checkWrittenZip(const QString& zipPath) const;

@@ -1,5 +1,6 @@
 #include "ExportLists.h"
 
+#include "CsvText.h"
 #include "ClubDatabase.h"
 #include "Globals.h"
 #include "PellError.h"
@@ -240,8 +241,10 @@ QString usrExportListName(ExportList list)
     return {};
 }
 
-QString usrExportValue(const QString& value, bool quoteValues)
+QString usrExportValue(const QString& typed, bool quoteValues)
 {
+    // Quotes only keep a value whole; a spreadsheet still runs "=1+2" inside them.
+    const QString value = usrCsvTextGuardedAgainstFormula(typed);
     if (!quoteValues)
         return value;
     QString quoted = value;

@@ -47,9 +47,10 @@ struct ExportOptions {
 // Details", "Asset Transactions", "Dealing Ledger" or "Admin Ledger".
 QString usrExportListName(ExportList list);
 
-// One value as written: with quoting on, wrapped in double quotes with every
-// double quote inside doubled, so that a spreadsheet reads it back whole;
-// with quoting off, as it is.
+// One value as written: typed text a spreadsheet would run as a formula
+// opened with an apostrophe (CsvText.h), then, with quoting on, wrapped in
+// double quotes with every double quote inside doubled, so that a
+// spreadsheet reads it back whole; with quoting off, as it is.
 QString usrExportValue(const QString& value, bool quoteValues);
 
 // The lines of the chosen list (title line first when asked for), without

@@ -2,6 +2,8 @@
 
 #include "ErrorLog.h"
 #include "Folders.h"
+#include "InstanceLock.h"
+#include "Messenger.h"
 #include "PellError.h"
 #include "ZipArchive.h"
 
@@ -57,7 +59,24 @@ void renameInto(const QString& folder, const QString& dataFolder, const std::pai
                             .arg(rename.second, QString::fromLocal8Bit(strerror(errno))));
 }
 
+std::function<void(int)>& stepHook()
+{
+    static std::function<void(int)> hook;
+    return hook;
+}
+
+void reachedStep(int renamesDone)
+{
+    if (stepHook())
+        stepHook()(renamesDone);
+}
+
 }  // namespace
+
+void RestoreSwap::setStepHook(std::function<void(int)> hook)
+{
+    stepHook() = std::move(hook);
+}
 
 RestoreSwap::RestoreSwap(const QString& dataFolder)
     : m_dataFolder(usrAddSlash(dataFolder)), m_folder(m_dataFolder + folderName() + QLatin1Char('/'))
@@ -101,8 +120,12 @@ void RestoreSwap::commit(const std::vector<std::pair<QString, QString>>& renames
     // From here on the new tables are the club's: what is not renamed now is
     // renamed at the next start.
     m_committed = true;
-    for (const auto& rename : renames)
+    reachedStep(0);
+    int done = 0;
+    for (const auto& rename : renames) {
         renameInto(m_folder, m_dataFolder, rename);
+        reachedStep(++done);
+    }
     syncFolder(m_dataFolder);
     QDir(m_folder).removeRecursively();
 }
@@ -130,4 +153,24 @@ bool usrFinishInterruptedRestore(const QString& dataFolder)
         usrWriteToLog(QStringLiteral("usrFinishInterruptedRestore - ") + e.message());
         return false;
     }
+}
+
+PendingRestore usrSettlePendingRestore(const QString& dataFolder)
+{
+    if (!usrRestoreSwapPending(dataFolder) || InstanceLock::isHeld(QStringLiteral("PellOpen"))
+        || !usrClubBusyOperation().isEmpty())
+        return PendingRestore::None;
+    if (InstanceLock::isHeld(QStringLiteral("PellTaxOpen"))) {
+        usrWriteToLog(QStringLiteral("Startup, unfinished restore left in place: Tax Utility open"));
+        usrShowWarning(QStringLiteral("A restore of the club's data was interrupted and cannot be finished while "
+                                      "the Tax Utility is open.\r\nPlease close the Tax Utility and start Pellmark again."));
+        return PendingRestore::Refused;
+    }
+    usrFinishInterruptedRestore(dataFolder);
+    if (usrRestoreSwapPending(dataFolder)) {
+        usrShowWarning(QStringLiteral("A restore of the club's data was interrupted and could not be finished "
+                                      "(see the error/action log).\r\nPellmark cannot open the club until it is."));
+        return PendingRestore::Refused;
+    }
+    return PendingRestore::Settled;
 }

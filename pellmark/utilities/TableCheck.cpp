@@ -8,8 +8,11 @@
 #include "Table.h"
 #include "Texts.h"
 
+#include <QDateTime>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLocale>
 #include <sqlite3.h>
 
 #include <algorithm>
@@ -193,12 +196,62 @@ int verifyLevel(const QString& path, const TableDef& table, const Diagnosis& dia
     return readRecoverable(db.handle(), QStringLiteral("main"), table, [](sqlite3_stmt*) {}) ? 2 : 3;
 }
 
+// Where a rebuild keeps the damaged file: a folder of its own in the data
+// folder, under the table's name and the moment, so that no later check or
+// repair ever replaces or deletes it; the treasurer removes it when he has
+// no more use for it.
+QString damagedCopyPath(ClubDatabase& database, const TableDef& table)
+{
+    const QString folder = database.dataFolder() + QStringLiteral("Damaged/");
+    if (!QDir().mkpath(folder))
+        throw PellError(QStringLiteral("Unable to create folder \"%1\"").arg(folder));
+    const QString stem =
+        folder + table.name + QLatin1Char('-') + QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd-hhmmss"));
+    QString path = stem + QStringLiteral(".db");
+    for (int n = 2; QFileInfo::exists(path); ++n)
+        path = stem + QStringLiteral("-%1.db").arg(n);
+    return path;
+}
+
+// How many records the damaged file holds, or -1 when it cannot be told. The
+// count is taken from an index where it can be (SQLite counts from the
+// smallest one, and an index may be whole when table pages are not).
+qint64 recordsHeld(const QString& damagedPath, const TableDef& table)
+{
+    try {
+        CheckConnection db(damagedPath, true);
+        qint64 most = -1;
+        QStringList indexes = db.column(
+            QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'index' AND tbl_name = '%1' COLLATE NOCASE")
+                .arg(table.name));  // a schema name, never outside input
+        indexes.prepend(QString());
+        for (const QString& index : indexes) {
+            const QString by = index.isEmpty() ? QString() : QStringLiteral(" INDEXED BY \"%1\"").arg(index);
+            try {
+                const QStringList counted =
+                    db.column(QStringLiteral("SELECT count(*) FROM main.\"%1\"%2").arg(table.name, by));
+                if (!counted.isEmpty())
+                    most = std::max(most, counted.first().toLongLong());
+            } catch (const PellError&) {
+                // this b-tree is damaged too; another may tell
+            }
+        }
+        return most;
+    } catch (const PellError&) {
+        return -1;
+    }
+}
+
+struct RebuildResult {
+    qint64 recordsKept = 0;
+    bool complete = true;
+};
+
 // A fresh table file from the template (or from the schema when there is no
 // sound template), filled with what can be read of the damaged copy.
-void rebuild(const QString& path, const QString& keptCopy, const TableDef& table, const QString& templatePath)
+RebuildResult rebuild(const QString& path, const QString& keptCopy, const TableDef& table, const QString& templatePath)
 {
-    if (QFileInfo::exists(keptCopy) && !QFile::remove(keptCopy))
-        throw PellError(QStringLiteral("Unable to delete \"%1\"").arg(keptCopy));
+    RebuildResult result;
     if (!QFile::copy(path, keptCopy))
         throw PellError(QStringLiteral("Unable to copy \"%1\" to \"%2\"").arg(path, keptCopy));
     const QString fresh = path + QStringLiteral(".rebuild");
@@ -225,10 +278,12 @@ void rebuild(const QString& path, const QString& keptCopy, const TableDef& table
         if (sqlite3_prepare_v2(db.handle(), insertSql.constData(), -1, &insert, nullptr) != SQLITE_OK)
             throw PellError(QString::fromUtf8(sqlite3_errmsg(db.handle())));
         QString insertError;
-        const bool complete = readRecoverable(damaged.handle(), QStringLiteral("main"), table, [&](sqlite3_stmt* row) {
+        result.complete = readRecoverable(damaged.handle(), QStringLiteral("main"), table, [&](sqlite3_stmt* row) {
             for (int c = 0; c <= int(table.fields.size()); ++c)
                 sqlite3_bind_value(insert, c + 1, sqlite3_column_value(row, c));
-            if (sqlite3_step(insert) != SQLITE_DONE && insertError.isEmpty())
+            if (sqlite3_step(insert) == SQLITE_DONE)
+                ++result.recordsKept;
+            else if (insertError.isEmpty())
                 insertError = QString::fromUtf8(sqlite3_errmsg(db.handle()));
             sqlite3_reset(insert);
         });
@@ -238,14 +293,31 @@ void rebuild(const QString& path, const QString& keptCopy, const TableDef& table
             throw PellError(insertError);
         }
         db.exec(QStringLiteral("COMMIT"));
-        if (!complete)
+        if (!result.complete)
             usrWriteToLog(QStringLiteral("usrVerifyAndRebuildTables - some records of %1 could not be read; the damaged file is kept as \"%2\".")
-                              .arg(table.name, QFileInfo(keptCopy).fileName()));
+                              .arg(table.name, keptCopy));
     }
     if (::rename(QFile::encodeName(fresh).constData(), QFile::encodeName(path).constData()) != 0) {
         QFile::remove(fresh);
         throw PellError(QStringLiteral("Unable to replace \"%1\"").arg(path));
     }
+    return result;
+}
+
+// What the treasurer is told when a repair could not read every record.
+QString recordsLostWarning(const QString& fileName, qint64 kept, qint64 held, const QString& keptCopy)
+{
+    QLocale c = QLocale::c();
+    c.setNumberOptions(QLocale::DefaultNumberOptions);  // "2,000"
+    const QString lost =
+        held > kept ? QStringLiteral("%1 of its %2 records could not be read and are not in the repaired table.")
+                          .arg(c.toString(held - kept), c.toString(held))
+                    : QStringLiteral("some of its records could not be read and are not in the repaired table "
+                                     "(how many cannot be told; %1 were kept).")
+                          .arg(c.toString(kept));
+    return QStringLiteral("%1 was damaged: %2\r\nThe damaged copy is kept as \"%3\" until you remove it.\r\n\r\n"
+                          "Please check the missing records against your paperwork and make a new backup of your data.")
+        .arg(fileName, lost, keptCopy);
 }
 
 void regenerateIndexes(ClubDatabase& database)
@@ -284,18 +356,16 @@ QString soundTemplate(ClubDatabase& database, const TableDef& table)
     return path;
 }
 
-// Returns false when a table beyond repair stops the check.
-bool verifyAndRebuild(ClubDatabase& database, const TableDef& table)
+// Returns false when a table beyond repair stops the check. Without repair
+// a damaged table is only named in `damaged` (file and level).
+bool verifyAndRebuild(ClubDatabase& database, const TableDef& table, bool repair, QStringList& damaged)
 {
     const QString path = database.tableFilePath(table);
     const QString fileName = QFileInfo(path).fileName();
-    const QString keptCopy = database.dataFolder() + QLatin1Char('~') + fileName;
     QString stepName = QStringLiteral("setting properties");
     try {
         if (!QFileInfo::exists(path))
             return true;  // made from its template when next opened
-        if (QFileInfo::exists(keptCopy) && !QFile::remove(keptCopy))
-            throw PellError(QStringLiteral("Unable to delete \"%1\"").arg(keptCopy));
         stepName = QStringLiteral("checking struc table");
         const QString templatePath = soundTemplate(database, table);
         stepName = QStringLiteral("verifying");
@@ -307,10 +377,19 @@ bool verifyAndRebuild(ClubDatabase& database, const TableDef& table)
             usrWriteToLog(QStringLiteral("Table : %1 - ERROR LEVEL 4, unable to rebuild.").arg(fileName));
             return false;
         }
+        if (!repair) {
+            usrWriteToLog(QStringLiteral("Table : %1 - error level = %2, not repaired.").arg(fileName).arg(level));
+            damaged << QStringLiteral("%1 (error level %2)").arg(fileName).arg(level);
+            return true;
+        }
         stepName = QStringLiteral("rebuilding");
-        rebuild(path, keptCopy, table, templatePath);
+        const QString keptCopy = damagedCopyPath(database, table);
+        const RebuildResult rebuilt = rebuild(path, keptCopy, table, templatePath);
         usrWriteToLog(QStringLiteral("Table : %1 - error level = %2 rebuilt.").arg(fileName).arg(level));
-        usrShowWarning(kCorruptWarning);
+        if (rebuilt.complete)
+            usrShowWarning(kCorruptWarning);
+        else
+            usrShowWarning(recordsLostWarning(fileName, rebuilt.recordsKept, recordsHeld(keptCopy, table), keptCopy));
     } catch (const PellError& e) {
         usrWriteToLog(QStringLiteral("usrVerifyAndRebuildTables, %1 table %2 - %3.").arg(stepName, fileName, e.message()));
     }
@@ -334,8 +413,9 @@ bool usrTableVersionsMatch(const QString& engineVersion, const QString& utilityV
     return !engineVersion.isEmpty() && !utilityVersion.isEmpty() && engineVersion.front() == utilityVersion.front();
 }
 
-void usrCheckTables(ClubDatabase& database)
+void usrCheckTables(ClubDatabase& database, TableCheckMode mode)
 {
+    const bool repair = mode == TableCheckMode::Repair;
     const QStringList open = usrOpenTableNames();
     if (!open.isEmpty()) {
         for (const QString& table : open)
@@ -348,16 +428,22 @@ void usrCheckTables(ClubDatabase& database)
     database.closeConnections();
     try {
         usrWriteToLog(QStringLiteral("Table integrity checking started."));
-        regenerateIndexes(database);
+        if (repair)
+            regenerateIndexes(database);
         const QString engine = usrTableEngineVersion();
         const QString utility = usrTableUtilityVersion();
         if (!usrTableVersionsMatch(engine, utility)) {
             usrWriteToLog(QStringLiteral("usrCheckTables - TUtility/BDE version mismatch, ")
                           + QStringLiteral("BDE = \"%1\", TUtil32.DLL = \"%2\".").arg(engine, utility));
         } else {
+            QStringList damaged;
             for (const QString& name : usrTableList())
-                if (!verifyAndRebuild(database, *findTableDef(name)))
+                if (!verifyAndRebuild(database, *findTableDef(name), repair, damaged))
                     break;
+            if (!damaged.isEmpty())
+                usrShowWarning(QStringLiteral("The data check found damaged tables:\r\n  ") + damaged.join(QStringLiteral("\r\n  "))
+                               + QStringLiteral("\r\n\r\nNothing has been changed. Keep this backup and your earlier ones; "
+                                                "Table Repair can rebuild the damaged tables."));
         }
     } catch (const PellError& e) {
         usrWriteToLog(QStringLiteral("usrCheckTables - ") + e.message());
@@ -370,4 +456,9 @@ void usrTableRepairCommand(ClubDatabase& database)
     // The question is put the other way round: Yes (cancel) does nothing.
     if (!usrConfirm(QStringLiteral("This can damage your data. Cancel?")))
         usrCheckTables(database);
+}
+
+void usrCheckTablesAfterBackup(ClubDatabase& database)
+{
+    usrCheckTables(database, TableCheckMode::ReportOnly);
 }

@@ -154,6 +154,10 @@ int usrRunGainsHeadless(const QStringList& arguments, const QString& programFold
         installMessenger(nullptr);
         return 1;
     }
+    if (!usrTaxCheckClubAvailable(f.data)) {
+        installMessenger(nullptr);
+        return 1;
+    }
     int status = 0;
     try {
         ClubDatabase database(QStringLiteral("PellTax"), f.data, f.structure);

@@ -1,6 +1,7 @@
 #include "TaxEnvironment.h"
 
 #include "Aliases.h"
+#include "ClubBusy.h"
 #include "ClubDatabase.h"
 #include "Dates.h"
 #include "ErrorLog.h"
@@ -118,6 +119,24 @@ TaxStartResult usrTaxCheckStart(InstanceLock& lock)
     usrWriteToLog(QStringLiteral("auto-shutdown, ") + attempt.reason);
     usrShowWarning(QStringLiteral("Tax Utility cannot start: ") + attempt.reason);
     return TaxStartResult::MarkerUnusable;
+}
+
+bool usrTaxCheckClubAvailable(const QString& dataFolder)
+{
+    const QString operation = usrClubBusyOperation();
+    if (!operation.isEmpty()) {
+        usrWriteToLog(QStringLiteral("auto-shutdown, club busy with \"%1\"").arg(operation));
+        usrShowWarning(QStringLiteral("Pellmark is busy with \"%1\".\r\nPlease start the Tax Utility when it has finished.")
+                           .arg(operation));
+        return false;
+    }
+    if (usrRestoreSwapPending(dataFolder)) {
+        usrWriteToLog(QStringLiteral("auto-shutdown, unfinished restore"));
+        usrShowWarning(QStringLiteral("A restore of the club's data has not been finished.\r\n"
+                                      "Please open Pellmark to finish it before the Tax Utility."));
+        return false;
+    }
+    return true;
 }
 
 void acmVersionSave(const QDate& today)

@@ -50,6 +50,14 @@ enum class TaxStartResult {
 // data folder already exists).
 TaxStartResult usrTaxCheckStart(InstanceLock& lock);
 
+// The club must be whole and nobody replacing it before the tax utility
+// opens a table: an operation holding the club busy marker (a restore, an
+// import: ClubBusy.h), or a restore or import left half done (only the main
+// program finishes it), ends the start with a warning naming it and a log
+// line. False then. Called once the "PellTaxOpen" marker is held, so that an
+// operation starting meanwhile sees this program.
+bool usrTaxCheckClubAvailable(const QString& dataFolder);
+
 // What every start records: this version's start date under "TAX_VERSION"
 // (acmVersionSave) and the program folder as "TaxUtilityRoot" for the form
 // printer.

@@ -76,7 +76,7 @@ int usrRunPelltax(int argc, char** argv)
     usrWriteToLog(QStringLiteral("startup"));
 
     InstanceLock lock(pelltax::kLockName);
-    if (usrTaxCheckStart(lock) != TaxStartResult::Running) {
+    if (usrTaxCheckStart(lock) != TaxStartResult::Running || !usrTaxCheckClubAvailable(taxFolders().data)) {
         closeSplash(true, splashShown);
         return 0;
     }

@@ -3,6 +3,7 @@
 // exit status with the error text on failure. No display is needed: the run
 // starts no GUI at all (the platform is left unset here on purpose).
 
+#include "ClubBusy.h"
 #include "Registry.h"
 #include "Table.h"
 #include "TestEnvironment.h"
@@ -60,6 +61,8 @@ private Q_SLOTS:
     void rowsAsCsvWithTotal();
     void failuresExitNonZero();
     void loadsNoWindowLibrary();
+    void refusedWhileClubNotAvailable_data();
+    void refusedWhileClubNotAvailable();
 };
 
 // 300 bought for £1,000, 100 sold for £500 on 1 June 2009 (cost £333.33,
@@ -129,6 +132,33 @@ void TestPelltaxGainsCli::loadsNoWindowLibrary()
     for (const QString& library : {QStringLiteral("libQt6Gui"), QStringLiteral("libQt6Widgets"),
                                    QStringLiteral("libpelltaxprint"), QStringLiteral("libpelltax_windows")})
         QVERIFY2(!loaded.contains(library), qPrintable(library));
+}
+
+void TestPelltaxGainsCli::refusedWhileClubNotAvailable_data()
+{
+    QTest::addColumn<bool>("restoring");  // the main program holds the club busy marker
+    QTest::addColumn<QString>("message");
+    QTest::newRow("restore under way") << true << "Pellmark is busy with \"Restore\".";
+    QTest::newRow("restore left half done") << false << "A restore of the club's data has not been finished.";
+}
+
+// The command writes the gains table: never into a club being replaced, nor
+// one a killed restore left half swapped.
+void TestPelltaxGainsCli::refusedWhileClubNotAvailable()
+{
+    QFETCH(bool, restoring);
+    QFETCH(QString, message);
+    TestEnvironment env;
+    addTransaction(env.database(), 3, QStringLiteral("Acme"), QStringLiteral("P"), QDate(2009, 1, 1), 300, 1000);
+    ClubBusyMarker restore(QStringLiteral("Restore"));
+    if (restoring)
+        QVERIFY(restore.acquire());
+    else
+        QVERIFY(QDir().mkpath(env.dataFolder() + usrRestoreSwapFolderName()));
+    const Run run = runPelltax({QStringLiteral("--gains"), QStringLiteral("2009-10"), QStringLiteral("--data"), env.dataFolder()});
+    QCOMPARE(run.status, 1);
+    QVERIFY2(run.err.contains(message), qPrintable(run.err));
+    QCOMPARE(run.out, QString());
 }
 
 QTEST_GUILESS_MAIN(TestPelltaxGainsCli)

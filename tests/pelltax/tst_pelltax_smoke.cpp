@@ -7,6 +7,7 @@
 // here: the test reads the log and ends that copy itself.
 
 #include "Aliases.h"
+#include "ClubBusy.h"
 #include "IniFile.h"
 #include "InstanceLock.h"
 #include "Registry.h"
@@ -52,6 +53,8 @@ class TestPelltaxSmoke : public QObject {
 private Q_SLOTS:
     void startsAndRefusesSecondCopy();
     void refusedAfterNewInstallation();
+    void refusedWhileClubNotWhole_data();
+    void refusedWhileClubNotWhole();
 };
 
 void TestPelltaxSmoke::startsAndRefusesSecondCopy()
@@ -107,6 +110,40 @@ void TestPelltaxSmoke::refusedAfterNewInstallation()
     QVERIFY(waitForLog(data + QStringLiteral("Pell32.log"), "PellTax 2.7 (4A3) auto-shutdown, NewInst\r\n"));
     QVERIFY(!QFile::exists(data + QStringLiteral("Members.db")));
     QVERIFY(!InstanceLock::isHeld(QStringLiteral("PellTaxOpen")));
+    endProcess(pelltax);
+}
+
+void TestPelltaxSmoke::refusedWhileClubNotWhole_data()
+{
+    QTest::addColumn<bool>("restoring");  // the main program holds the club busy marker
+    QTest::addColumn<QByteArray>("logLine");
+    // A restore killed half-way: only the main program finishes it.
+    QTest::newRow("restore left half done") << false << QByteArray("PellTax 2.7 (4A3) auto-shutdown, unfinished restore\r\n");
+    // A restore under way (asking, staging or swapping) is named.
+    QTest::newRow("restore under way")
+        << true << QByteArray("PellTax 2.7 (4A3) auto-shutdown, club busy with \"Restore\"\r\n");
+}
+
+// Refused before any table is opened (none is created).
+void TestPelltaxSmoke::refusedWhileClubNotWhole()
+{
+    QFETCH(bool, restoring);
+    QFETCH(QByteArray, logLine);
+    TestEnvironment env;
+    const QString data = env.root() + QStringLiteral("Club/Data/");
+    QVERIFY(QDir().mkpath(data + usrRestoreSwapFolderName()));
+    ClubBusyMarker restore(QStringLiteral("Restore"));
+    if (restoring)
+        QVERIFY(restore.acquire());
+    QVERIFY(usrDefineAlias(kAliasData, data));
+    QVERIFY(usrDefineAlias(kAliasStructure, env.root() + QStringLiteral("Club/Struc/")));
+
+    QProcess pelltax;
+    startOffscreen(pelltax);
+    QVERIFY(pelltax.waitForStarted());
+    QVERIFY(waitForLog(data + QStringLiteral("Pell32.log"), logLine));
+    QVERIFY(QDir(data).entryList({QStringLiteral("*.db")}, QDir::Files).isEmpty());
+    QVERIFY(QFileInfo(data + usrRestoreSwapFolderName()).isDir());
     endProcess(pelltax);
 }
 

@@ -17,6 +17,7 @@
 #include "PellError.h"
 #include "RecordingMessenger.h"
 #include "RestoreSwap.h"
+#include "ClubBusy.h"
 #include "Schema.h"
 #include "SideData.h"
 #include "Sqlite.h"
@@ -165,6 +166,8 @@ private Q_SLOTS:
     void declinedChangesNothing();
     void secondImportKeepsTheFirstBackup();
     void reportListsWhatCameOver();
+    void importHoldsClubBusyUntilSwap_data();
+    void importHoldsClubBusyUntilSwap();
 };
 
 // The small old club in Paradox files comes over whole: every row with its
@@ -628,6 +631,49 @@ void TestOldClubImport::reportListsWhatCameOver()
                                                 QStringLiteral("  \"%1\"").arg(summary.backupPath),
                                                 QStringLiteral("This report is saved as:"),
                                                 QStringLiteral("  \"%1\"").arg(summary.reportPath)}));
+}
+
+void TestOldClubImport::importHoldsClubBusyUntilSwap_data()
+{
+    QTest::addColumn<bool>("taxUtilityStarts");
+    QTest::addColumn<QString>("club");
+    QTest::newRow("tax utility stays closed") << false << "Old";
+    // Started (before the marker was taken) while the tables were staged:
+    // the last look before the swap stops the import, nothing replaced.
+    QTest::newRow("tax utility started meanwhile") << true << "Current";
+}
+
+// From the question to the end of the swap the tax utility cannot start.
+void TestOldClubImport::importHoldsClubBusyUntilSwap()
+{
+    QFETCH(bool, taxUtilityStarts);
+    QFETCH(QString, club);
+    TestEnvironment env;
+    writeCurrentClub(env);
+    const QString folder = oldFolder(env);
+    const QString staged = env.dataFolder() + RestoreSwap::folderName() + QStringLiteral("/Members.db");
+
+    RecordingMessenger messenger;
+    messenger.answer({Answer::Yes});
+    QStringList busyWhileShown;
+    messenger.whileShown([&](const RecordingMessenger::Entry&) { busyWhileShown << usrClubBusyOperation(); });
+    OldClubImportSession session(env.database());
+    useScriptedSteps(session);
+    bool busyAtLastLook = false;
+    session.setTaxUtilityProbe([&] {
+        if (!QFileInfo::exists(staged))
+            return false;
+        busyAtLastLook = usrClubBusyOperation() == QLatin1String("Import Old Club Data");
+        return taxUtilityStarts;
+    });
+    session.chooseFolder(folder);
+    QCOMPARE(session.run(), !taxUtilityStarts);
+
+    QCOMPARE(busyWhileShown.first(), QStringLiteral("Import Old Club Data"));  // the question
+    QVERIFY(busyAtLastLook);
+    QCOMPARE(usrClubBusyOperation(), QString());
+    QCOMPARE(usrMembersLabel(env.database()), club);
+    QVERIFY(!QFileInfo::exists(env.dataFolder() + RestoreSwap::folderName()));
 }
 
 QTEST_GUILESS_MAIN(TestOldClubImport)

@@ -91,6 +91,8 @@ private Q_SLOTS:
     void keepsIdsAndContinuesTheCounter();
     void skipsRecordsItCannotTake_data();
     void skipsRecordsItCannotTake();
+    void refusesRecordsThatCannotBeRight_data();
+    void refusesRecordsThatCannotBeRight();
     void skipsRecordsWithDamagedMemos_data();
     void skipsRecordsWithDamagedMemos();
     void refusesDamagedAndEncryptedFiles_data();
@@ -282,6 +284,37 @@ void TestOldTableImport::skipsRecordsItCannotTake()
     QCOMPARE(storedValue(folder + "Members.db", "Members", "MEM_L_NAME", 3).toString(), QStringLiteral("Price"));
 }
 
+void TestOldTableImport::refusesRecordsThatCannotBeRight_data()
+{
+    QTest::addColumn<QVariant>("id");
+    QTest::addColumn<QVariant>("joined");
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("negative key") << QVariant(-7) << QVariant(QDate(1999, 9, 14))
+                                  << "the key field \"MEMBER_ID\" holds -7";
+    QTest::newRow("date no club lived in") << QVariant(2) << QVariant(QDate(1066, 10, 14))
+                                           << "field \"MEM_DATE_JOINED\" holds the date 1066-10-14";
+}
+
+// A record no club could hold is read from damaged bytes: the table is
+// refused whole rather than brought in with it or without it.
+void TestOldTableImport::refusesRecordsThatCannotBeRight()
+{
+    QFETCH(QVariant, id);
+    QFETCH(QVariant, joined);
+    QFETCH(QString, reason);
+    const QString folder = freshFolder(QStringLiteral("insane"));
+    writeParadoxTable(folder, membersWithMiddle(id, joined));
+    try {
+        usrImportOldTable(foundTable(folder, "Members"), folder + "Members.db");
+        QFAIL("the table was imported");
+    } catch (const PellError& e) {
+        QCOMPARE(e.message(), QStringLiteral("Table \"Members\": record 2 cannot be right (%1): the file is damaged, and "
+                                             "none of its records can be trusted. Import from an undamaged copy of the "
+                                             "old club.")
+                                  .arg(reason));
+    }
+}
+
 void TestOldTableImport::skipsRecordsWithDamagedMemos_data()
 {
     QTest::addColumn<qint64>("mbSize");       // the memo file cut to this size; -1: left whole
@@ -325,9 +358,30 @@ void TestOldTableImport::refusesDamagedAndEncryptedFiles_data()
     QTest::newRow("header cut short") << "Members" << "cut:100"
                                       << "is damaged: its header claims 2048 bytes of a file of 100";
     QTest::newRow("blocks cut off") << "Members" << "cut:2100"
-                                    << "is damaged: its header counts 3 records, but the file has room for 0";
+                                    << "is damaged: its header counts 1 data blocks, but the file holds 0 (it may have "
+                                       "been cut short)";
+    // pxlib reads the first block's header past the end and frees its block
+    // list twice.
+    QTest::newRow("cut in a block header") << "Members" << "cut:2050"
+                                           << "is damaged: its header counts 1 data blocks, but the file holds 0 (it may "
+                                              "have been cut short)";
     QTest::newRow("record count overwritten") << "Members" << "count:100000"
-                                              << "is damaged: its header counts 100000 records, but the file has room for ";
+                                              << "is damaged: its data blocks hold 3 records, but its header counts 100000";
+    // The first data block starts right after the 2048-byte header: its
+    // next block (2 bytes), previous block (2) and the offset of its last
+    // record (2; records of 261 bytes here, three in the block).
+    QTest::newRow("block pointing to itself") << "Members" << "block:2048:1"
+                                              << "is damaged: its data blocks point round in a circle (block 1 comes again)";
+    QTest::newRow("block pointing past the file") << "Members" << "block:2048:40"
+                                                  << "is damaged: data block 1 points to block 40 of 1";
+    QTest::newRow("block header miscounting") << "Members" << "block:2052:783"
+                                              << "is damaged: its data blocks hold 4 records, but its header counts 3";
+    QTest::newRow("block header garbage") << "Members" << "block:2052:333"
+                                          << "is damaged: the header of data block 1 is damaged (it claims 594 bytes "
+                                             "of records)";
+    QTest::newRow("block header past the block") << "Members" << "block:2052:16182"
+                                                 << "is damaged: the header of data block 1 is damaged (it claims 16443 "
+                                                    "bytes of records)";
     QTest::newRow("field size overwritten") << "Members" << "fieldsize:200"
                                             << "is damaged: field \"MEMBER_ID\" has the impossible size 200";
     QTest::newRow("memo file missing") << "Members" << "nomemo"
@@ -345,11 +399,14 @@ void TestOldTableImport::refusesDamagedAndEncryptedFiles()
     writeSmallOldClub(folder);
     const QString path = folder + table + ".DB";
     const QString how = damage.section(':', 0, 0);
-    const qint64 amount = damage.section(':', 1).toLongLong();
+    const qint64 amount = damage.section(':', 1, 1).toLongLong();
     if (how == "cut") {
         QVERIFY(QFile::resize(path, amount));
     } else if (how == "count") {
         patchFile(path, 0x06, littleEndian32(amount));
+    } else if (how == "block") {
+        const quint32 value = damage.section(':', 2).toUInt();
+        patchFile(path, amount, QByteArray(1, char(value & 0xff)) + char(value >> 8));
     } else if (how == "fieldsize") {
         patchFile(path, 0x79, QByteArray(1, char(amount)));
     } else if (how == "nomemo") {

@@ -3,6 +3,8 @@
 // new-installation step, the ledgers' first dates and what shutdown saves.
 
 #include "Aliases.h"
+#include "BackupFixtures.h"
+#include "ClubBusy.h"
 #include "CrashLeftovers.h"
 #include "ClubDatabase.h"
 #include "ConfigFolder.h"
@@ -96,6 +98,8 @@ private Q_SLOTS:
     void ledgerDates_data();
     void ledgerDates();
     void shutdownSavesSettings();
+    void interruptedRestoreSettledFirst_data();
+    void interruptedRestoreSettledFirst();
     void printerRememberedAcrossRuns();
 
 private:
@@ -562,6 +566,87 @@ void TestStartup::printerRememberedAcrossRuns()
     usrPrepareProgram(beside(program), data, QDate(2010, 6, 2));
     QCOMPARE(programSettings().printer, (PrinterChoice{QStringLiteral("Office Laser"), QStringLiteral("Letter"),
                                                        PrinterChoice::kLandscape}));
+}
+
+void TestStartup::interruptedRestoreSettledFirst_data()
+{
+    QTest::addColumn<QString>("listFile");
+    QTest::addColumn<bool>("taxUtilityOpen");
+    QTest::addColumn<bool>("renameFails");
+    QTest::addColumn<QString>("club");  // the set the session works on; empty when the start is refused
+    QTest::addColumn<double>("unitValue");
+    QTest::addColumn<QString>("warning");
+    // Killed after the list was committed: the new set, Globals included,
+    // is what the session reads (never the old unit value with new members).
+    QTest::newRow("committed") << "READY" << false << false << "New" << 50.0 << "";
+    QTest::newRow("not committed") << "READY.new" << false << false << "Old" << 81.0 << "";
+    // Finishing it now would swap the tables under the tax utility; going
+    // on without would work on a club that a later start replaces.
+    QTest::newRow("committed, tax utility open")
+        << "READY" << true << false << "" << 0.0
+        << "A restore of the club's data was interrupted and cannot be finished while the Tax Utility is open.\r\n"
+           "Please close the Tax Utility and start Pellmark again.";
+    // Shares cannot be put in place (a folder stands in its way): the club
+    // would be a mix, so it is not opened.
+    QTest::newRow("committed, a rename fails")
+        << "READY" << false << true << "" << 0.0
+        << "A restore of the club's data was interrupted and could not be finished (see the error/action log).\r\n"
+           "Pellmark cannot open the club until it is.";
+}
+
+// A restore killed after its commit point, then the program's real start-up.
+void TestStartup::interruptedRestoreSettledFirst()
+{
+    QFETCH(QString, listFile);
+    QFETCH(bool, taxUtilityOpen);
+    QFETCH(bool, renameFails);
+    QFETCH(QString, club);
+    QFETCH(double, unitValue);
+    QFETCH(QString, warning);
+    TestEnvironment env;
+    RecordingMessenger messages;
+    const QString data = env.dataFolder();
+    const QString swap = data + usrRestoreSwapFolderName() + QLatin1Char('/');
+    const QStringList swapped{QStringLiteral("Globals.db"), QStringLiteral("Members.db"), QStringLiteral("Shares.db")};
+    QDir().mkpath(swap);
+    usrWriteLabelledClub(env.database(), QStringLiteral("New"));
+    QCOMPARE(env.sqlOnTable(QStringLiteral("Globals"), QStringLiteral("UPDATE Globals SET G_UNIT_VALUE = 50")), QString());
+    env.database().closeConnections();
+    for (const QString& name : swapped)
+        QVERIFY(QFile::copy(data + name, swap + name));
+    usrWriteLabelledClub(env.database(), QStringLiteral("Old"));
+    QCOMPARE(env.sqlOnTable(QStringLiteral("Globals"), QStringLiteral("UPDATE Globals SET G_UNIT_VALUE = 81")), QString());
+    env.database().closeConnections();
+    QByteArray list;
+    for (const QString& name : swapped)
+        list += name.toUtf8() + '\t' + name.toUtf8() + '\n';
+    writeFile(swap + listFile, list);
+    if (renameFails) {
+        QVERIFY(QFile::remove(data + QStringLiteral("Shares.db")));
+        QVERIFY(QDir().mkpath(data + QStringLiteral("Shares.db/in the way")));
+    }
+    InstanceLock taxUtility(QStringLiteral("PellTaxOpen"));
+    if (taxUtilityOpen)
+        QVERIFY(taxUtility.acquire());
+
+    DataModule module;
+    const PrepareResult prepared = usrPrepareProgram(beside(env.programFolder()), module, QDate(2010, 6, 1));
+    if (club.isEmpty()) {
+        QCOMPARE(prepared, PrepareResult::EndProgram);
+        QVERIFY(!module.isOpen());
+        QVERIFY(usrRestoreSwapPending(data));
+        QCOMPARE(messages.texts(QStringLiteral("warning")), QStringList{warning});
+        return;
+    }
+    QCOMPARE(prepared, PrepareResult::Ready);
+    {
+        InstanceLock lock(QStringLiteral("PellOpen"));
+        QCOMPARE(usrMainWindowStartup(module.database(), lock), MainStartResult::Running);
+    }
+    QVERIFY(!usrRestoreSwapPending(data));
+    QCOMPARE(clubGlobals().unitValue, unitValue);
+    QCOMPARE(usrMembersLabel(module.database()), club);
+    QCOMPARE(usrSharesLabel(module.database()), club);
 }
 
 QTEST_GUILESS_MAIN(TestStartup)

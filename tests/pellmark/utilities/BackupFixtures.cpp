@@ -8,6 +8,7 @@
 #include <QFile>
 #include <QTest>
 
+#include <sqlite3.h>
 #include <sys/stat.h>
 #include <zip.h>
 
@@ -58,6 +59,42 @@ QMap<QString, QByteArray> usrTableBytes(const QString& dataFolder)
             bytes.insert(name, file.readAll());
     }
     return bytes;
+}
+
+QMap<QString, QString> usrTableContents(const QString& dataFolder)
+{
+    QMap<QString, QString> contents;
+    for (const QString& name : QDir(dataFolder).entryList({QStringLiteral("*.db")}, QDir::Files)) {
+        auto db = SqliteConnection::open(dataFolder + name, false);
+        QStringList lines;
+        const auto dump = [&](const QString& sql) {
+            sqlite3_stmt* statement = nullptr;
+            if (sqlite3_prepare_v2(db->handle(), sql.toUtf8().constData(), -1, &statement, nullptr) != SQLITE_OK) {
+                lines << QStringLiteral("<cannot read: %1>").arg(QString::fromUtf8(sqlite3_errmsg(db->handle())));
+                return;
+            }
+            while (sqlite3_step(statement) == SQLITE_ROW) {
+                QStringList values;
+                for (int c = 0; c < sqlite3_column_count(statement); ++c) {
+                    const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(statement, c));
+                    values << (text ? QString::fromUtf8(text) : QStringLiteral("<null>"));
+                }
+                lines << values.join(QLatin1Char('|'));
+            }
+            sqlite3_finalize(statement);
+        };
+        dump(QStringLiteral("PRAGMA user_version"));
+        dump(QStringLiteral("SELECT type, name, sql FROM sqlite_master ORDER BY name"));
+        QStringList tables;
+        auto names = db->prepare(QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table' ORDER BY name"));
+        while (names.step())
+            tables << names.columnText(0);
+        names.finalize();
+        for (const QString& table : tables)
+            dump(QStringLiteral("SELECT * FROM %1 ORDER BY rowid").arg(sqlIdentifier(table)));
+        contents.insert(name, lines.join(QLatin1Char('\n')));
+    }
+    return contents;
 }
 
 void usrWriteFixtureZip(const QString& path, const QList<FixtureMember>& members)

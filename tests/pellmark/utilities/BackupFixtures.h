@@ -19,6 +19,11 @@ QString usrSharesLabel(ClubDatabase& database);
 
 // Every table file of the data folder, by file name, with its bytes.
 QMap<QString, QByteArray> usrTableBytes(const QString& dataFolder);
+// Every table file of the data folder, by file name, with what it holds:
+// its schema, structure version, next ids and every record in id order, as
+// text. Two files with the same contents hold the same table whatever their
+// page layout.
+QMap<QString, QString> usrTableContents(const QString& dataFolder);
 
 struct FixtureMember {
     QString name;

@@ -1,14 +1,19 @@
 // The program a kill trial kills: restores the zip given on the command line
 // into the club below the program folder given, answering Yes to every
-// question. It says "ready" just before the restore begins.
+// question. It says "ready" just before the restore begins. Given a third
+// argument N, it kills itself once the swap is committed and N tables have
+// been renamed into place (0: at the commit itself).
 
 #include "ClubDatabase.h"
 #include "Folders.h"
 #include "Messenger.h"
 #include "utilities/BackupSession.h"
+#include "utilities/RestoreSwap.h"
 
 #include <QCoreApplication>
+#include <csignal>
 #include <cstdio>
+#include <cstdlib>
 
 namespace {
 class YesMessenger final : public Messenger {
@@ -24,8 +29,15 @@ public:
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
-    if (argc != 3)
+    if (argc != 3 && argc != 4)
         return 2;
+    if (argc == 4) {
+        const int killAt = std::atoi(argv[3]);
+        RestoreSwap::setStepHook([killAt](int renamesDone) {
+            if (renamesDone == killAt)
+                std::raise(SIGKILL);
+        });
+    }
     const QString program = usrAddSlash(QString::fromLocal8Bit(argv[1]));
     Folders& f = folders();
     f.program = program;

@@ -3,6 +3,7 @@
 // and the tax utility's lock.
 
 #include "BackupFixtures.h"
+#include "ClubBusy.h"
 #include "ClubDatabase.h"
 #include "ErrorLog.h"
 #include "Folders.h"
@@ -64,6 +65,29 @@ QList<FixtureMember> clubMembers(const QString& dataFolder)
     return members;
 }
 
+// A table file's bytes after SQL has been run on a copy of it, as a zip
+// made by someone else would hold it.
+QByteArray alteredTable(const QString& dataFolder, const QString& fileName, const QString& sql)
+{
+    const QString copy = dataFolder + QStringLiteral("../altered-") + fileName;
+    QFile::remove(copy);
+    if (!QFile::copy(dataFolder + fileName, copy))
+        return {};
+    SqliteConnection::open(copy, false)->exec(sql);
+    return fileBytes(copy);
+}
+
+// What a table file defines: every schema entry with its SQL, in name order.
+QStringList schemaOf(const QString& path)
+{
+    QStringList entries;
+    auto statement = SqliteConnection::open(path, false)->prepare(
+        QStringLiteral("SELECT type || ' ' || name || ': ' || ifnull(sql, '') FROM sqlite_master ORDER BY name"));
+    while (statement.step())
+        entries << statement.columnText(0);
+    return entries;
+}
+
 }  // namespace
 
 class TestBackup : public QObject {
@@ -71,15 +95,19 @@ class TestBackup : public QObject {
 private Q_SLOTS:
     void init();
     void cleanup();
-    void roundTripRestoresEveryTableByteForByte();
+    void roundTripRestoresEveryTable();
     void backupAsksBeforeOverwriting();
     void decliningLeavesTheChoiceOpen();
     void refusedZipsTouchNothing_data();
     void refusedZipsTouchNothing();
+    void restoredTableIsTheClubsOnly_data();
+    void restoredTableIsTheClubsOnly();
     void namesMatchWithoutRegardToCase();
     void zipWithoutSettingsLeavesNone();
     void automaticBackupPrecedesEveryRestore();
     void taxUtilityLockHeldElsewhere();
+    void restoreHoldsClubBusyUntilSwap_data();
+    void restoreHoldsClubBusyUntilSwap();
     void hotJournalIsRolledBackBeforeCopying();
     void interruptedSwapIsFinishedOrDiscarded_data();
     void interruptedSwapIsFinishedOrDiscarded();
@@ -104,13 +132,15 @@ void TestBackup::cleanup()
     m_env.reset();
 }
 
-void TestBackup::roundTripRestoresEveryTableByteForByte()
+void TestBackup::roundTripRestoresEveryTable()
 {
     const QString zip = m_env->root() + QStringLiteral("home/Documents/club.zip");
     const QString data = m_env->dataFolder();
     backUp(zip);
     m_env->database().closeConnections();
-    const QMap<QString, QByteArray> backedUp = usrTableBytes(data);
+    // Each table comes back as a fresh file holding the same records (the
+    // table is copied out of the zip's file, not the file put in place).
+    const QMap<QString, QString> backedUp = usrTableContents(data);
     QCOMPARE(backedUp.keys().size(), 12);
 
     // The tables first, in list order, then the logs, the settings and the
@@ -140,7 +170,7 @@ void TestBackup::roundTripRestoresEveryTableByteForByte()
     QCOMPARE(usrMembersLabel(m_env->database()), QStringLiteral("Old"));
     QCOMPARE(usrSharesLabel(m_env->database()), QStringLiteral("Old"));
     m_env->database().closeConnections();
-    QCOMPARE(usrTableBytes(data), backedUp);
+    QCOMPARE(usrTableContents(data), backedUp);
     QCOMPARE(iniReadString(QStringLiteral("CLUB"), QStringLiteral("Note")), QStringLiteral("kept"));
     QCOMPARE(iniReadString(QStringLiteral("GENERAL"), QStringLiteral("ZipFile")), zip);
     QVERIFY(!QFileInfo::exists(data + RestoreSwap::folderName()));
@@ -227,6 +257,17 @@ void TestBackup::refusedZipsTouchNothing_data()
         << "foreign gains.db"
         << QStringLiteral("\"gains.db\" in the backup set is not one of this program's tables: it is not an SQLite database.")
                + cancelled;
+    // Only the club's own columns, each holding what the program stores there.
+    QTest::newRow("column of its own")
+        << "alter ALTER TABLE Members ADD COLUMN MEM_NOTE TEXT"
+        << QStringLiteral("\"Members.db\" in the backup set is not one of this program's tables: it does not have the "
+                          "columns of the table Members.")
+               + cancelled;
+    QTest::newRow("text in a figure")
+        << "alter UPDATE Members SET MEM_TOT_UNITS_HELD = 'lots'"
+        << QStringLiteral("\"Members.db\" in the backup set is not one of this program's tables: it holds a value of the "
+                          "wrong kind in MEM_TOT_UNITS_HELD of record 1.")
+               + cancelled;
     QTest::newRow("another table's file")
         << "swap Members.db"
         << QStringLiteral("\"Members.db\" in the backup set is not one of this program's tables: it holds no table Members.")
@@ -252,6 +293,8 @@ void TestBackup::refusedZipsTouchNothing()
         members.last().bytes = QByteArray("\x03\x00\x00\x08old club table, not SQLite", 30);
     else if (verb == QLatin1String("swap"))
         members[1].bytes = fileBytes(data + QStringLiteral("Shares.db"));
+    else if (verb == QLatin1String("alter"))
+        members[1].bytes = alteredTable(data, QStringLiteral("Members.db"), name);
     const QString zip = m_env->root() + QStringLiteral("home/Documents/odd.zip");
     usrWriteFixtureZip(zip, members);
     const QMap<QString, QByteArray> before = usrTableBytes(data);
@@ -278,6 +321,48 @@ void TestBackup::refusedZipsTouchNothing()
     QVERIFY(!QFileInfo::exists(data + QStringLiteral("x.ini")));
     const QByteArray log = fileBytes(data + QStringLiteral("Pell32.log"));
     QVERIFY(log.contains(("Restore error - " + message.section(QStringLiteral("\r\n"), 0, 0)).toUtf8()));
+}
+
+void TestBackup::restoredTableIsTheClubsOnly_data()
+{
+    QTest::addColumn<QString>("sql");
+    // Opening Subscriptions writes every member: such a trigger would empty
+    // the club the first time.
+    QTest::newRow("trigger") << "CREATE TRIGGER Purge AFTER UPDATE ON Members BEGIN DELETE FROM Members; END";
+    QTest::newRow("view") << "CREATE VIEW Everyone AS SELECT * FROM Members";
+    QTest::newRow("index of its own") << "CREATE INDEX Extra ON Members (MEM_F_NAME, MEM_L_NAME)";
+}
+
+// A Members.db that carries more than the table is restored as the table
+// alone: its records in a file made from the template.
+void TestBackup::restoredTableIsTheClubsOnly()
+{
+    QFETCH(QString, sql);
+    const QString data = m_env->dataFolder();
+    usrWriteLabelledClub(m_env->database(), QStringLiteral("New"));
+    m_env->database().closeConnections();
+    QList<FixtureMember> members = clubMembers(data);
+    members[1].bytes = alteredTable(data, QStringLiteral("Members.db"), sql);
+    const QString zip = m_env->root() + QStringLiteral("home/Documents/carrying.zip");
+    usrWriteFixtureZip(zip, members);
+    usrWriteLabelledClub(m_env->database(), QStringLiteral("Old"));
+
+    RecordingMessenger messenger;
+    messenger.answer({Answer::Yes});
+    BackupSession session(hobb(), BackupMode::Restore);
+    session.setTaxUtilityProbe([] { return false; });
+    QVERIFY(session.open());
+    session.setChosenFile(zip);
+    session.run();
+    QCOMPARE(session.resultText(), QStringLiteral("Finished"));
+
+    m_env->database().closeConnections();
+    const QString fresh = m_env->root() + QStringLiteral("template-Members.db");
+    ClubDatabase::createTableFile(*findTableDef(u"Members"), fresh);
+    QCOMPARE(schemaOf(data + QStringLiteral("Members.db")), schemaOf(fresh));
+    QCOMPARE(m_env->sqlOnTable(QStringLiteral("Members"), QStringLiteral("UPDATE Members SET MEM_SUB_PENDING = 0")),
+             QString());
+    QCOMPARE(usrMembersLabel(m_env->database()), QStringLiteral("New"));
 }
 
 void TestBackup::namesMatchWithoutRegardToCase()
@@ -362,6 +447,53 @@ void TestBackup::automaticBackupPrecedesEveryRestore()
     QCOMPARE(usrZipMemberNames(session.automaticBackupFile()).mid(0, 12), kTableFiles);
     QCOMPARE(fileBytes(first), firstBytes);
     QCOMPARE(usrMembersLabel(m_env->database()), QStringLiteral("Second"));
+}
+
+void TestBackup::restoreHoldsClubBusyUntilSwap_data()
+{
+    QTest::addColumn<bool>("taxUtilityStarts");
+    QTest::addColumn<QString>("club");
+    QTest::newRow("tax utility stays closed") << false << "New";
+    // Started (before the marker was taken) while the tables were staged:
+    // the last look before the swap stops the restore, nothing replaced.
+    QTest::newRow("tax utility started meanwhile") << true << "Old";
+}
+
+void TestBackup::restoreHoldsClubBusyUntilSwap()
+{
+    QFETCH(bool, taxUtilityStarts);
+    QFETCH(QString, club);
+    const QString zip = m_env->root() + QStringLiteral("new.zip");
+    usrWriteLabelledClub(m_env->database(), QStringLiteral("New"));
+    backUp(zip);
+    usrWriteLabelledClub(m_env->database(), QStringLiteral("Old"));
+    const QString staged = m_env->dataFolder() + RestoreSwap::folderName() + QStringLiteral("/Members.db");
+
+    RecordingMessenger messenger;
+    messenger.answer({Answer::Yes});
+    QStringList busyWhileAsked;
+    messenger.whileShown([&](const RecordingMessenger::Entry&) { busyWhileAsked << usrClubBusyOperation(); });
+    BackupSession session(hobb(), BackupMode::Restore);
+    bool busyAtLastLook = false;
+    session.setTaxUtilityProbe([&] {
+        if (!QFileInfo::exists(staged))
+            return false;
+        busyAtLastLook = usrClubBusyOperation() == QLatin1String("Restore");
+        return taxUtilityStarts;
+    });
+    QVERIFY(session.open());
+    session.setChosenFile(zip);
+    session.run();
+
+    QCOMPARE(busyWhileAsked.first(), QStringLiteral("Restore"));  // the question
+    QVERIFY(busyAtLastLook);
+    QCOMPARE(usrClubBusyOperation(), QString());
+    QCOMPARE(session.failed(), taxUtilityStarts);
+    QCOMPARE(usrMembersLabel(m_env->database()), club);
+    QCOMPARE(usrSharesLabel(m_env->database()), club);
+    if (taxUtilityStarts)
+        QCOMPARE(messenger.texts(QStringLiteral("warning")),
+                 QStringList{QStringLiteral("Please close Tax Utility before Backup/Restore.\r\nRestore cancelled.")});
 }
 
 void TestBackup::taxUtilityLockHeldElsewhere()

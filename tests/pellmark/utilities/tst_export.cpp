@@ -330,6 +330,32 @@ private Q_SLOTS:
         }
     }
 
+    // Typed text a spreadsheet would run is opened with an apostrophe, quoted
+    // or not; a signed figure stays a number.
+    void formulaLikeTextStaysText_data()
+    {
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<QString>("written");
+        QTest::newRow("sum") << "=1+2" << "'=1+2";
+        QTest::newRow("link") << "=HYPERLINK(\"http://x.uk\",\"Stmt\")" << "'=HYPERLINK(\"http://x.uk\",\"Stmt\")";
+        QTest::newRow("telephone") << "+44 20 7946 0000" << "'+44 20 7946 0000";
+        QTest::newRow("at sign") << "@SUM(1)" << "'@SUM(1)";
+        QTest::newRow("dash note") << "-see letter" << "'-see letter";
+        QTest::newRow("plain") << "Sale of shares" << "Sale of shares";
+    }
+    void formulaLikeTextStaysText()
+    {
+        QFETCH(QString, title);
+        QFETCH(QString, written);
+        addDealing(m_env->database(), 5, QStringLiteral("IS"), title, -12.5);
+        for (const bool quote : {true, false}) {
+            const Rows rows = exportRows(ExportList::DealingLedger, quote, false, QLatin1Char('\t'));
+            QCOMPARE(rows.size(), 1);
+            QCOMPARE(rows[0][3], written);
+            QCOMPARE(rows[0][4], QStringLiteral("-12.50"));
+        }
+    }
+
     void overwriteQuestionAndMessages()
     {
         addAdmin(m_env->database(), 1, QStringLiteral("OE"), QStringLiteral("Cake"));

@@ -9,17 +9,17 @@
 #include "Sqlite.h"
 #include "Table.h"
 #include "TestEnvironment.h"
+#include "utilities/BackupSession.h"
 #include "utilities/TableCheck.h"
 
+#include <QDir>
 #include <QFile>
+#include <QRegularExpression>
 #include <QTest>
 
 using Answer = Messenger::Answer;
 
 namespace {
-
-const QString kRebuiltWarning = QStringLiteral(
-    "One or more database files was corrupt.\r\nYour data has been repaired.\r\n\r\nPlease make a new backup of your data.");
 
 // The error/action log's texts, without their date and time.
 QStringList logTexts(const QString& dataFolder)
@@ -115,6 +115,8 @@ private Q_SLOTS:
     void cleanClubIsLeftAlone();
     void staleIndexIsRegenerated();
     void damagedTablePageIsRebuilt();
+    void checkAfterBackupOnlyReports_data();
+    void checkAfterBackupOnlyReports();
     void fileThatIsNotADatabaseStopsTheRun();
     void openTablesRefuseTheCheck();
     void versionsCompareByFirstCharacter_data();
@@ -180,7 +182,6 @@ void TestTableCheck::damagedTablePageIsRebuilt()
 
     RecordingMessenger messenger;
     usrCheckTables(m_env->database());
-    QCOMPARE(messenger.texts(QStringLiteral("warning")), QStringList{kRebuiltWarning});
     const QStringList log = logTexts(m_env->dataFolder());
     QVERIFY(log.contains(QStringLiteral("Table : ShrHist.db - error level = 3 rebuilt.")));
     QCOMPARE(log.last(), QStringLiteral("Table integrity checking finished."));
@@ -192,12 +193,75 @@ void TestTableCheck::damagedTablePageIsRebuilt()
     const qint64 kept = count(path, QStringLiteral("SELECT count(*) FROM ShrHist"));
     QVERIFY(kept > 1500 && kept < 2000);
     QCOMPARE(count(path, QStringLiteral("SELECT count(*) FROM ShrHist WHERE SHH_UNIQUE_ID IN (1, 2000)")), qint64(2));
-    QCOMPARE(TestEnvironment::readFile(tablePath(QStringLiteral("~ShrHist.db"))), damaged);
-    // A second check finds it sound and throws the kept copy away.
+    // The damaged file is kept under the moment's name, and the treasurer
+    // is told how many records are missing and where it is.
+    const QString damagedFolder = tablePath(QStringLiteral("Damaged/"));
+    const QStringList copies = QDir(damagedFolder).entryList(QDir::Files);
+    QCOMPARE(copies.size(), 1);
+    QVERIFY2(QRegularExpression(QStringLiteral("^ShrHist-\\d{4}-\\d{2}-\\d{2}-\\d{6}\\.db$")).match(copies.first()).hasMatch(),
+             qPrintable(copies.first()));
+    QCOMPARE(TestEnvironment::readFile(damagedFolder + copies.first()), damaged);
+    QCOMPARE(messenger.texts(QStringLiteral("warning")),
+             QStringList{QStringLiteral("ShrHist.db was damaged: %1 of its 2,000 records could not be read and are not in "
+                                        "the repaired table.\r\nThe damaged copy is kept as \"%2\" until you remove it.\r\n\r\n"
+                                        "Please check the missing records against your paperwork and make a new backup of "
+                                        "your data.")
+                             .arg(2000 - kept)
+                             .arg(damagedFolder + copies.first())});
+    // A second check finds it sound and leaves the kept copy alone.
     messenger.clear();
     usrCheckTables(m_env->database());
     QCOMPARE(messenger.texts(), QStringList());
-    QVERIFY(!QFileInfo::exists(tablePath(QStringLiteral("~ShrHist.db"))));
+    QCOMPARE(QDir(damagedFolder).entryList(QDir::Files), copies);
+}
+
+void TestTableCheck::checkAfterBackupOnlyReports_data()
+{
+    QTest::addColumn<QString>("damage");
+    QTest::addColumn<QString>("report");
+    QTest::newRow("damaged page") << "page" << "ShrHist.db (error level 3)";
+    QTest::newRow("stale index") << "index" << "Members.db (error level 1)";
+}
+
+// The check a backup ends with names what it found and changes nothing: the
+// table as it is, and a damaged copy an earlier repair kept, both stay.
+void TestTableCheck::checkAfterBackupOnlyReports()
+{
+    QFETCH(QString, damage);
+    QFETCH(QString, report);
+    fillShareHistory(m_env->database());
+    m_env->database().closeConnections();
+    if (damage == QLatin1String("page"))
+        damageTablePage(tablePath(QStringLiteral("ShrHist.db")), QStringLiteral("ShrHist"));
+    else
+        staleIndex(tablePath(QStringLiteral("Members.db")));
+    QFile earlierCopy(tablePath(QStringLiteral("~ShrHist.db")));
+    QVERIFY(earlierCopy.open(QIODevice::WriteOnly));
+    earlierCopy.write("the only copy of a table an earlier check could not read whole");
+    earlierCopy.close();
+    QMap<QString, QByteArray> before;
+    for (const QString& name : QDir(m_env->dataFolder()).entryList({QStringLiteral("*.db")}, QDir::Files))
+        before.insert(name, TestEnvironment::readFile(tablePath(name)));
+
+    RecordingMessenger messenger;
+    messenger.answer({Answer::Yes});  // "Backup database to club.zip ?"
+    BackupSession backup(m_env->database(), BackupMode::Backup);
+    backup.setTaxUtilityProbe([] { return false; });
+    QVERIFY(backup.open());
+    backup.setChosenFile(m_env->root() + QStringLiteral("club.zip"));
+    backup.run();
+
+    QCOMPARE(messenger.texts(QStringLiteral("warning")),
+             QStringList{QStringLiteral("The data check found damaged tables:\r\n  %1\r\n\r\nNothing has been changed. Keep "
+                                        "this backup and your earlier ones; Table Repair can rebuild the damaged tables.")
+                             .arg(report)});
+    QMap<QString, QByteArray> after;
+    for (const QString& name : QDir(m_env->dataFolder()).entryList({QStringLiteral("*.db")}, QDir::Files))
+        after.insert(name, TestEnvironment::readFile(tablePath(name)));
+    QCOMPARE(after.keys(), before.keys());
+    for (const QString& name : before.keys())
+        QVERIFY2(after.value(name) == before.value(name), qPrintable(name));
+    QVERIFY(!QFileInfo::exists(tablePath(QStringLiteral("Damaged"))));
 }
 
 void TestTableCheck::fileThatIsNotADatabaseStopsTheRun()
