@@ -21,6 +21,7 @@
 
 class ClubDatabase;
 class Table;
+class TableTransaction;
 
 // Posts a new entry (modify false), or changes (modify true, remove false)
 // or deletes (modify and remove true) the dealing entry described by the
@@ -38,6 +39,23 @@ class Table;
 bool usrAccountingLedgerEntry(ClubDatabase& database, LedgerEntryKind newKind, LedgerEntryKind oldKind,
                               const QString& newTitle, const QDate& newDate, const QDate& oldDate,
                               const QString& oldTitle, double newAmount, double oldAmount, bool modify, bool remove);
+
+// The same entry point inside a transaction the caller commits (it must
+// write the ledger the kind belongs to), as one entry of a batch: nothing is
+// asked or shown, a deletion is done without asking (the caller asked
+// first), and every failure is raised as PellError so that the caller can
+// give up the whole batch. found is false when the entry to change or delete
+// is not in the ledger; postedDealingId is the id of a new dealing entry
+// (0 for anything else), whose tax interest keys the caller drops once the
+// batch is committed.
+struct LedgerEntryOutcome {
+    bool found = true;
+    qint64 postedDealingId = 0;
+};
+LedgerEntryOutcome usrAccountingLedgerEntry(TableTransaction& transaction, LedgerEntryKind newKind,
+                                            LedgerEntryKind oldKind, const QString& newTitle, const QDate& newDate,
+                                            const QDate& oldDate, const QString& oldTitle, double newAmount,
+                                            double oldAmount, bool modify, bool remove);
 
 // Positions the dealing-ledger table on the first entry (in date order, then
 // id) of that date with exactly that title (case and spaces count), type code
