@@ -112,6 +112,7 @@ private Q_SLOTS:
     void allocatedMonthAsksFirst_data();
     void allocatedMonthAsksFirst();
     void failedYearEndSaveSaysSubsNotAllocated();
+    void lastAllocationShownAtOnce_data();
     void lastAllocationShownAtOnce();
 };
 
@@ -244,27 +245,38 @@ void TestSubsWindow::monthTwoAheadRevertsList()
     QCOMPARE(window.subs().month(), 5);
 }
 
-// 10.005 typed is 10.00 from the moment it is typed: the member's
-// subscriptions, the history and the ledger entry all take the same pence.
+// 10.005 typed is 10.01 from the moment it is typed: the member's
+// subscriptions to date, the history and the ledger entry all take the same
+// pence (added unrounded to 100.00, it would have made 110.00 while the
+// ledger took 10.01).
 void TestSubsWindow::typedAmountKeptToThePenny()
 {
     TestEnvironment env;
     RecordingMessenger messenger;
     addClub(env.database());
+    {
+        Table members(env.database(), QStringLiteral("Members"));
+        QVERIFY(members.findKey({1}));
+        members.edit();
+        members.setValue("MEM_TOT_SUBS_TO_DATE", 100.0);
+        members.post();
+    }
     programSettings().aggregateSubs = false;
     programSettings().brokerageToAdmin = false;
     TfrmSubs window(env.database());
     window.show();
     typeAmount(window.grid(), 0, QStringLiteral("10.005"));
-    QCOMPARE(window.grid()->model()->index(0, 4).data().toString(), QStringLiteral("10.00"));
+    QCOMPARE(window.grid()->model()->index(0, 4).data().toString(), QStringLiteral("10.01"));
     messenger.answer({Messenger::Answer::Yes});
     QTest::mouseClick(window.allocateButton(), Qt::LeftButton);
 
-    QCOMPARE(memberFigures(env.database(), 1), QStringLiteral("15 10 0"));
+    Table members(env.database(), QStringLiteral("Members"));
+    QVERIFY(members.findKey({1}));
+    QCOMPARE(members.asFloat("MEM_TOT_SUBS_TO_DATE"), 110.01);
     Table dealing(env.database(), QStringLiteral("HkpAcct"));
     QVERIFY(dealing.first());
     QCOMPARE(dealing.asString("HKP_TITLE"), QStringLiteral("Subs 04/05: A.Brown"));
-    QCOMPARE(dealing.asFloat("HKP_AMOUNT"), 10.0);
+    QCOMPARE(dealing.asFloat("HKP_AMOUNT"), 10.01);
     QVERIFY(!dealing.next());
 }
 
@@ -318,7 +330,8 @@ void TestSubsWindow::allocatedMonthAsksFirst()
     typeAmount(window.grid(), 0, QStringLiteral("2"));
     window.monthList()->setCurrentIndex(month - 1);
     Q_EMIT window.monthList()->activated(month - 1);
-    messenger.answer(answers);
+    for (Messenger::Answer answer : answers)
+        messenger.answer({answer});
     QTest::mouseClick(window.allocateButton(), Qt::LeftButton);
     QCOMPARE(messenger.texts(QStringLiteral("confirm")), questions);
     QCOMPARE(memberFigures(env.database(), 1), brownAfter);
@@ -348,6 +361,16 @@ void TestSubsWindow::failedYearEndSaveSaysSubsNotAllocated()
     QCOMPARE(memberFigures(env.database(), 1), QStringLiteral("10 0 2"));
 }
 
+void TestSubsWindow::lastAllocationShownAtOnce_data()
+{
+    QTest::addColumn<int>("month");
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("this month") << 4 << "April, 2005";
+    // Before the month the counting starts from: nothing to credit, and the
+    // month is still the last allocated.
+    QTest::newRow("two months back") << 2 << "February, 2005";
+}
+
 void TestSubsWindow::lastAllocationShownAtOnce()
 {
     TestEnvironment env;
@@ -363,16 +386,23 @@ void TestSubsWindow::lastAllocationShownAtOnce()
         globals.post();
     }
     usrReadGlobals(env.database());
-    TfrmSubs window(env.database());
-    window.show();
-    auto* lastAllocation = window.findChild<QLabel*>(QStringLiteral("lblLastAllocation"));
+    TfrmMain frame;
+    usrRegisterSubscriptionsWindow(frame);
+    frame.show();
+    frame.action(Command::Subscriptions)->trigger();
+    auto* window = frame.findChild<TfrmSubs*>();
+    QVERIFY(window);
+    auto* lastAllocation = window->findChild<QLabel*>(QStringLiteral("lblLastAllocation"));
     QVERIFY(lastAllocation);
     QCOMPARE(lastAllocation->text(), QStringLiteral("None"));
-    typeAmount(window.grid(), 0, QStringLiteral("2"));
+    QFETCH(int, month);
+    window->monthList()->setCurrentIndex(month - 1);
+    Q_EMIT window->monthList()->activated(month - 1);
+    typeAmount(window->grid(), 0, QStringLiteral("2"));
     messenger.answer({Messenger::Answer::No});
-    QTest::mouseClick(window.allocateButton(), Qt::LeftButton);
+    QTest::mouseClick(window->allocateButton(), Qt::LeftButton);
     QCOMPARE(memberFigures(env.database(), 1), QStringLiteral("11 2 0"));
-    QCOMPARE(lastAllocation->text(), QStringLiteral("April, 2005"));
+    QTEST(lastAllocation->text(), "shown");
 }
 
 QTEST_MAIN(TestSubsWindow)
