@@ -270,22 +270,23 @@ void TestAssetsWindow::newShareNameTakenInAnyLetters()
 
 void TestAssetsWindow::renameFindsTheShareByItsId_data()
 {
-    QTest::addColumn<int>("renamed");   // the share chosen: 1 "Zeta" or 2 "ZETA"
+    QTest::addColumn<QStringList>("shares");      // the names of shares 1 and 2, as an older club kept them
+    QTest::addColumn<int>("renamed");             // the share chosen
     QTest::addColumn<QString>("typed");
     QTest::addColumn<QString>("question");
     QTest::addColumn<QStringList>("names");       // the shares afterwards, by id
-    QTest::addColumn<QStringList>("dealing");     // the dealing titles afterwards
-    // The second of two shares whose names differ only in case (an older
-    // club's) is renamed, not the first; only its own entries are retitled.
-    QTest::newRow("plain rename of the second")
-        << 2 << "Omega"
+    QTest::addColumn<QStringList>("dealing");     // the dealing titles afterwards (one entry per share)
+    // Two shares of one name: the one chosen is renamed, not the first of
+    // that name. (The ledger keeps no link to a share: entries go by title.)
+    QTest::newRow("plain rename of the second of two alike")
+        << QStringList{"ZETA", "ZETA"} << 2 << "Omega"
         << "Change share name from \"ZETA\" to \"Omega\" ?\r\n(Dealing Account Ledger entries will be updated "
            "accordingly.)"
-        << QStringList{"1 Zeta", "2 Omega"} << QStringList{"Zeta", "Omega"};
-    // A change of case onto the other share's name is that share's name:
-    // the merge is asked for, never a second "ZETA".
+        << QStringList{"1 ZETA", "2 Omega"} << QStringList{"Omega", "Omega"};
+    // A change of case onto another share's name is that share's name: the
+    // merge is asked for, never a second "ZETA".
     QTest::newRow("case of the other's name")
-        << 1 << "ZETA"
+        << QStringList{"Zeta", "ZETA"} << 1 << "ZETA"
         << "Share name \"ZETA\" already exists.\r\nMove all the transactions for \"Zeta\" to \"ZETA\" ?\r\n"
            "(Dealing Account Ledger entries will be updated accordingly.)"
         << QStringList{"2 ZETA"} << QStringList{"ZETA", "ZETA"};
@@ -293,6 +294,7 @@ void TestAssetsWindow::renameFindsTheShareByItsId_data()
 
 void TestAssetsWindow::renameFindsTheShareByItsId()
 {
+    QFETCH(QStringList, shares);
     QFETCH(int, renamed);
     QFETCH(QString, typed);
     QFETCH(QString, question);
@@ -301,22 +303,20 @@ void TestAssetsWindow::renameFindsTheShareByItsId()
     TestEnvironment env;
     RecordingMessenger messages;
     ClubDatabase& db = env.database();
-    addShare(db, 1, QStringLiteral("Zeta"));
-    addShare(db, 2, QStringLiteral("ZETA"));
-    addHistory(db, 1, QStringLiteral("P 100 250"));
-    addHistory(db, 2, QStringLiteral("P 200 400"));
-    for (const QString& title : {QStringLiteral("Zeta"), QStringLiteral("ZETA")}) {
+    for (int id : {1, 2}) {
+        addShare(db, id, shares[id - 1]);
+        addHistory(db, id, QStringLiteral("P 100 250"));
         Table ledger(db, QStringLiteral("HkpAcct"));
         ledger.insert();
         ledger.setValue("HKP_DATE", QDate(2024, 1, 1));
-        ledger.setValue("HKP_TITLE", title);
+        ledger.setValue("HKP_TITLE", shares[id - 1]);
         ledger.setValue("HKP_TYPE", QStringLiteral("EP"));
         ledger.setValue("HKP_AMOUNT", 1.0);
         ledger.post();
     }
     TfrmAssets w(db);
     w.allChoice()->click();
-    chooseShare(w, renamed == 1 ? QStringLiteral("Zeta") : QStringLiteral("ZETA"));
+    w.assets().selectShare(renamed);
     w.assets().setRenamePrompt([typed](QString& name) {
         name = typed;
         return true;
@@ -327,9 +327,9 @@ void TestAssetsWindow::renameFindsTheShareByItsId()
     QCOMPARE(messages.texts(QStringLiteral("confirm")), QStringList{question});
     QStringList stored;
     {
-        Table shares(db, QStringLiteral("Shares"));
-        for (bool ok = shares.first(); ok; ok = shares.next())
-            stored << QStringLiteral("%1 %2").arg(shares.asInt("SHR_ID")).arg(shares.asString("SHR_NAME"));
+        Table table(db, QStringLiteral("Shares"));
+        for (bool ok = table.first(); ok; ok = table.next())
+            stored << QStringLiteral("%1 %2").arg(table.asInt("SHR_ID")).arg(table.asString("SHR_NAME"));
     }
     QCOMPARE(stored, names);
     QStringList titles;
