@@ -11,6 +11,7 @@
 #include "TestEnvironment.h"
 #include "TfrmMain.h"
 #include "ErrorLog.h"
+#include "FailingWrites.h"
 #include "ProgramSettings.h"
 #include "SideData.h"
 #include "GridKit.h"
@@ -112,6 +113,7 @@ private Q_SLOTS:
     void allocatedMonthAsksFirst_data();
     void allocatedMonthAsksFirst();
     void failedYearEndSaveSaysSubsNotAllocated();
+    void ledgerEntriesAllOrNothing();
     void lastAllocationShownAtOnce_data();
     void lastAllocationShownAtOnce();
 };
@@ -359,6 +361,42 @@ void TestSubsWindow::failedYearEndSaveSaysSubsNotAllocated()
                                          "tax year, and the new tax year could not be started (see the message "
                                          "before). Put that right and allocate again."));
     QCOMPARE(memberFigures(env.database(), 1), QStringLiteral("10 0 2"));
+}
+
+// The subscriptions ("IU") and the brokerage's move to the admin ledger
+// ("MI", then "EO" out of the dealing ledger) are one batch: the dealing
+// ledger refusing the "EO" leaves neither ledger changed.
+void TestSubsWindow::ledgerEntriesAllOrNothing()
+{
+    TestEnvironment env;
+    RecordingMessenger messenger;
+    addClub(env.database());
+    {
+        Table globals(env.database(), QStringLiteral("Globals"));
+        globals.first();
+        globals.edit();
+        globals.setValue("G_BUY_RATE", 1.0);
+        globals.post();
+    }
+    usrReadGlobals(env.database());
+    programSettings().aggregateSubs = true;
+    programSettings().brokerageToAdmin = true;
+    refuseWrites(env.database(), QStringLiteral("HkpAcct"), QStringLiteral("INSERT"), QStringLiteral("NEW.HKP_TYPE = 'EO'"));
+    TfrmSubs window(env.database());
+    window.show();
+    typeAmount(window.grid(), 0, QStringLiteral("20"));
+    messenger.answer({Messenger::Answer::Yes});
+    QTest::mouseClick(window.allocateButton(), Qt::LeftButton);
+
+    QCOMPARE(memberFigures(env.database(), 1), QStringLiteral("19.9 20 0"));  // the members stand
+    Table dealing(env.database(), QStringLiteral("HkpAcct"));
+    QVERIFY(!dealing.first());
+    Table admin(env.database(), QStringLiteral("HkpAdmin"));
+    QVERIFY(!admin.first());
+    const QStringList warnings = messenger.texts(QStringLiteral("warning"));
+    QCOMPARE(warnings.size(), 1);
+    QVERIFY2(warnings.first().contains(QStringLiteral("post Admin Ledger: \"04/05 Subs brok. from Deal. a/c\"")),
+             qPrintable(warnings.first()));
 }
 
 void TestSubsWindow::lastAllocationShownAtOnce_data()
