@@ -2,10 +2,12 @@
 // Posting to the ledgers on behalf of the rest of the program.
 //
 // Share purchases, sales, dividends and rights issues, subscriptions and
-// withdrawals post their cash through usrAccountingLedgerEntry. A share
-// transaction that is edited or deleted later changes or deletes its dealing
-// entry the same way, naming the entry as it was posted (kind, title, date,
-// amount): the ledger keeps no link back to the transaction.
+// withdrawals post their cash as one batch per operation (LedgerRequests.h),
+// each entry of which goes through usrAccountingLedgerEntry inside the
+// batch's transaction. A share transaction that is edited or deleted later
+// changes or deletes its dealing entry the same way, naming the entry as it
+// was posted (kind, title, date, amount): the ledger keeps no link back to
+// the transaction.
 //
 // Amounts are rounded to two decimals before they are stored or compared.
 // Titles longer than 40 characters are cut to 40, both when they are stored
