@@ -105,8 +105,15 @@ void usrTaxUpdateMemberMonthUnits(ClubDatabase& database, int month, int year)
         }
         const QDate lastFirst = firstOfMonth(lastMonth, lastYear);
         const int months = usrTaxMonthsBetweenDates(firstOfMonth(month, year), lastFirst);
-        if (months < 0)
+        if (months < 0) {
+            // The club's first allocation, for a month before the one the
+            // counting would start from: there is nothing to credit, but the
+            // month is the last allocated from now on (shown as such, and
+            // counted from at the next allocation).
+            if (g.noAllocation)
+                usrUpdateLastAllocationDate(database, true, month, year);
             return;
+        }
 
         // One transaction: a failure part-way must not leave some members
         // credited with the last allocation unrecorded, or a second attempt

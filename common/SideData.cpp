@@ -113,6 +113,39 @@ bool appRatioWrite(const QString& transactionId, double multiplier, double divis
     }
 }
 
+std::optional<ShareRatio> appRatioStored(const QString& transactionId)
+{
+    const IniFile ini = clubIniFile();
+    if (!ini.valueExists(kRatioMulSection, ratioKey(transactionId))
+        && !ini.valueExists(kRatioDivSection, ratioKey(transactionId)))
+        return std::nullopt;
+    return ShareRatio{ini.readFloat(kRatioMulSection, ratioKey(transactionId), 1),
+                      ini.readFloat(kRatioDivSection, ratioKey(transactionId), 1)};
+}
+
+void appRatioStore(const QString& transactionId, double multiplier, double divisor)
+{
+    IniFile ini = clubIniFile();
+    ini.writeFloat(kRatioMulSection, ratioKey(transactionId), multiplier);
+    ini.writeFloat(kRatioDivSection, ratioKey(transactionId), divisor);
+}
+
+void appRatioPutBack(const QString& transactionId, const std::optional<ShareRatio>& before)
+{
+    try {
+        IniFile ini = clubIniFile();
+        if (before) {
+            ini.writeFloat(kRatioMulSection, ratioKey(transactionId), before->multiplier);
+            ini.writeFloat(kRatioDivSection, ratioKey(transactionId), before->divisor);
+        } else {
+            ini.deleteKey(kRatioMulSection, ratioKey(transactionId));
+            ini.deleteKey(kRatioDivSection, ratioKey(transactionId));
+        }
+    } catch (const PellError& e) {
+        usrWriteToLog(QStringLiteral("appRatioPutBack (%1) : %2").arg(transactionId, e.message()));
+    }
+}
+
 std::optional<MemberTaxInfo> appIniReadMember(const QString& section)
 {
     try {

@@ -34,6 +34,14 @@ struct ShareRatio {
 };
 ShareRatio appRatioRead(const QString& transactionId);
 bool appRatioWrite(const QString& transactionId, double multiplier, double divisor);
+// The two keys of a ratio for a reorganisation being stored with its row:
+// raises PellError and shows nothing, so that the caller can give up the row
+// too. The ratio as it stood before (nothing when it had no keys) is what
+// appRatioPutBack takes to undo the write when the row is not stored after
+// all; a failure to put it back is only logged.
+std::optional<ShareRatio> appRatioStored(const QString& transactionId);
+void appRatioStore(const QString& transactionId, double multiplier, double divisor);
+void appRatioPutBack(const QString& transactionId, const std::optional<ShareRatio>& before);
 
 // A member's tax references from the section "MEMBER_" + id (the caller
 // builds the section name); empty texts where none is set. Nothing when the

@@ -25,7 +25,7 @@ std::shared_ptr<SqliteConnection> SqliteConnection::open(const QString& path, bo
         throw PellError(QStringLiteral("Cannot open \"%1\": %2").arg(path, message));
     }
     std::shared_ptr<SqliteConnection> connection(new SqliteConnection(db, path));
-    sqlite3_busy_timeout(db, kBusyTimeoutMs);
+    sqlite3_busy_timeout(db, SqliteWaitLimit::current());
     // A double-quoted name is always a name: a field missing from a damaged
     // table must fail, not read back as the text of its own name.
     sqlite3_db_config(db, SQLITE_DBCONFIG_DQS_DML, 0, nullptr);
@@ -33,6 +33,32 @@ std::shared_ptr<SqliteConnection> SqliteConnection::open(const QString& path, bo
     sqlite3_extended_result_codes(db, 1);
     connection->exec(QStringLiteral("PRAGMA journal_mode=DELETE"));
     return connection;
+}
+
+namespace {
+
+thread_local int t_waitMs = SqliteConnection::kBusyTimeoutMs;
+
+}  // namespace
+
+SqliteWaitLimit::SqliteWaitLimit(int milliseconds) : m_previous(t_waitMs)
+{
+    t_waitMs = milliseconds;
+}
+
+SqliteWaitLimit::~SqliteWaitLimit()
+{
+    t_waitMs = m_previous;
+}
+
+int SqliteWaitLimit::current()
+{
+    return t_waitMs;
+}
+
+bool SqliteWaitLimit::isLockedError(const QString& errorText)
+{
+    return errorText.contains(QString::fromUtf8(sqlite3_errstr(SQLITE_BUSY)));
 }
 
 SqliteConnection::~SqliteConnection()

@@ -16,6 +16,29 @@ struct sqlite3_stmt;
 
 class SqliteStatement;
 
+// While one lives, connections opened on this thread (a TableTransaction's,
+// say) wait at most this many milliseconds for a lock another program holds,
+// rather than the usual SqliteConnection::kBusyTimeoutMs. For work the
+// treasurer did not ask for, such as what a window does as it is switched
+// to: giving up at once beats freezing the program. The club's shared
+// connections, opened once, keep their usual wait. The limit before it
+// comes back when it goes.
+class SqliteWaitLimit {
+public:
+    explicit SqliteWaitLimit(int milliseconds);
+    ~SqliteWaitLimit();
+    SqliteWaitLimit(const SqliteWaitLimit&) = delete;
+    SqliteWaitLimit& operator=(const SqliteWaitLimit&) = delete;
+
+    // The wait that applies on this thread now.
+    static int current();
+    // Whether the failure was another program's lock outlasting the wait.
+    static bool isLockedError(const QString& errorText);
+
+private:
+    int m_previous;
+};
+
 class SqliteConnection {
 public:
     // Opens (creating when allowed) the database file. Raises PellError.

@@ -5,9 +5,11 @@
 #include "Globals.h"
 #include "Messenger.h"
 #include "PellError.h"
+#include "Sqlite.h"
 #include "Table.h"
 #include "TaxState.h"
 #include "TaxUnits.h"
+#include "Texts.h"
 
 #include <QScopedValueRollback>
 
@@ -104,9 +106,9 @@ void TaxLiabilityRegister::usrRefresh()
     try {
         usrReadGlobals(m_database);
         // Subscriptions, withdrawals or the tax utility may have changed the
-        // tax units since: the percentages follow them. A failure here has
-        // been shown and logged; the rows are still read.
-        usrUpdateTaxPercentages(m_database);
+        // tax units since: the percentages follow them. The rows are read
+        // whatever happens.
+        Q_EMIT statusText(updatePercentagesWithoutWaiting());
         readRows();
     } catch (const PellError& e) {
         usrWriteToLog(QStringLiteral("TfrmTaxDtl.usrRefresh ") + e.message());
@@ -114,6 +116,32 @@ void TaxLiabilityRegister::usrRefresh()
     }
     Q_EMIT rowsReset();
     Q_EMIT changed();
+}
+
+// Switching to the window must never freeze the program: with the members'
+// table held by another program (the tax utility saving, say) the
+// percentages are left for the next activation, and the status bar says so.
+// Any other failure is shown and logged as ever.
+QString TaxLiabilityRegister::updatePercentagesWithoutWaiting()
+{
+    try {
+        const SqliteWaitLimit noWait(0);
+        TableTransaction transaction(m_database, {kMembers});
+        usrStoreTaxPercentages(transaction);
+        transaction.commit();
+        return QString();
+    } catch (const PellError& e) {
+        if (SqliteWaitLimit::isLockedError(e.message())) {
+            usrWriteToLog(QStringLiteral("TfrmTaxDtl.usrRefresh percentages not recomputed - ") + e.message());
+            return QStringLiteral(
+                "Tax percentages not recomputed: another program is using the members' table. They will be "
+                "worked out the next time this window is shown.");
+        }
+        usrShowWarning(QStringLiteral("Error updating member tax liabilities percentages - ") + pell::kLineBreak
+                       + e.message());
+        usrWriteToLog(QStringLiteral("TaxGen - usrUpdateTaxPercentages ") + e.message());
+        return QString();
+    }
 }
 
 void TaxLiabilityRegister::afterPeriodChange()

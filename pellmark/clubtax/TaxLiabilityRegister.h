@@ -52,7 +52,10 @@ public:
 
     // The window is activated: Globals and the members read again and the
     // percentages recomputed from the tax units, on the first row. Ignored
-    // while a command waits for the treasurer.
+    // while a command waits for the treasurer. When another program holds
+    // the members' table, the percentages are left as they are at once,
+    // without waiting for it, and statusText says so; the rows are read all
+    // the same.
     void usrRefresh();
 
     // "Tax Period  " and the period, "Last Subscription Allocation  " and
@@ -81,11 +84,14 @@ Q_SIGNALS:
     void rowsReset();
     // The labels or the current row changed.
     void changed();
+    // A line for the frame's status bar (empty to clear it).
+    void statusText(const QString& text);
 
 private:
     void readRows();
     void recalculate();
     void afterPeriodChange();
+    QString updatePercentagesWithoutWaiting();
 
     ClubDatabase& m_database;
     TaxPeriodAsker m_askPeriod;

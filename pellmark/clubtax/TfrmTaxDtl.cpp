@@ -12,6 +12,8 @@
 #include "shell/ProgramReports.h"
 
 #include <QHBoxLayout>
+#include <QMainWindow>
+#include <QStatusBar>
 #include <QLabel>
 #include <QMdiSubWindow>
 #include <QPushButton>
@@ -70,8 +72,15 @@ TfrmTaxDtl::TfrmTaxDtl(ClubDatabase& database, QWidget* parent)
             close();
     });
 
+    connect(m_liability, &TaxLiabilityRegister::statusText, this, [this](const QString& text) {
+        if (auto* frame = qobject_cast<QMainWindow*>(window()))
+            frame->statusBar()->showMessage(text);
+    });
+
     m_liability->open();
-    setRefreshOnActivation(true);
+    // The percentages are worked out again when the window is shown; the
+    // treasurer turning to another window is not kept waiting for them.
+    setRefreshOnActivation(true, false);
 }
 
 TfrmTaxDtl::~TfrmTaxDtl() = default;

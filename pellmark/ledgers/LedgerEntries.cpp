@@ -37,18 +37,12 @@ QStringList usrLedgerColumns(Ledger ledger, EntrySide side)
                                       : QStringList{"HKAD_EXP_POSTPHONE", "HKAD_EXP_STATPRINT", "HKAD_EXP_OTHER"};
 }
 
-QStringList usrLedgerWindowCodes(Ledger ledger, EntrySide side)
-{
-    QStringList codes;
-    for (const LedgerEntryType& type : ledgerEntryTypes())
-        if (type.ledger == ledger && type.expenditure == (side == EntrySide::Expenditure))
-            codes << QString::fromLatin1(type.typeCode);
-    return codes;
-}
-
 Filter usrLedgerWindowFilter(Ledger ledger, EntrySide side)
 {
-    return Filter::oneOf(QString::fromLatin1(ledgerDef(ledger).typeField), asValues(usrLedgerWindowCodes(ledger, side)));
+    // As the report: an entry with an empty or unknown code counts as income
+    // in the summary, so it is listed there too, where the treasurer can see
+    // it and put it right.
+    return usrLedgerReportFilter(ledger, side);
 }
 
 Filter usrLedgerReportFilter(Ledger ledger, EntrySide side)

@@ -3,12 +3,11 @@
 // them: a period's entries of one side, in date order, with the amount of
 // each column; and the single-entry changes the windows make by hand.
 //
-// A window lists exactly the income codes of its ledger (the start balance
-// among them) on its income page and the three expenditure codes on its
-// expenditure page, so an entry of an unknown type shows on neither. A
-// report lists the three expenditure codes as expenditure and every other
-// row, a missing or unknown type included, as income: that way its lists
-// add up to what the summary (usrCalcSummary) counts on each side.
+// A window and a report list the three expenditure codes as expenditure and
+// every other row, a missing or unknown type included, as income: that way
+// the lists add up to what the summary (usrCalcSummary) counts on each side,
+// and an entry of a type this program does not know can still be seen and
+// corrected (the window marks it with its code).
 
 #include "Filter.h"
 #include "ledgers/LedgerTypes.h"
@@ -24,10 +23,6 @@ enum class EntrySide { Income, Expenditure };
 
 // The columns of a side, in the order the windows and reports show them.
 QStringList usrLedgerColumns(Ledger ledger, EntrySide side);
-
-// The type codes a window lists on a side: the ledger's income codes with its
-// start balance, or its three expenditure codes.
-QStringList usrLedgerWindowCodes(Ledger ledger, EntrySide side);
 
 // Which entries a list holds.
 Filter usrLedgerWindowFilter(Ledger ledger, EntrySide side);

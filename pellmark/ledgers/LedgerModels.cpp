@@ -2,6 +2,8 @@
 
 #include "Format.h"
 
+#include <algorithm>
+
 namespace {
 
 constexpr int kFirstAmountColumn = 2;
@@ -50,11 +52,24 @@ QVariant LedgerListModel::data(const QModelIndex& index, int role) const
     if (role != Qt::DisplayRole)
         return {};
     const LedgerEntry& row = entry(index.row());
+    // An entry whose code this program does not know (another program, a
+    // repair, an import wrote it) is counted by the summary: it is listed
+    // with its code, and its amount under "Other" when no column of the
+    // side holds it, so that the list adds up to the summary.
+    const bool known = usrLedgerEntryTypeOfCode(m_ledger.ledger(), row.type) != nullptr;
     if (column == 0)
         return pell::usrFormatDate(u"dd.mm.yyyy", row.date);
-    if (column == 1)
-        return row.title;
-    const std::optional<double>& amount = row.columns.at(static_cast<size_t>(column - kFirstAmountColumn));
+    if (column == 1) {
+        if (known)
+            return row.title;
+        return row.title + (row.type.isEmpty() ? QStringLiteral(" [no type]")
+                                               : QStringLiteral(" [type \"%1\"]").arg(row.type));
+    }
+    const size_t amountColumn = static_cast<size_t>(column - kFirstAmountColumn);
+    const std::optional<double>& amount = row.columns.at(amountColumn);
+    if (!known && amountColumn + 1 == row.columns.size()
+        && std::none_of(row.columns.begin(), row.columns.end(), [](const auto& c) { return c.has_value(); }))
+        return pell::usrMoneyGrouped(row.amount);
     return amount ? pell::usrMoneyGrouped(*amount) : QString();
 }
 

@@ -2,10 +2,12 @@
 // Posting to the ledgers on behalf of the rest of the program.
 //
 // Share purchases, sales, dividends and rights issues, subscriptions and
-// withdrawals post their cash through usrAccountingLedgerEntry. A share
-// transaction that is edited or deleted later changes or deletes its dealing
-// entry the same way, naming the entry as it was posted (kind, title, date,
-// amount): the ledger keeps no link back to the transaction.
+// withdrawals post their cash as one batch per operation (LedgerRequests.h),
+// each entry of which goes through usrAccountingLedgerEntry inside the
+// batch's transaction. A share transaction that is edited or deleted later
+// changes or deletes its dealing entry the same way, naming the entry as it
+// was posted (kind, title, date, amount): the ledger keeps no link back to
+// the transaction.
 //
 // Amounts are rounded to two decimals before they are stored or compared.
 // Titles longer than 40 characters are cut to 40, both when they are stored
@@ -21,6 +23,7 @@
 
 class ClubDatabase;
 class Table;
+class TableTransaction;
 
 // Posts a new entry (modify false), or changes (modify true, remove false)
 // or deletes (modify and remove true) the dealing entry described by the
@@ -38,6 +41,23 @@ class Table;
 bool usrAccountingLedgerEntry(ClubDatabase& database, LedgerEntryKind newKind, LedgerEntryKind oldKind,
                               const QString& newTitle, const QDate& newDate, const QDate& oldDate,
                               const QString& oldTitle, double newAmount, double oldAmount, bool modify, bool remove);
+
+// The same entry point inside a transaction the caller commits (it must
+// write the ledger the kind belongs to), as one entry of a batch: nothing is
+// asked or shown, a deletion is done without asking (the caller asked
+// first), and every failure is raised as PellError so that the caller can
+// give up the whole batch. found is false when the entry to change or delete
+// is not in the ledger; postedDealingId is the id of a new dealing entry
+// (0 for anything else), whose tax interest keys the caller drops once the
+// batch is committed.
+struct LedgerEntryOutcome {
+    bool found = true;
+    qint64 postedDealingId = 0;
+};
+LedgerEntryOutcome usrAccountingLedgerEntry(TableTransaction& transaction, LedgerEntryKind newKind,
+                                            LedgerEntryKind oldKind, const QString& newTitle, const QDate& newDate,
+                                            const QDate& oldDate, const QString& oldTitle, double newAmount,
+                                            double oldAmount, bool modify, bool remove);
 
 // Positions the dealing-ledger table on the first entry (in date order, then
 // id) of that date with exactly that title (case and spaces count), type code

@@ -13,6 +13,7 @@
 #include "TableOps.h"
 #include "Texts.h"
 #include "ledgers/LedgerPostings.h"
+#include "ledgers/LedgerRequests.h"
 #include "portfolio/Reorganisations.h"
 #include "portfolio/ShareStatus.h"
 
@@ -89,20 +90,24 @@ std::optional<qint64> usrRecordHistoryRow(ClubDatabase& database, const AssetTra
 {
     try {
         Table history(database, kHistory);
-        insertRow(history, values, type);
-        setEnteredFields(history, type, values);
-        history.post();
-        return history.asInt("SHH_UNIQUE_ID");
+        return usrInsertHistoryRow(history, values, type);
     } catch (const PellError& e) {
         reportInfo(pell::usrFormat(failure, {e.message()}), routine, e.message());
         return std::nullopt;
     }
 }
 
+qint64 usrInsertHistoryRow(Table& history, const AssetTransValues& values, const QString& type)
+{
+    insertRow(history, values, type);
+    setEnteredFields(history, type, values);
+    history.post();
+    return history.asInt("SHH_UNIQUE_ID");
+}
+
 void usrPostShareToDealing(ClubDatabase& database, LedgerEntryKind kind, const AssetTransValues& values)
 {
-    usrAccountingLedgerEntry(database, kind, kind, values.shareName, values.date, QDate(), QString(), values.amountPounds, 0,
-                             false, false);
+    usrPostLedgerRequests(database, {LedgerRequest{kind, values.shareName, values.amountPounds}}, values.date);
 }
 
 QString usrLedgerEntryNotFoundText()
@@ -114,10 +119,14 @@ QString usrLedgerEntryNotFoundText()
 std::optional<int> usrCreateAsset(ClubDatabase& database, const QString& name)
 {
     {
+        // In any letters: two shares whose names differ only in case could
+        // not be told apart in the dealing ledger, and a rename to the
+        // other's name would merge them.
         Table shares(database, kShares);
-        shares.setOrder(QStringLiteral("IDX_SHR_NAME"));
-        if (shares.findKey({name})) {
-            usrShowInfo(pell::usrFormat(u"Asset name '%s' already in use.%sCannot create duplicate.", {name, kLineBreak}));
+        shares.setFilter(Field("SHR_NAME").sameText(name));
+        if (shares.first()) {
+            usrShowInfo(pell::usrFormat(u"Asset name '%s' already in use.%sCannot create duplicate.",
+                                        {shares.asString("SHR_NAME"), kLineBreak}));
             return std::nullopt;
         }
     }
@@ -242,37 +251,62 @@ AssetTransValues usrValuesForEdit(ClubDatabase& database, const ShareTransaction
 bool usrEditTransaction(ClubDatabase& database, const ShareTransaction& old, const AssetTransValues& entered)
 {
     const AssetTransValues values = usrRoundedValues(entered);
+    // The row, a reorganisation's ratio and the share worked out from them
+    // are stored together or not at all (see recordReorganisation in
+    // Reorganisations.cpp): the ratio is written inside the transaction,
+    // before the share is worked out, and put back when anything fails.
+    const bool reorganisation = usrIsReorganisation(old.type);
+    const QString ratioKey = QString::number(old.uniqueId);
+    std::optional<ShareRatio> ratioBefore;
+    bool ratioWritten = false;
     try {
-        Table history(database, kHistory);
-        history.setFilter(Field("SHH_UNIQUE_ID") == old.uniqueId);
-        if (!history.first())
-            throw PellError(QStringLiteral("Transaction %1 not found").arg(old.uniqueId));
-        history.edit();
-        try {
-            setEnteredFields(history, old.type, values);
-            history.setValue("SHH_TRANS_DATE", values.date);
-            history.post();
-        } catch (const PellError&) {
-            history.cancel();
-            throw;
+        TableTransaction transaction(database, {kHistory, kShares});
+        {
+            Table history(transaction, kHistory);
+            history.setFilter(Field("SHH_UNIQUE_ID") == old.uniqueId);
+            if (!history.first())
+                throw PellError(QStringLiteral("Transaction %1 not found").arg(old.uniqueId));
+            history.edit();
+            try {
+                setEnteredFields(history, old.type, values);
+                history.setValue("SHH_TRANS_DATE", values.date);
+                history.post();
+            } catch (const PellError&) {
+                history.cancel();
+                throw;
+            }
         }
+        if (reorganisation) {
+            ratioBefore = appRatioStored(ratioKey);
+            ratioWritten = true;
+            appRatioStore(ratioKey, values.ratioMultiplier, values.ratioDivisor);
+        }
+        {
+            Table share(transaction, kShares);
+            if (share.findKey({old.shareId})) {
+                Table history(transaction, kHistory);
+                usrSetShareHistoryRange(history, old.shareId);
+                usrUpdateShareStatus(share, history);
+            }
+        }
+        transaction.commit();
     } catch (const PellError& e) {
+        if (ratioWritten)
+            appRatioPutBack(ratioKey, ratioBefore);
         usrShowWarning(pell::usrFormat(u"Unable to edit share details - %s.", {e.message()}));
         usrWriteToLog(QStringLiteral("TfrmAssets.usrEditHistory ") + e.message());
         return false;
     }
     if (old.type == shh::kPurchase && usrNeedsRebase(values.date))
         appRebaseWrite(old.shareId, values.rebase);
-    if (usrIsReorganisation(old.type))
-        appRatioWrite(QString::number(old.uniqueId), values.ratioMultiplier, values.ratioDivisor);
-
-    usrUpdateShareStatus(database, old.shareId);
 
     const std::optional<LedgerSide> side = usrLedgerSide(old);
     if (side && side->movesCash && values.ledger) {
         // Same kind and title; the entry moves to the new date and amount.
-        if (!usrAccountingLedgerEntry(database, side->kind, side->kind, old.shareName, values.date, old.date,
-                                      old.shareName, values.amountPounds, side->amount, true, false))
+        const LedgerRequest change = LedgerRequest::change(side->kind, old.shareName, old.date, side->amount,
+                                                           side->kind, old.shareName, values.date,
+                                                           values.amountPounds);
+        if (usrPostLedgerRequests(database, {change}, values.date) == LedgerBatchResult::EntryNotFound)
             usrShowInfo(usrLedgerEntryNotFoundText());
     }
     return true;

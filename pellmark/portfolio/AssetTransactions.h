@@ -22,6 +22,7 @@
 #include <optional>
 
 class ClubDatabase;
+class Table;
 
 // The kinds of share transaction the dialog enters.
 enum class AssetTransMode { Purchase, Sale, Dividend, SplitConsolidation, RightsIssue, BonusIssue };
@@ -46,7 +47,7 @@ struct AssetTransValues {
 // The largest name a treasurer may type for a new share.
 inline constexpr int kShareNameLength = 20;
 
-// A new share with nothing held. Refuses a name already in use ("Asset name
+// A new share with nothing held. Refuses a name already in use, in any letters ("Asset name
 // '%s' already in use." ...). Any side data left under the id by a deleted
 // share is removed before the id is given out again. The new id, or nothing
 // when the share was not created (already reported).
@@ -100,6 +101,10 @@ AssetTransValues usrRoundedValues(AssetTransValues values);
 // and the error in the log.
 std::optional<qint64> usrRecordHistoryRow(ClubDatabase& database, const AssetTransValues& values, const QString& type,
                                           const QString& failure, const QString& routine);
+
+// The same row on a history table the caller opened (inside its own
+// transaction, say): its id. Raises PellError; tells the treasurer nothing.
+qint64 usrInsertHistoryRow(Table& history, const AssetTransValues& values, const QString& type);
 
 // Posts the cash of a share transaction to the dealing ledger: the kind, the
 // share's name as title, the date and amountPounds.

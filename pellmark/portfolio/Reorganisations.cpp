@@ -10,9 +10,11 @@
 #include "Rounding.h"
 #include "SideData.h"
 #include "Table.h"
+#include "TaxSideData.h"
 #include "Texts.h"
 #include "TextConvert.h"
 #include "ledgers/LedgerPostings.h"
+#include "portfolio/ShareTransaction.h"
 #include "portfolio/ShareStatus.h"
 
 #include <cmath>
@@ -23,23 +25,6 @@ using pell::kLineBreak;
 const QString kShares = QStringLiteral("Shares");
 const QString kHistory = QStringLiteral("ShrHist");
 const QString kDealing = QStringLiteral("HkpAcct");
-
-// The ratio goes beside the row, under its id, once the row is on record.
-void writeRatio(qint64 rowId, const AssetTransValues& values)
-{
-    appRatioWrite(QString::number(rowId), values.ratioMultiplier, values.ratioDivisor);
-}
-
-// The rights issue's date becomes the share's last purchase date.
-void setLastBought(ClubDatabase& database, const AssetTransValues& values)
-{
-    Table shares(database, kShares);
-    if (!shares.findKey({values.shareId}))
-        throw PellError(QStringLiteral("Share %1 not found").arg(values.shareId));
-    shares.edit();
-    shares.setValue("SHR_DATE_LAST_BOUGHT", values.date);
-    shares.post();
-}
 
 }  // namespace
 
@@ -92,51 +77,89 @@ RatioEntry usrRatioEntry(const QString& firstText, const QString& secondText, do
     return RatioEntry::Usable;
 }
 
-std::optional<qint64> usrRecordSplit(ClubDatabase& database, const AssetTransValues& entered)
-{
-    const AssetTransValues values = usrRoundedValues(entered);
-    const std::optional<qint64> id =
-        usrRecordHistoryRow(database, values, shh::kSplitConsolidation, QStringLiteral("Error recording split - %s"),
-                            QStringLiteral("TfrmAssets.usrAssetSplit "));
-    if (!id)
-        return std::nullopt;
-    writeRatio(*id, values);
-    usrUpdateShareStatus(database, values.shareId);
-    return id;
-}
+namespace {
 
-std::optional<qint64> usrRecordBonus(ClubDatabase& database, const AssetTransValues& entered)
+// A reorganisation is its row, its ratio and the holding worked out from
+// them: all are stored or none. A row kept without its ratio would read as
+// "1 for 1" and be worked out again from it at its next edit. The settings
+// file cannot join the tables' transaction, so the ratio is written inside
+// it, before the share is worked out (which reads it), and put back as it
+// was when anything after it fails.
+std::optional<qint64> recordReorganisation(ClubDatabase& database, const AssetTransValues& entered,
+                                           const QString& type, const char16_t* failure, const QString& routine)
 {
     const AssetTransValues values = usrRoundedValues(entered);
-    const std::optional<qint64> id =
-        usrRecordHistoryRow(database, values, shh::kBonusIssue, QStringLiteral("Error recording bonus issue - %s."),
-                            QStringLiteral("TfrmAssets.usrAssetBonus "));
-    if (!id)
-        return std::nullopt;
-    writeRatio(*id, values);
-    usrUpdateShareStatus(database, values.shareId);
-    return id;
-}
-
-std::optional<qint64> usrRecordRights(ClubDatabase& database, const AssetTransValues& entered)
-{
-    const AssetTransValues values = usrRoundedValues(entered);
-    const QString routine = QStringLiteral("TfrmAssets.usrAssetRights ");
-    // The row first, as for a purchase: the last purchase date is set only
-    // for a rights issue that is on record.
-    const std::optional<qint64> id = usrRecordHistoryRow(
-        database, values, shh::kRightsIssue, QStringLiteral("Error recording rights issue - %s"), routine);
-    if (!id)
-        return std::nullopt;
+    const bool rights = type == shh::kRightsIssue;
+    const bool postsEntry = rights && values.ledger;
+    QStringList tables{kHistory, kShares};
+    if (postsEntry)
+        tables << kDealing;
+    std::optional<qint64> id;
+    std::optional<ShareRatio> ratioBefore;
+    bool ratioWritten = false;
+    qint64 postedDealingId = 0;
     try {
-        setLastBought(database, values);
+        TableTransaction transaction(database, tables);
+        {
+            Table history(transaction, kHistory);
+            id = usrInsertHistoryRow(history, values, type);
+        }
+        if (rights) {
+            // The rights issue's date becomes the share's last purchase date.
+            Table shares(transaction, kShares);
+            if (!shares.findKey({values.shareId}))
+                throw PellError(QStringLiteral("Share %1 not found").arg(values.shareId));
+            shares.edit();
+            shares.setValue("SHR_DATE_LAST_BOUGHT", values.date);
+            shares.post();
+        }
+        if (postsEntry)
+            postedDealingId = usrAccountingLedgerEntry(transaction, LedgerEntryKind::DealingPurchase,
+                                                       LedgerEntryKind::DealingPurchase, values.shareName, values.date,
+                                                       QDate(), QString(), values.amountPounds, 0, false, false)
+                                  .postedDealingId;
+        const QString key = QString::number(*id);
+        // An id freed by a deleted row may still have keys of its own.
+        ratioBefore = appRatioStored(key);
+        ratioWritten = true;
+        appRatioStore(key, values.ratioMultiplier, values.ratioDivisor);
+        {
+            Table share(transaction, kShares);
+            if (!share.findKey({values.shareId}))
+                throw PellError(QStringLiteral("Share %1 not found").arg(values.shareId));
+            Table history(transaction, kHistory);
+            usrSetShareHistoryRange(history, values.shareId);
+            usrUpdateShareStatus(share, history);
+        }
+        transaction.commit();
     } catch (const PellError& e) {
-        usrShowInfo(pell::usrFormat(u"Error entering date - %s.", {e.message()}));
+        if (ratioWritten)
+            appRatioPutBack(QString::number(*id), ratioBefore);
+        usrShowInfo(pell::usrFormat(failure, {e.message()}));
         usrWriteToLog(routine + e.message());
+        return std::nullopt;
     }
-    if (values.ledger)
-        usrPostShareToDealing(database, LedgerEntryKind::DealingPurchase, values);
-    writeRatio(*id, values);
-    usrUpdateShareStatus(database, values.shareId);
+    if (postedDealingId != 0)
+        appIniRemoveInterestKeys(postedDealingId);
     return id;
+}
+
+}  // namespace
+
+std::optional<qint64> usrRecordSplit(ClubDatabase& database, const AssetTransValues& values)
+{
+    return recordReorganisation(database, values, shh::kSplitConsolidation, u"Error recording split - %s",
+                                QStringLiteral("TfrmAssets.usrAssetSplit "));
+}
+
+std::optional<qint64> usrRecordBonus(ClubDatabase& database, const AssetTransValues& values)
+{
+    return recordReorganisation(database, values, shh::kBonusIssue, u"Error recording bonus issue - %s.",
+                                QStringLiteral("TfrmAssets.usrAssetBonus "));
+}
+
+std::optional<qint64> usrRecordRights(ClubDatabase& database, const AssetTransValues& values)
+{
+    return recordReorganisation(database, values, shh::kRightsIssue, u"Error recording rights issue - %s",
+                                QStringLiteral("TfrmAssets.usrAssetRights "));
 }

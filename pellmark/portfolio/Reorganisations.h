@@ -60,10 +60,12 @@ std::optional<qint64> usrRecordSplit(ClubDatabase& database, const AssetTransVal
 std::optional<qint64> usrRecordBonus(ClubDatabase& database, const AssetTransValues& values);
 std::optional<qint64> usrRecordRights(ClubDatabase& database, const AssetTransValues& values);
 
-// Renames a share to the name typed (blanks around it dropped). The same
-// name changes nothing. A name that differs only in letter case is a plain
-// rename; the name of another share asks whether to move this share's whole
-// history to it (a merge), otherwise the treasurer confirms the rename.
+// Renames a share (found by its id) to the name typed (blanks around it
+// dropped). The same name changes nothing. The name of another share, in any
+// letters, asks whether to move this share's whole history to it (a merge);
+// otherwise (its own name in other letters included) the treasurer confirms
+// the rename, so no two shares are ever left with names that differ only in
+// case.
 //
 // Everything is one transaction over Shares, ShrHist and HkpAcct: the rows
 // renamed (and moved), the old share deleted in a merge, the dealing entries

@@ -95,10 +95,11 @@ std::optional<int> usrRenameShare(ClubDatabase& database, int shareId, const QSt
         if (!old || typed.isEmpty() || typed == old->name)
             return std::nullopt;
 
-        // A change of letter case only is always a plain rename.
-        std::optional<ShareName> target;
-        if (typed.compare(old->name, Qt::CaseInsensitive) != 0)
-            target = otherShareNamed(database, shareId, typed);
+        // The name of another share, in any letters, is always the merge
+        // question: a plain rename must never leave two shares whose names
+        // differ only in case, which the treasurer cannot tell apart in the
+        // ledger. A change of letter case of its own name is a plain rename.
+        std::optional<ShareName> target = otherShareNamed(database, shareId, typed);
         const bool merging = target.has_value();
         if (merging) {
             if (!usrConfirm(pell::usrFormat(u"Share name \"%s\" already exists.%sMove all the transactions for \"%s\" to "
@@ -121,9 +122,10 @@ std::optional<int> usrRenameShare(ClubDatabase& database, int shareId, const QSt
         {
             TableTransaction transaction(database, {kShares, kHistory, kDealing});
             if (!merging) {
+                // By its id: a name may be shared with another share that
+                // came in from an older club.
                 Table shares(transaction, kShares);
-                shares.setOrder(QStringLiteral("IDX_SHR_NAME"));
-                if (!shares.findKey({old->name}))
+                if (!shares.findKey({old->id}))
                     throw PellError(pell::usrFormat(u"Unable to rename - \"%s\" not found.", {old->name}));
                 shares.edit();
                 shares.setValue("SHR_NAME", newName);

@@ -10,7 +10,9 @@ bool ChildWindow::event(QEvent* event)
         if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget())) {
             m_activation = connect(sub, &QMdiSubWindow::windowStateChanged, this,
                                    [this](Qt::WindowStates before, Qt::WindowStates now) {
-                                       if ((before ^ now) & Qt::WindowActive)
+                                       if (!((before ^ now) & Qt::WindowActive))
+                                           return;
+                                       if ((now & Qt::WindowActive) || m_refreshOnLeaving)
                                            usrRefresh();
                                    });
         }

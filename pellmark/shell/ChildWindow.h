@@ -22,12 +22,20 @@ public:
 
 protected:
     // Windows whose data other windows and the tax utility change re-read it
-    // whenever the frame activates or deactivates them.
-    void setRefreshOnActivation(bool refresh) { m_refreshOnActivation = refresh; }
+    // whenever the frame activates or deactivates them; with onLeaving false
+    // only when it activates them (a window whose re-reading writes, such as
+    // the tax liability window's percentages, does its work when it is
+    // shown, not as the treasurer turns to another window).
+    void setRefreshOnActivation(bool refresh, bool onLeaving = true)
+    {
+        m_refreshOnActivation = refresh;
+        m_refreshOnLeaving = onLeaving;
+    }
     bool event(QEvent* event) override;
 
 private:
     WindowTag m_tag;
     bool m_refreshOnActivation = false;
+    bool m_refreshOnLeaving = true;
     QMetaObject::Connection m_activation;  // the frame's activation of this window
 };

@@ -19,7 +19,10 @@ SubsAllocation usrComputeSubsAllocation(const std::vector<SubsMember>& listed, d
     allocation.listedCount = static_cast<int>(listed.size());
     allocation.history = usrFormat(u"0/%.4f/%f;", {allocationPence, buyRateFraction * 100});
     for (const SubsMember& member : listed) {
-        const double paid = member.pendingPounds;
+        // Kept to the penny where it is typed; a default amount with more
+        // decimals, written by another program, is taken to the penny here,
+        // so that the member, the history and the ledger take one figure.
+        const double paid = round2(member.pendingPounds);
         if (paid == 0)
             continue;
         SubsMemberResult result;

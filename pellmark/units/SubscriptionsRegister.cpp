@@ -1,6 +1,7 @@
 #include "units/SubscriptionsRegister.h"
 
 #include "ClubDatabase.h"
+#include "Dates.h"
 #include "ErrorLog.h"
 #include "Filter.h"
 #include "Format.h"
@@ -12,6 +13,7 @@
 #include "Rounding.h"
 #include "SideData.h"
 #include "Table.h"
+#include "TextConvert.h"
 #include "Texts.h"
 #include "clubtax/TaxState.h"
 #include "clubtax/TaxUnits.h"
@@ -21,6 +23,7 @@
 
 #include <QDate>
 #include <cmath>
+#include <optional>
 
 using pell::usrFormat;
 
@@ -32,6 +35,25 @@ const QString kMembers = QStringLiteral("Members");
 Filter listedMembers()
 {
     return (Field("MEM_LEFT") != true) || (Field("MEM_TOT_UNITS_HELD") > 0);
+}
+
+// A subscription amount as typed into the grid or the "Sub. Amount" box:
+// thousands grouped as the grid shows them still count ("1,000"), and the
+// amount is kept to the penny from here on, so that the members' figures,
+// the history and the ledger all take the same pence. Nothing when the text
+// is not a finite number.
+std::optional<double> typedAmount(const QString& text)
+{
+    const std::optional<double> pounds = usrTextToFloat(QString(text).remove(QLatin1Char(',')));
+    if (!pounds || !std::isfinite(*pounds))
+        return std::nullopt;
+    return round2(*pounds);
+}
+
+// "April, 2005", as the window's "Last Allocation" shows a month.
+QString monthAndYear(int month, int year)
+{
+    return usrMonthIdToName(month) + QStringLiteral(", ") + QString::number(year);
 }
 
 // Settles m_busy for the length of a command that may wait for the treasurer.
@@ -140,6 +162,7 @@ void SubscriptionsRegister::storePending(int row, double pounds)
     Table members(m_database, kMembers);
     if (!members.findKey({m_rows[row].member.id}))
         throw PellError(QStringLiteral("The member is no longer in the club's records."));
+    pounds = round2(pounds);
     members.edit();
     members.setValue("MEM_SUB_PENDING", pounds);
     members.post();
@@ -168,12 +191,11 @@ void SubscriptionsRegister::postEditOnClose(int row, const QString& text)
 {
     if (row < 0 || row >= int(m_rows.size()))
         return;
-    bool ok = false;
-    const double pounds = QString(text).remove(QLatin1Char(',')).trimmed().toDouble(&ok);
+    const std::optional<double> pounds = typedAmount(text);
     try {
-        if (!ok || !std::isfinite(pounds))
+        if (!pounds)
             throw PellError(usrQuote(text) + QStringLiteral(" is not a valid floating point value"));
-        storePending(row, pounds);
+        storePending(row, *pounds);
     } catch (const PellError& e) {
         usrWriteToLog(QStringLiteral("TfrmSubscr.FormCloseQuery ") + e.message());
     }
@@ -181,21 +203,18 @@ void SubscriptionsRegister::postEditOnClose(int row, const QString& text)
 
 bool SubscriptionsRegister::setPendingText(int row, const QString& text)
 {
-    bool ok = false;
-    // The grid shows amounts with thousands grouped; typed back they still count.
-    const double pounds = QString(text).remove(QLatin1Char(',')).trimmed().toDouble(&ok);
-    if (!ok || !std::isfinite(pounds)) {
+    const std::optional<double> pounds = typedAmount(text);
+    if (!pounds) {
         usrShowInfo(QStringLiteral("Invalid subscription amount: ") + usrQuote(text));
         return false;
     }
-    return setPending(row, pounds);
+    return setPending(row, *pounds);
 }
 
 bool SubscriptionsRegister::applyDefaultAmount(const QString& text)
 {
-    bool ok = false;
-    const double pounds = text.trimmed().toDouble(&ok);
-    if (!ok || !std::isfinite(pounds)) {
+    const std::optional<double> pounds = typedAmount(text);
+    if (!pounds) {
         const QString information = QStringLiteral("Invalid subscription amount: ") + usrQuote(text);
         usrShowInfo(information);
         usrWriteToLog(QStringLiteral("TfrmSubscr.btnDefaultSubApplyClick ") + information
@@ -203,7 +222,7 @@ bool SubscriptionsRegister::applyDefaultAmount(const QString& text)
         return false;
     }
     for (int row = 0; row < int(m_rows.size()); ++row)
-        if (!setPending(row, pounds))
+        if (!setPending(row, *pounds))
             break;
     Q_EMIT rowsReset();
     return true;
@@ -255,8 +274,31 @@ bool SubscriptionsRegister::allocate()
         return false;
     }
     try {
-        if (!usrTaxAllocationBeyondPeriod(m_database, m_month, m_year))
+        usrReadGlobals(m_database);
+    } catch (const PellError& e) {
+        usrReportUntrapped(e.message());
+        return false;
+    }
+    // The window fills in every member's regular amount each time it opens,
+    // so a month already allocated would be allocated again at a click:
+    // units issued twice and a member who has left charged again.
+    const ClubGlobals& g = clubGlobals();
+    const bool allocatedBefore = !g.noAllocation
+                                 && (m_year < g.lastAllocationYear
+                                     || (m_year == g.lastAllocationYear && m_month <= g.lastAllocationMonth));
+    if (allocatedBefore
+        && !usrConfirm(usrFormat(u"%s was already allocated. Allocate again?", {monthAndYear(m_month, m_year)})))
+        return false;
+    try {
+        if (!usrTaxAllocationBeyondPeriod(m_database, m_month, m_year)) {
+            // What failed has been shown; the treasurer must also know that
+            // his subscriptions are not in.
+            usrShowWarning(usrFormat(u"Subscriptions for %s were not allocated: the month lies beyond the tax "
+                                     u"year, and the new tax year could not be started (see the message before). "
+                                     u"Put that right and allocate again.",
+                                     {monthAndYear(m_month, m_year)}));
             return false;
+        }
         usrTaxUpdateMemberMonthUnits(m_database, m_month, m_year);
         usrReadGlobals(m_database);
         readRows();

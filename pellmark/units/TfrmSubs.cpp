@@ -51,6 +51,7 @@ TfrmSubs::TfrmSubs(ClubDatabase& database, QWidget* parent) : ChildWindow(Window
     m_changeUnitValue = new QPushButton(QStringLiteral("Change"), this);
     m_lastValuation = new QLabel(this);
     m_lastAllocation = new QLabel(this);
+    m_lastAllocation->setObjectName(QStringLiteral("lblLastAllocation"));
     settings->addWidget(new QLabel(QStringLiteral("Sub. Amount"), this), 0, 0);
     settings->addWidget(m_amount, 0, 1);
     settings->addWidget(m_apply, 0, 2);

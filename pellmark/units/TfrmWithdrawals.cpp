@@ -193,5 +193,9 @@ void TfrmWithdrawals::changeUnitValue()
     QString text = m_unitValue->text();
     if (!frmInput().usrShow(InputMode::UnitValueForWithdrawals, text))
         return;
+    // The box shows the value to the penny while sales run at the club's
+    // full unit value: OK on the figure as shown leaves the value alone.
+    if (text == m_unitValue->text())
+        return;
     m_withdrawals->usrUnitValueSet(usrTextToFloat(text).value_or(std::numeric_limits<double>::quiet_NaN()));
 }

@@ -5,6 +5,8 @@
 #include "PellError.h"
 #include "Rounding.h"
 
+#include <algorithm>
+
 using pell::usrFormat;
 
 WithdrawalSale usrWithdrawalSale(double units, double salePence, double sellRateFraction)
@@ -51,7 +53,11 @@ std::optional<double> usrUnitsForNetCash(double cashPounds, double unitsHeld, do
         units = step(units - 0.01);
     while (roundedNet(units, salePence, sellRateFraction) < cashPounds)
         units = step(units + 0.01);
-    return units;
+    // The whole holding raises the amount (checked above), so no more than
+    // it is ever sold: at unit values below a pound, a hundredth of a unit
+    // is worth less than a penny and the steps can pass the holding while
+    // the net still shows the same penny.
+    return std::min(units, unitsHeld);
 }
 
 WithdrawalAllocation usrComputeWithdrawalAllocation(const std::vector<WithdrawalMember>& listed, double salePence,

@@ -50,10 +50,12 @@ WithdrawalSale usrWithdrawalSaleForCash(double units, double salePence, double c
 // The units to sell for a net cash amount: from the estimate, stepped a
 // hundredth of a unit at a time to the first number whose net is at least
 // the amount. Each step is kept to the hundredth, as units are stored, so
-// that what is stored is exactly the number whose net was checked. Nothing
-// when the member's whole holding would not raise the amount. The unit value
-// must be usable (see UnitValue.h); raises PellError if no number of units
-// reaches the amount within a million steps (a sell rate of 100% or more).
+// that what is stored is exactly the number whose net was checked; never
+// more than the holding, so an amount that is exactly what the whole holding
+// nets sells the whole holding. Nothing when the member's whole holding would
+// not raise the amount. The unit value must be usable (see UnitValue.h);
+// raises PellError if no number of units reaches the amount within a million
+// steps (a sell rate of 100% or more).
 std::optional<double> usrUnitsForNetCash(double cashPounds, double unitsHeld, double salePence,
                                          double sellRateFraction);
 

@@ -174,12 +174,19 @@ bool WithdrawalsRegister::applyUnitsToSell(int row, double units)
 {
     WithdrawalMember& member = m_rows[row];
     m_cashAmounts.erase(member.id);
-    const bool allowed = units <= member.unitsHeld;
-    if (!allowed) {
-        usrShowInfo(usrFormat(u"\"%s\" - Cannot sell more units than the current holding.",
-                              {usrFullName(member.firstName, member.surname)}));
-        units = 0;
+    const QString name = usrFullName(member.firstName, member.surname);
+    bool allowed = true;
+    if (units < 0) {
+        // Selling a negative number would buy units at the sale price,
+        // outside the subscriptions and their brokerage.
+        usrShowInfo(usrFormat(u"\"%s\" - Cannot sell a negative number of units.", {name}));
+        allowed = false;
+    } else if (units > member.unitsHeld) {
+        usrShowInfo(usrFormat(u"\"%s\" - Cannot sell more units than the current holding.", {name}));
+        allowed = false;
     }
+    if (!allowed)
+        units = 0;
     writeMemberField(member.id, "MEM_NUM_UNITS_TO_SELL", units);
     member.unitsToSell = units;
     Q_EMIT rowChanged(row);
@@ -343,6 +350,13 @@ bool WithdrawalsRegister::usrAllocateWithdrawals()
     try {
         usrReadGlobals(m_database);
         readRows();
+        if (refuseUnsellableRows()) {
+            // The rows were read again: the window shows the holdings the
+            // refusal speaks of.
+            Q_EMIT rowsReset();
+            Q_EMIT changed();
+            return false;
+        }
         allocation = usrComputeWithdrawalAllocation(m_rows, m_salePence, clubGlobals().sellRate,
                                                     clubGlobals().unitValue, m_cashAmounts);
         writeAllocation(allocation);
@@ -371,6 +385,25 @@ bool WithdrawalsRegister::usrAllocateWithdrawals()
     if (updateLedgers && programSettings().brokerageToAdmin && clubGlobals().sellRate != 0)
         usrPostLedgerRequests(m_database, usrWithdrawalSaleLedgerEntries(allocation.ledger), QDate::currentDate());
     Q_EMIT changed();
+    return true;
+}
+
+// Units to sell are kept from one session to the next, and the holding may
+// have changed since they were typed (a negative subscription, the other
+// program, a repair): every seller is checked again against what he holds
+// now, and one who fails stops the whole sale, so that no member is left
+// with fewer than no units and cash for units he never had.
+bool WithdrawalsRegister::refuseUnsellableRows() const
+{
+    QStringList failing;
+    for (const WithdrawalMember& m : m_rows)
+        if (m.unitsToSell < 0 || m.unitsToSell > m.unitsHeld)
+            failing << usrFormat(u"\"%s\" - %f units to sell, %f held",
+                                 {usrFullName(m.firstName, m.surname), m.unitsToSell, m.unitsHeld});
+    if (failing.isEmpty())
+        return false;
+    usrShowInfo(QStringLiteral("Sale not allocated: units to sell must be between 0 and the current holding.")
+                + pell::kLineBreak + failing.join(pell::kLineBreak));
     return true;
 }
 

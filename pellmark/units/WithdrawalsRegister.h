@@ -48,8 +48,9 @@ public:
     // the treasurer.
     void usrRefresh();
 
-    // Units to sell typed for a listed member. More than he holds is refused
-    // with the information, and his units to sell become 0. Any net cash
+    // Units to sell typed for a listed member. Fewer than none, or more than
+    // he holds, is refused with the information, and his units to sell
+    // become 0. Any net cash
     // amount asked for him no longer stands: his units changed another way.
     bool setUnitsToSell(int row, double units);
     // Cash repaid typed for a listed member.
@@ -72,7 +73,9 @@ public:
     // units that raise it, remembering the amount for the sale.
     bool enterCashAmount(int row);
 
-    // "Allocate Sale": every seller's figures in one transaction, the
+    // "Allocate Sale": every seller checked again against his holding (one
+    // selling fewer than none or more than he holds refuses the whole sale,
+    // naming each), every seller's figures in one transaction, the
     // history, the summary and (when the treasurer leaves the box ticked,
     // brokerage goes to the admin ledger and the sell rate is not 0) the
     // brokerage entries. True when the sale was stored.
@@ -101,6 +104,7 @@ private:
     void writeAllocation(const WithdrawalAllocation& allocation);
     void writeRepayment(const WithdrawalRepayment& repayment);
     bool refuseUnusableUnitValue() const;
+    bool refuseUnsellableRows() const;
 
     ClubDatabase& m_database;
     std::vector<WithdrawalMember> m_rows;

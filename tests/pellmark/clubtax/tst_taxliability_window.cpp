@@ -11,6 +11,7 @@
 
 #include "AssetFixtures.h"
 #include "ClubDatabase.h"
+#include "Sqlite.h"
 #include "LedgerFixtures.h"
 #include "LocaleFormats.h"
 #include "PreviewWindow.h"
@@ -31,6 +32,9 @@
 #include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QStatusBar>
 #include <QPushButton>
 #include <QTableView>
 #include <QTest>
@@ -156,6 +160,8 @@ private Q_SLOTS:
     void openingListsAndWorksOutTheParts();
     void leftMembersOnGreyRows();
     void activationRecomputesThePercentages();
+    void leavingTheWindowRecomputesNothing();
+    void membersHeldElsewhereDoNotFreezeTheSwitch();
     void newTaxYearStartsAfreshAndRecomputes();
     void adjustTaxPeriodRecomputes();
     void reportPrintsTheListedMembers();
@@ -242,6 +248,70 @@ void TestTaxLiabilityWindow::activationRecomputesThePercentages()
     QCOMPARE(memberFigure(db, 4, "MEM_TAX_LIAB_PERCENT"), 53.33);
     QCOMPARE(w.grid()->currentIndex().row(), 0);
     QVERIFY(messages.entries().isEmpty());
+}
+
+// In the frame: turning to another window leaves the percentages alone;
+// coming back to this one works them out.
+void TestTaxLiabilityWindow::leavingTheWindowRecomputesNothing()
+{
+    TestEnvironment env;
+    RecordingMessenger messages;
+    ClubDatabase& db = env.database();
+    addClub(db);
+    TfrmMain frame;
+    usrRegisterClubTax(frame);
+    frame.show();
+    frame.action(Command::TaxLiability)->trigger();
+    auto* area = frame.findChild<QMdiArea*>();
+    QVERIFY(area);
+    QMdiSubWindow* taxWindow = area->activeSubWindow();
+    QVERIFY(taxWindow && qobject_cast<TfrmTaxDtl*>(taxWindow->widget()));
+    const double before = memberFigure(db, 4, "MEM_TAX_LIAB_PERCENT");
+    setMemberFigure(db, 4, "MEM_TAX_UNITS", 480);
+
+    QMdiSubWindow* other = area->addSubWindow(new QWidget);
+    other->show();
+    area->setActiveSubWindow(other);
+    QCOMPARE(area->activeSubWindow(), other);
+    QCOMPARE(memberFigure(db, 4, "MEM_TAX_LIAB_PERCENT"), before);
+
+    area->setActiveSubWindow(taxWindow);
+    QCOMPARE(memberFigure(db, 4, "MEM_TAX_LIAB_PERCENT"), 53.33);
+    QVERIFY(messages.entries().isEmpty());
+}
+
+// The tax utility holds the members' table for writing: switching to the
+// window gives up on the percentages at once and says so in the status bar,
+// instead of waiting and then failing with a message box.
+void TestTaxLiabilityWindow::membersHeldElsewhereDoNotFreezeTheSwitch()
+{
+    TestEnvironment env;
+    RecordingMessenger messages;
+    ClubDatabase& db = env.database();
+    addClub(db);
+    TfrmMain frame;
+    usrRegisterClubTax(frame);
+    frame.show();
+    frame.action(Command::TaxLiability)->trigger();
+    auto* window = frame.findChild<TfrmTaxDtl*>();
+    QVERIFY(window);
+    const double before = memberFigure(db, 4, "MEM_TAX_LIAB_PERCENT");
+    setMemberFigure(db, 4, "MEM_TAX_UNITS", 480);
+    {
+        auto otherProgram = SqliteConnection::open(env.dataFolder() + QStringLiteral("Members.db"), false);
+        otherProgram->exec(QStringLiteral("BEGIN IMMEDIATE"));
+        window->usrRefresh();
+        otherProgram->exec(QStringLiteral("ROLLBACK"));
+    }
+    QVERIFY(messages.entries().isEmpty());
+    QVERIFY2(frame.statusBar()->currentMessage().startsWith(QStringLiteral("Tax percentages not recomputed")),
+             qPrintable(frame.statusBar()->currentMessage()));
+    QCOMPARE(memberFigure(db, 4, "MEM_TAX_LIAB_PERCENT"), before);
+    QCOMPARE(surnames(window->grid()), (QStringList{"Adams", "Baker", "Carter"}));  // still read
+
+    window->usrRefresh();
+    QCOMPARE(memberFigure(db, 4, "MEM_TAX_LIAB_PERCENT"), 53.33);
+    QVERIFY(frame.statusBar()->currentMessage().isEmpty());
 }
 
 void TestTaxLiabilityWindow::newTaxYearStartsAfreshAndRecomputes()

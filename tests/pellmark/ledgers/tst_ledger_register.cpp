@@ -126,9 +126,11 @@ void TestLedgerRegister::listsHoldTheirSidesOfThePeriod_data()
     QTest::addColumn<QDate>("to");
     QTest::addColumn<QStringList>("income");
     QTest::addColumn<QStringList>("expenditure");
-    // The start balance is income; the unknown type shows on neither page.
+    // The start balance is income, and so is the unknown type, as the
+    // summary counts it.
     QTest::newRow("everything") << QDate(2000, 1, 1) << kToday
-                                << QStringList{"Start Balance", "Sale of Acme", "Dividend Acme", "Subs January"}
+                                << QStringList{"Start Balance", "Sale of Acme", "Dividend Acme", "Mystery",
+                                               "Subs January"}
                                 << QStringList{"Purchase of Crane", "Bank charges", "Refund Smith"};
     // Both ends of the period are included.
     QTest::newRow("period") << QDate(2023, 5, 1) << QDate(2023, 8, 1) << QStringList{"Sale of Acme", "Dividend Acme"}

@@ -100,6 +100,8 @@ private Q_SLOTS:
     void init();
     void pagesListsAndSummary_data();
     void pagesListsAndSummary();
+    void entryOfUnknownTypeListedAsIncome_data();
+    void entryOfUnknownTypeListedAsIncome();
     void emptyLedgerAddEditDelete();
     void periodBar();
     void searchAndNext();
@@ -191,6 +193,46 @@ void TestLedgerWindow::pagesListsAndSummary()
     QCOMPARE(window->ledger().page(), LedgerRegister::Page::Expenditure);
     QVERIFY(window->button("Add")->isEnabled());
     QVERIFY(messages.entries().isEmpty());
+}
+
+void TestLedgerWindow::entryOfUnknownTypeListedAsIncome_data()
+{
+    QTest::addColumn<Ledger>("ledger");
+    QTest::addColumn<QString>("type");
+    QTest::addColumn<QStringList>("row");
+    QTest::newRow("dealing, empty type") << Ledger::Dealing << QString()
+                                         << QStringList{"01.07.2023", "Odd [no type]", "", "", "", "", "20.00"};
+    QTest::newRow("dealing, unknown type") << Ledger::Dealing << "ZZ"
+                                           << QStringList{"01.07.2023", "Odd [type \"ZZ\"]", "", "", "", "", "20.00"};
+    QTest::newRow("admin, a dealing type") << Ledger::Admin << "IS"
+                                           << QStringList{"01.07.2023", "Odd [type \"IS\"]", "", "", "20.00"};
+}
+
+// An entry the summary counts as income is listed there, marked with its
+// code, so that it can be seen and put right: the list adds up to the
+// summary's total income.
+void TestLedgerWindow::entryOfUnknownTypeListedAsIncome()
+{
+    QFETCH(Ledger, ledger);
+    QFETCH(QString, type);
+    QFETCH(QStringList, row);
+    TestEnvironment env;
+    RecordingMessenger messages;
+    ClubDatabase& db = env.database();
+    const bool dealing = ledger == Ledger::Dealing;
+    addLedgerEntry(db, ledger, QDate(2023, 5, 1), "Second", dealing ? "II" : "BI", 1234.5);
+    addLedgerEntry(db, ledger, QDate(2023, 7, 1), "Odd", type, 20);
+    std::unique_ptr<TfrmLedgerWindow> window;
+    if (dealing)
+        window = std::make_unique<TfrmHkpDtl>(db, nullptr, [] { return kToday; });
+    else
+        window = std::make_unique<TfrmHkpAdmin>(db, nullptr, [] { return kToday; });
+    window->show();
+    const QTableView* income = window->list(EntrySide::Income);
+    QCOMPARE(income->model()->rowCount(), 2);
+    QCOMPARE(gridRow(income, 1), row);
+    QCOMPARE(window->list(EntrySide::Expenditure)->model()->rowCount(), 0);
+    QCOMPARE(summaryTexts(*window).first(), QStringLiteral("1,254.50"));
 }
 
 void TestLedgerWindow::emptyLedgerAddEditDelete()

@@ -4,6 +4,7 @@
 
 #include "ClubDatabase.h"
 #include "ErrorLog.h"
+#include "FailingWrites.h"
 #include "RecordingMessenger.h"
 #include "Sqlite.h"
 #include "Table.h"
@@ -12,6 +13,7 @@
 #include "TaxSideData.h"
 #include "ledgers/LedgerEntries.h"
 #include "ledgers/LedgerPostings.h"
+#include "ledgers/LedgerRequests.h"
 #include "ledgers/LedgerSummary.h"
 
 #include <QFile>
@@ -115,6 +117,8 @@ private Q_SLOTS:
     void firstAndLastDates();
     void failuresAreReported_data();
     void failuresAreReported();
+    void batchIsAllOrNothing_data();
+    void batchIsAllOrNothing();
 };
 
 void TestLedgers::postingStoresTheRoundedAmountInItsColumn_data()
@@ -754,6 +758,59 @@ void TestLedgers::failuresAreReported()
     QCOMPARE(messages.entries().first().kind, kind);
     QVERIFY2(messages.entries().first().text.startsWith(message), qPrintable(messages.entries().first().text));
     QVERIFY2(logText().contains(QStringLiteral(" : ") + logLine), qPrintable(logText()));
+}
+
+void TestLedgers::batchIsAllOrNothing_data()
+{
+    QTest::addColumn<QString>("refused");       // the ledger that cannot be written, if any
+    QTest::addColumn<QString>("changedTitle");  // the dealing entry the batch changes
+    QTest::addColumn<int>("result");
+    QTest::addColumn<QStringList>("dealing");   // dealing titles afterwards
+    QTest::addColumn<QStringList>("admin");
+    QTest::addColumn<int>("warnings");
+    QTest::newRow("every entry stored") << QString() << u"Acme"_s << int(LedgerBatchResult::Posted)
+                                        << QStringList{"Acme plc", "Transfer"} << QStringList{"Transfer"} << 0;
+    QTest::newRow("admin ledger refuses: the dealing entries are not made either")
+        << u"HkpAdmin"_s << u"Acme"_s << int(LedgerBatchResult::Failed) << QStringList{"Acme"} << QStringList()
+        << 1;
+    QTest::newRow("dealing ledger refuses: the admin entry is not made either")
+        << u"HkpAcct"_s << u"Acme"_s << int(LedgerBatchResult::Failed) << QStringList{"Acme"} << QStringList()
+        << 1;
+    QTest::newRow("entry to change not found: nothing stored, nothing said")
+        << QString() << u"Beta"_s << int(LedgerBatchResult::EntryNotFound) << QStringList{"Acme"}
+        << QStringList() << 0;
+}
+
+// One operation's entries: an admin entry, a changed dealing entry and a new
+// dealing one, in that order.
+void TestLedgers::batchIsAllOrNothing()
+{
+    QFETCH(QString, refused);
+    QFETCH(QString, changedTitle);
+    QFETCH(int, result);
+    QFETCH(QStringList, dealing);
+    QFETCH(QStringList, admin);
+    QFETCH(int, warnings);
+    TestEnvironment env;
+    RecordingMessenger messages;
+    ClubDatabase& db = env.database();
+    const QDate day(2024, 3, 1);
+    addEntry(db, Ledger::Dealing, day, u"Acme"_s, u"IS"_s, 10.0);
+    if (!refused.isEmpty())
+        refuseWrites(db, refused, refused == u"HkpAdmin"_s ? u"INSERT"_s : u"UPDATE"_s);
+
+    const std::vector<LedgerRequest> batch{
+        {LedgerEntryKind::AdminMembers, u"Transfer"_s, 1.5},
+        LedgerRequest::change(LedgerEntryKind::DealingSale, changedTitle, day, 10, LedgerEntryKind::DealingSale,
+                              u"Acme plc"_s, day, 12),
+        {LedgerEntryKind::DealingOtherExpenditure, u"Transfer"_s, 1.5},
+    };
+    QCOMPARE(int(usrPostLedgerRequests(db, batch, day)), result);
+    QCOMPARE(titles(db, Ledger::Dealing), dealing);
+    QCOMPARE(titles(db, Ledger::Admin), admin);
+    QCOMPARE(messages.texts(u"warning"_s).size(), warnings);
+    if (warnings)
+        QVERIFY(messages.texts(u"warning"_s).first().contains(u"post Admin Ledger: \"Transfer\", 01/03/2024, 1.50"_s));
 }
 
 QTEST_GUILESS_MAIN(TestLedgers)

@@ -113,8 +113,10 @@ void TestAssetTransactions::newAsset_data()
     QTest::newRow("largest id + 1") << QStringList{"1 Acme", "7 Brill", "3 Crane"} << "Dart" << 8 << QStringList{};
     QTest::newRow("duplicate name") << QStringList{"1 Acme"} << "Acme" << 0
                                     << QStringList{"Asset name 'Acme' already in use.\r\nCannot create duplicate."};
-    // Names that differ in letter case are different shares.
-    QTest::newRow("other case") << QStringList{"1 Acme"} << "ACME" << 2 << QStringList{};
+    // Names that differ only in letter case could not be told apart in the
+    // dealing ledger: the name is taken.
+    QTest::newRow("other case") << QStringList{"1 Acme"} << "ACME" << 0
+                                << QStringList{"Asset name 'Acme' already in use.\r\nCannot create duplicate."};
 }
 
 void TestAssetTransactions::newAsset()

@@ -101,6 +101,10 @@ private Q_SLOTS:
     void dialogCancelChangesNothing();
 
     void mainWindowCommands();
+
+    void newShareNameTakenInAnyLetters();
+    void renameFindsTheShareByItsId_data();
+    void renameFindsTheShareByItsId();
 };
 
 void TestAssetsWindow::opensOnTheSingleSharePage()
@@ -245,6 +249,94 @@ void TestAssetsWindow::commandsNeedTheSingleSharePage()
     for (const QString& caption : commands)
         QVERIFY2(!w.button(caption)->isEnabled(), qPrintable(caption));
     QVERIFY(w.button("Close")->isEnabled());
+}
+
+void TestAssetsWindow::newShareNameTakenInAnyLetters()
+{
+    TestEnvironment env;
+    RecordingMessenger messages;
+    threeShares(env.database());
+    TfrmAssets w(env.database());
+    w.assets().setNamePrompt([](QString& name) {
+        name = QStringLiteral("ACME");
+        return true;
+    });
+    w.button("New Asset")->click();
+    QCOMPARE(messages.texts(QStringLiteral("information")),
+             QStringList{"Asset name 'Acme' already in use.\r\nCannot create duplicate."});
+    w.allChoice()->click();
+    QCOMPARE(shareNames(w), QStringList({"Acme", "Brill", "Crane"}));
+}
+
+void TestAssetsWindow::renameFindsTheShareByItsId_data()
+{
+    QTest::addColumn<QStringList>("shares");      // the names of shares 1 and 2, as an older club kept them
+    QTest::addColumn<int>("renamed");             // the share chosen
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("question");
+    QTest::addColumn<QStringList>("names");       // the shares afterwards, by id
+    QTest::addColumn<QStringList>("dealing");     // the dealing titles afterwards (one entry per share)
+    // Two shares of one name: the one chosen is renamed, not the first of
+    // that name. (The ledger keeps no link to a share: entries go by title.)
+    QTest::newRow("plain rename of the second of two alike")
+        << QStringList{"ZETA", "ZETA"} << 2 << "Omega"
+        << "Change share name from \"ZETA\" to \"Omega\" ?\r\n(Dealing Account Ledger entries will be updated "
+           "accordingly.)"
+        << QStringList{"1 ZETA", "2 Omega"} << QStringList{"Omega", "Omega"};
+    // A change of case onto another share's name is that share's name: the
+    // merge is asked for, never a second "ZETA".
+    QTest::newRow("case of the other's name")
+        << QStringList{"Zeta", "ZETA"} << 1 << "ZETA"
+        << "Share name \"ZETA\" already exists.\r\nMove all the transactions for \"Zeta\" to \"ZETA\" ?\r\n"
+           "(Dealing Account Ledger entries will be updated accordingly.)"
+        << QStringList{"2 ZETA"} << QStringList{"ZETA", "ZETA"};
+}
+
+void TestAssetsWindow::renameFindsTheShareByItsId()
+{
+    QFETCH(QStringList, shares);
+    QFETCH(int, renamed);
+    QFETCH(QString, typed);
+    QFETCH(QString, question);
+    QFETCH(QStringList, names);
+    QFETCH(QStringList, dealing);
+    TestEnvironment env;
+    RecordingMessenger messages;
+    ClubDatabase& db = env.database();
+    for (int id : {1, 2}) {
+        addShare(db, id, shares[id - 1]);
+        addHistory(db, id, QStringLiteral("P 100 250"));
+        Table ledger(db, QStringLiteral("HkpAcct"));
+        ledger.insert();
+        ledger.setValue("HKP_DATE", QDate(2024, 1, 1));
+        ledger.setValue("HKP_TITLE", shares[id - 1]);
+        ledger.setValue("HKP_TYPE", QStringLiteral("EP"));
+        ledger.setValue("HKP_AMOUNT", 1.0);
+        ledger.post();
+    }
+    TfrmAssets w(db);
+    w.allChoice()->click();
+    w.assets().selectShare(renamed);
+    w.assets().setRenamePrompt([typed](QString& name) {
+        name = typed;
+        return true;
+    });
+    messages.answer({Answer::Yes});
+    w.button("Rename")->click();
+
+    QCOMPARE(messages.texts(QStringLiteral("confirm")), QStringList{question});
+    QStringList stored;
+    {
+        Table table(db, QStringLiteral("Shares"));
+        for (bool ok = table.first(); ok; ok = table.next())
+            stored << QStringLiteral("%1 %2").arg(table.asInt("SHR_ID")).arg(table.asString("SHR_NAME"));
+    }
+    QCOMPARE(stored, names);
+    QStringList titles;
+    Table ledger(db, QStringLiteral("HkpAcct"));
+    for (bool ok = ledger.first(); ok; ok = ledger.next())
+        titles << ledger.asString("HKP_TITLE");
+    QCOMPARE(titles, dealing);
 }
 
 void TestAssetsWindow::buttonsRunTheRegistersCommands()

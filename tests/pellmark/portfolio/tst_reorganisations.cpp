@@ -19,6 +19,8 @@
 #include "portfolio/ShareRecord.h"
 #include "portfolio/ShareStatus.h"
 
+#include <QDir>
+#include <QFile>
 #include <QTest>
 
 #include <map>
@@ -126,6 +128,7 @@ private Q_SLOTS:
     void failedRowWritesNothingElse();
     void rightsForAShareNoLongerSelected();
     void editAndDeleteAReorganisation();
+    void editNotKeptWithoutItsRatio();
     void rename_data();
     void rename();
     void mergeIsAllOrNothing_data();
@@ -425,6 +428,40 @@ void TestReorganisations::editAndDeleteAReorganisation()
     QCOMPARE(sharesStored(db), QStringList({"1 Acme 1200 3000.0000 250.0000"}));
     QCOMPARE(dealingStored(db), QStringList());
     QCOMPARE(appRatioRead(QString::number(ids[2])).divisor, 4.0);
+}
+
+// A changed ratio that cannot be written leaves the row, its ratio and the
+// share as they were: the date edited without the ratio would have the
+// share worked out again from the old ratio.
+void TestReorganisations::editNotKeptWithoutItsRatio()
+{
+    TestEnvironment env;
+    RecordingMessenger messages;
+    ClubDatabase& db = env.database();
+    addShare(db, 1, QStringLiteral("Acme"));
+    const QList<qint64> ids = addHistory(db, 1, QStringLiteral("2024-01-10 P 1000 2500; 2024-03-01 C 1000"));
+    appRatioWrite(QString::number(ids[1]), 2, 1);
+    usrUpdateShareStatus(db, 1);
+    const QStringList before = sharesStored(db);
+    const QString lock = IniFile::lockPathFor(iniFilePath());
+    QFile::remove(lock);
+    QVERIFY(QDir().mkpath(lock));
+    AssetsRegister assets(db);
+    assets.setHistoryTab(HistoryTab::ReOrganisations);
+    ScriptedDialog dialog;
+    assets.setTransactionDialog(dialog.function());
+
+    dialog.answer = reorganisation(2000, 3, 1, QDate(2024, 3, 2));
+    assets.usrEditHistory();
+
+    QCOMPARE(messages.texts().size(), 1);
+    QVERIFY2(messages.texts().first().startsWith(QStringLiteral("Unable to edit share details - Cannot lock")),
+             qPrintable(messages.texts().first()));
+    const ShareTransaction row = *usrFindShareTransaction(db, ids[1]);
+    QCOMPARE(row.date, QDate(2024, 3, 1));
+    QCOMPARE(row.numBought, 1000);
+    QCOMPARE(sharesStored(db), before);
+    QCOMPARE(appRatioRead(QString::number(ids[1])).multiplier, 2.0);
 }
 
 void TestReorganisations::rename_data()

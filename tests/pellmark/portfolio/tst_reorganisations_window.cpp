@@ -7,14 +7,18 @@
 #include "AssetFixtures.h"
 #include "ClubDatabase.h"
 #include "Format.h"
+#include "IniFile.h"
 #include "PellError.h"
 #include "RecordingMessenger.h"
+#include "SideData.h"
 #include "TestEnvironment.h"
 #include "portfolio/TfrmAssetTrans.h"
 #include "portfolio/TfrmAssets.h"
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QDir>
+#include <QFile>
 #include <QDateEdit>
 #include <QLabel>
 #include <QLineEdit>
@@ -85,6 +89,7 @@ private Q_SLOTS:
     void okChecks_data();
     void okChecks();
     void windowRecordsASplit();
+    void splitNotKeptWithoutItsRatio();
     void renameButtonMerges();
 };
 
@@ -362,6 +367,37 @@ void TestReorganisationsWindow::windowRecordsASplit()
     // 1,000 bought, doubled, then 100 sold.
     QCOMPARE(w.statusBox("Holding")->text(), QStringLiteral("1,900"));
     QCOMPARE(w.statusBox("Total Cost")->text(), QStringLiteral("2,375.00"));
+}
+
+// The settings file takes the ratio: when it cannot be written, the split is
+// not kept at all, rather than kept as "1 for 1".
+void TestReorganisationsWindow::splitNotKeptWithoutItsRatio()
+{
+    TestEnvironment env;
+    RecordingMessenger messages;
+    threeShares(env.database());
+    TfrmAssets w(env.database());
+    w.show();
+    // Readers go on without the settings file's lock; a writer cannot take it.
+    const QString lock = IniFile::lockPathFor(iniFilePath());
+    QFile::remove(lock);
+    QVERIFY(QDir().mkpath(lock));
+    QTimer::singleShot(0, [] {
+        auto* dialog = qobject_cast<TfrmAssetTrans*>(QApplication::activeModalWidget());
+        if (!dialog)
+            return;
+        typeInto(dialog->ratioFirstBox(), QStringLiteral("2"));
+        dialog->dateBox()->setDate(QDate(2024, 2, 15));
+        dialog->okButton()->click();
+    });
+    w.button("Split / Consol.")->click();
+
+    const QStringList texts = messages.texts();
+    QCOMPARE(texts.size(), 1);
+    QVERIFY2(texts.first().startsWith(QStringLiteral("Error recording split - Cannot lock")), qPrintable(texts.first()));
+    QCOMPARE(w.historyView(HistoryTab::ReOrganisations)->model()->rowCount(), 0);
+    QCOMPARE(w.statusBox("Holding")->text(), QStringLiteral("900"));
+    QCOMPARE(usrReadShareHistory(env.database(), 1).size(), size_t(3));
 }
 
 void TestReorganisationsWindow::renameButtonMerges()

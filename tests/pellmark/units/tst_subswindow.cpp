@@ -11,6 +11,9 @@
 #include "TestEnvironment.h"
 #include "TfrmMain.h"
 #include "ErrorLog.h"
+#include "FailingWrites.h"
+#include "ProgramSettings.h"
+#include "SideData.h"
 #include "GridKit.h"
 #include "clubtax/TaxState.h"
 #include "units/RegisterSubscriptions.h"
@@ -20,6 +23,8 @@
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
+#include <QDir>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTableView>
@@ -53,7 +58,8 @@ void addClub(ClubDatabase& db)
         globals.setValue("G_BUY_RATE", 0.0);
         globals.setValue("G_TAX_YEAR_START", QDate(2004, 4, 6));
         globals.setValue("G_TAX_YEAR_END", QDate(2005, 4, 5));
-        globals.setValue("G_ALLOC_MONTH_LAST", 4);
+        // March allocated last: April is still to come.
+        globals.setValue("G_ALLOC_MONTH_LAST", 3);
         globals.setValue("G_ALLOC_YEAR_LAST", 2005);
         globals.post();
     }
@@ -102,6 +108,14 @@ private Q_SLOTS:
     void amountStillTypedWhenClosing_data();
     void amountStillTypedWhenClosing();
     void namesFixedAndOnlyFiguresGrey();
+    void typedAmountKeptToThePenny();
+    void defaultAmountWithThousandsGrouped();
+    void allocatedMonthAsksFirst_data();
+    void allocatedMonthAsksFirst();
+    void failedYearEndSaveSaysSubsNotAllocated();
+    void ledgerEntriesAllOrNothing();
+    void lastAllocationShownAtOnce_data();
+    void lastAllocationShownAtOnce();
 };
 
 void TestSubsWindow::amountStillTypedWhenClosing_data()
@@ -231,6 +245,202 @@ void TestSubsWindow::monthTwoAheadRevertsList()
     window.monthList()->setCurrentIndex(4);
     Q_EMIT window.monthList()->activated(4);
     QCOMPARE(window.subs().month(), 5);
+}
+
+// 10.005 typed is 10.01 from the moment it is typed: the member's
+// subscriptions to date, the history and the ledger entry all take the same
+// pence (added unrounded to 100.00, it would have made 110.00 while the
+// ledger took 10.01).
+void TestSubsWindow::typedAmountKeptToThePenny()
+{
+    TestEnvironment env;
+    RecordingMessenger messenger;
+    addClub(env.database());
+    {
+        Table members(env.database(), QStringLiteral("Members"));
+        QVERIFY(members.findKey({1}));
+        members.edit();
+        members.setValue("MEM_TOT_SUBS_TO_DATE", 100.0);
+        members.post();
+    }
+    programSettings().aggregateSubs = false;
+    programSettings().brokerageToAdmin = false;
+    TfrmSubs window(env.database());
+    window.show();
+    typeAmount(window.grid(), 0, QStringLiteral("10.005"));
+    QCOMPARE(window.grid()->model()->index(0, 4).data().toString(), QStringLiteral("10.01"));
+    messenger.answer({Messenger::Answer::Yes});
+    QTest::mouseClick(window.allocateButton(), Qt::LeftButton);
+
+    Table members(env.database(), QStringLiteral("Members"));
+    QVERIFY(members.findKey({1}));
+    QCOMPARE(members.asFloat("MEM_TOT_SUBS_TO_DATE"), 110.01);
+    Table dealing(env.database(), QStringLiteral("HkpAcct"));
+    QVERIFY(dealing.first());
+    QCOMPARE(dealing.asString("HKP_TITLE"), QStringLiteral("Subs 04/05: A.Brown"));
+    QCOMPARE(dealing.asFloat("HKP_AMOUNT"), 10.01);
+    QVERIFY(!dealing.next());
+}
+
+// "1,000" is read as the grid reads it.
+void TestSubsWindow::defaultAmountWithThousandsGrouped()
+{
+    TestEnvironment env;
+    RecordingMessenger messenger;
+    addClub(env.database());
+    TfrmSubs window(env.database());
+    window.show();
+    window.amountBox()->setText(QStringLiteral("1,000.004"));
+    QTest::mouseClick(window.applyButton(), Qt::LeftButton);
+    QVERIFY(messenger.entries().isEmpty());
+    QCOMPARE(memberFigures(env.database(), 1), QStringLiteral("10 0 1000"));
+    QCOMPARE(memberFigures(env.database(), 2), QStringLiteral("20 0 1000"));
+}
+
+void TestSubsWindow::allocatedMonthAsksFirst_data()
+{
+    QTest::addColumn<int>("month");
+    QTest::addColumn<QList<Messenger::Answer>>("answers");
+    QTest::addColumn<QStringList>("questions");
+    QTest::addColumn<QString>("brownAfter");
+    const QString march = QStringLiteral("March, 2005 was already allocated. Allocate again?");
+    QTest::newRow("a month not yet allocated") << 4 << QList<Messenger::Answer>{Messenger::Answer::No}
+                                               << QStringList() << "11 2 0";
+    QTest::newRow("the month allocated last, not again") << 3 << QList<Messenger::Answer>{Messenger::Answer::No}
+                                                          << QStringList{march} << "10 0 2";
+    QTest::newRow("the month allocated last, again")
+        << 3 << QList<Messenger::Answer>{Messenger::Answer::Yes, Messenger::Answer::No} << QStringList{march}
+        << "11 2 0";
+    QTest::newRow("an earlier month") << 1 << QList<Messenger::Answer>{Messenger::Answer::No}
+                                      << QStringList{"January, 2005 was already allocated. Allocate again?"}
+                                      << "10 0 2";
+}
+
+// The window fills in the regular amounts each time it opens: a month
+// already allocated is allocated again only when the treasurer says so.
+void TestSubsWindow::allocatedMonthAsksFirst()
+{
+    QFETCH(int, month);
+    QFETCH(QList<Messenger::Answer>, answers);
+    QFETCH(QStringList, questions);
+    QFETCH(QString, brownAfter);
+    TestEnvironment env;
+    RecordingMessenger messenger;
+    addClub(env.database());
+    TfrmSubs window(env.database());
+    window.show();
+    typeAmount(window.grid(), 0, QStringLiteral("2"));
+    window.monthList()->setCurrentIndex(month - 1);
+    Q_EMIT window.monthList()->activated(month - 1);
+    for (Messenger::Answer answer : answers)
+        messenger.answer({answer});
+    QTest::mouseClick(window.allocateButton(), Qt::LeftButton);
+    QCOMPARE(messenger.texts(QStringLiteral("confirm")), questions);
+    QCOMPARE(memberFigures(env.database(), 1), brownAfter);
+}
+
+// May lies beyond the tax year: the year's shares must be kept before the
+// next year starts, and the settings file cannot be written.
+void TestSubsWindow::failedYearEndSaveSaysSubsNotAllocated()
+{
+    TestEnvironment env;
+    RecordingMessenger messenger;
+    addClub(env.database());
+    TfrmSubs window(env.database());
+    window.show();
+    typeAmount(window.grid(), 0, QStringLiteral("2"));
+    window.monthList()->setCurrentIndex(4);
+    Q_EMIT window.monthList()->activated(4);
+    QVERIFY(QDir().mkpath(iniFilePath()));  // a folder where the file should be
+    QTest::mouseClick(window.allocateButton(), Qt::LeftButton);
+
+    const QStringList warnings = messenger.texts(QStringLiteral("warning"));
+    QCOMPARE(warnings.size(), 2);
+    QVERIFY2(warnings[0].startsWith(QStringLiteral("Error saving apportionment")), qPrintable(warnings[0]));
+    QCOMPARE(warnings[1], QStringLiteral("Subscriptions for May, 2005 were not allocated: the month lies beyond the "
+                                         "tax year, and the new tax year could not be started (see the message "
+                                         "before). Put that right and allocate again."));
+    QCOMPARE(memberFigures(env.database(), 1), QStringLiteral("10 0 2"));
+}
+
+// The subscriptions ("IU") and the brokerage's move to the admin ledger
+// ("MI", then "EO" out of the dealing ledger) are one batch: the dealing
+// ledger refusing the "EO" leaves neither ledger changed.
+void TestSubsWindow::ledgerEntriesAllOrNothing()
+{
+    TestEnvironment env;
+    RecordingMessenger messenger;
+    addClub(env.database());
+    {
+        Table globals(env.database(), QStringLiteral("Globals"));
+        globals.first();
+        globals.edit();
+        globals.setValue("G_BUY_RATE", 1.0);
+        globals.post();
+    }
+    usrReadGlobals(env.database());
+    programSettings().aggregateSubs = true;
+    programSettings().brokerageToAdmin = true;
+    refuseWrites(env.database(), QStringLiteral("HkpAcct"), QStringLiteral("INSERT"), QStringLiteral("NEW.HKP_TYPE = 'EO'"));
+    TfrmSubs window(env.database());
+    window.show();
+    typeAmount(window.grid(), 0, QStringLiteral("20"));
+    messenger.answer({Messenger::Answer::Yes});
+    QTest::mouseClick(window.allocateButton(), Qt::LeftButton);
+
+    QCOMPARE(memberFigures(env.database(), 1), QStringLiteral("19.9 20 0"));  // the members stand
+    Table dealing(env.database(), QStringLiteral("HkpAcct"));
+    QVERIFY(!dealing.first());
+    Table admin(env.database(), QStringLiteral("HkpAdmin"));
+    QVERIFY(!admin.first());
+    const QStringList warnings = messenger.texts(QStringLiteral("warning"));
+    QCOMPARE(warnings.size(), 1);
+    QVERIFY2(warnings.first().contains(QStringLiteral("post Admin Ledger: \"04/05 Subs brok. from Deal. a/c\"")),
+             qPrintable(warnings.first()));
+}
+
+void TestSubsWindow::lastAllocationShownAtOnce_data()
+{
+    QTest::addColumn<int>("month");
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("this month") << 4 << "April, 2005";
+    // Before the month the counting starts from: nothing to credit, and the
+    // month is still the last allocated.
+    QTest::newRow("two months back") << 2 << "February, 2005";
+}
+
+void TestSubsWindow::lastAllocationShownAtOnce()
+{
+    TestEnvironment env;
+    RecordingMessenger messenger;
+    addClub(env.database());
+    {
+        // A club that has never allocated.
+        Table globals(env.database(), QStringLiteral("Globals"));
+        globals.first();
+        globals.edit();
+        globals.clear("G_ALLOC_MONTH_LAST");
+        globals.clear("G_ALLOC_YEAR_LAST");
+        globals.post();
+    }
+    usrReadGlobals(env.database());
+    TfrmMain frame;
+    usrRegisterSubscriptionsWindow(frame);
+    frame.show();
+    frame.action(Command::Subscriptions)->trigger();
+    auto* window = frame.findChild<TfrmSubs*>();
+    QVERIFY(window);
+    auto* lastAllocation = window->findChild<QLabel*>(QStringLiteral("lblLastAllocation"));
+    QVERIFY(lastAllocation);
+    QCOMPARE(lastAllocation->text(), QStringLiteral("None"));
+    QFETCH(int, month);
+    window->monthList()->setCurrentIndex(month - 1);
+    Q_EMIT window->monthList()->activated(month - 1);
+    typeAmount(window->grid(), 0, QStringLiteral("2"));
+    messenger.answer({Messenger::Answer::No});
+    QTest::mouseClick(window->allocateButton(), Qt::LeftButton);
+    QCOMPARE(memberFigures(env.database(), 1), QStringLiteral("11 2 0"));
+    QTEST(lastAllocation->text(), "shown");
 }
 
 QTEST_MAIN(TestSubsWindow)

@@ -132,6 +132,9 @@ void TestWithdrawalCalc::unitsForNetCash_data()
     QTest::newRow("100.00 at 200p, 1%") << 100.0 << 1000.0 << 200.0 << 0.01 << true << 50.51;
     QTest::newRow("no brokerage") << 100.0 << 1000.0 << 200.0 << 0.0 << true << 50.0;
     QTest::newRow("exactly the whole holding") << 99.0 << 50.0 << 200.0 << 0.01 << true << 50.0;
+    // Below a pound a unit, the estimate (248.34) nets the same penny as the
+    // whole holding: the whole holding is sold, never more.
+    QTest::newRow("whole holding at under 100p") << 151.33 << 248.33 << 60.9377 << 0.0 << true << 248.33;
     QTest::newRow("more than the holding nets") << 99.01 << 50.0 << 200.0 << 0.01 << false << 0.0;
     QTest::newRow("negative amount") << -20.0 << 50.0 << 200.0 << 0.01 << true << -10.1;
     // Stepped without keeping each step to the hundredth, these end on

@@ -5,11 +5,14 @@
 // repaid asks first, and with nobody listed the focus goes on to "Close".
 
 #include "ActionCodes.h"
+#include "FailingWrites.h"
 #include "Globals.h"
 #include "GridKit.h"
 #include "RecordingMessenger.h"
 #include "Table.h"
 #include "TestEnvironment.h"
+#include "ProgramSettings.h"
+#include "TfrmInput.h"
 #include "TfrmMain.h"
 #include "units/RegisterWithdrawals.h"
 #include "units/TfrmWithdrawals.h"
@@ -24,6 +27,7 @@
 #include <QPushButton>
 #include <QTableView>
 #include <QTest>
+#include <QTimer>
 
 namespace {
 
@@ -42,22 +46,46 @@ void addMember(ClubDatabase& db, int id, const QString& surname, double unitsHel
     members.post();
 }
 
-// Unit value 200p, 1% brokerage on sales; Brown holds 10 units, Smith 20
-// and is owed 15.00.
-void addClub(ClubDatabase& db)
+// The club's unit value (pence) and brokerage on sales (percent), no member.
+void addGlobals(ClubDatabase& db, double unitValuePence, double sellRatePercent)
 {
     usrInitGlobalsTable(db, QDate(2005, 4, 20));
     {
         Table globals(db, QStringLiteral("Globals"));
         globals.first();
         globals.edit();
-        globals.setValue("G_UNIT_VALUE", 200.0);
-        globals.setValue("G_SELL_RATE", 1.0);
+        globals.setValue("G_UNIT_VALUE", unitValuePence);
+        globals.setValue("G_SELL_RATE", sellRatePercent);
         globals.post();
     }
     usrReadGlobals(db);
+}
+
+// Unit value 200p, 1% brokerage on sales; Brown holds 10 units, Smith 20
+// and is owed 15.00.
+void addClub(ClubDatabase& db)
+{
+    addGlobals(db, 200, 1);
     addMember(db, 1, QStringLiteral("Brown"), 10, 0);
     addMember(db, 2, QStringLiteral("Smith"), 20, 15);
+}
+
+void setUnitsHeld(ClubDatabase& db, int id, double units)
+{
+    Table members(db, QStringLiteral("Members"));
+    QVERIFY(members.findKey({id}));
+    members.edit();
+    members.setValue("MEM_TOT_UNITS_HELD", units);
+    members.post();
+}
+
+QStringList ledgerTitles(ClubDatabase& db, const QString& table, const char* titleField)
+{
+    Table ledger(db, table);
+    QStringList titles;
+    for (bool ok = ledger.first(); ok; ok = ledger.next())
+        titles << ledger.asString(titleField);
+    return titles;
 }
 
 QString memberFigures(ClubDatabase& db, int id)
@@ -116,6 +144,16 @@ void type(QTableView* grid, int row, int column, const QString& text)
     QTest::keyClicks(editor, text);
 }
 
+// Return in the grid's open editor; the delegate commits the text at the
+// next turn of the event loop.
+void enter(QTableView* grid)
+{
+    for (QLineEdit* box : grid->findChildren<QLineEdit*>())
+        if (box->isVisible())
+            QTest::keyClick(box, Qt::Key_Return);
+    QCoreApplication::processEvents();
+}
+
 } // namespace
 
 class TestWithdrawalsWindow : public QObject {
@@ -127,6 +165,12 @@ private Q_SLOTS:
     void closingWithCashUnpaidAsks();
     void emptyListSendsFocusToClose();
     void namesFixedAndOnlyFiguresGrey();
+    void holdingCheckedAgainWhenAllocated();
+    void negativeUnitsToSellRefused();
+    void brokeragePairPostedTogetherOrNotAtAll_data();
+    void brokeragePairPostedTogetherOrNotAtAll();
+    void cashAmountOfTheWholeHoldingSellsIt();
+    void changeThenOkKeepsTheFullUnitValue();
 };
 
 void TestWithdrawalsWindow::namesFixedAndOnlyFiguresGrey()
@@ -280,6 +324,145 @@ void TestWithdrawalsWindow::emptyListSendsFocusToClose()
     QApplication::setActiveWindow(&window);
     window.grid()->setFocus();
     QCOMPARE(QApplication::focusWidget(), window.closeButton());
+}
+
+// Units to sell are kept between sessions: a holding that fell since they
+// were entered stops the whole sale, naming the member, and nobody is sold.
+void TestWithdrawalsWindow::holdingCheckedAgainWhenAllocated()
+{
+    TestEnvironment env;
+    RecordingMessenger messenger;
+    addClub(env.database());
+    TfrmWithdrawals window(env.database());
+    window.show();
+    choose(window, 1, WithdrawalsModel::UnitsToSell, QStringLiteral("Sell All Units For Member"));
+    // Brown's units typed and still in the editor when "Allocate Sale" is pressed.
+    type(window.grid(), 0, WithdrawalsModel::UnitsToSell, QStringLiteral("4"));
+    // A negative subscription for each, after the units to sell were entered.
+    setUnitsHeld(env.database(), 1, 3);
+    setUnitsHeld(env.database(), 2, 8);
+
+    QTest::mouseClick(window.allocateButton(), Qt::LeftButton);
+
+    QCOMPARE(messenger.texts(QStringLiteral("information")),
+             QStringList{"Sale not allocated: units to sell must be between 0 and the current holding.\r\n"
+                         "\"Brown, Alan\" - 4.00 units to sell, 3.00 held\r\n"
+                         "\"Smith, Alan\" - 20.00 units to sell, 8.00 held"});
+    QCOMPARE(memberFigures(env.database(), 1), QStringLiteral("3 4 0 0 0"));
+    QCOMPARE(memberFigures(env.database(), 2), QStringLiteral("8 20 15 0 0"));
+    QVERIFY(messenger.texts(QStringLiteral("text")).isEmpty());  // no summary: nothing was sold
+    QCOMPARE(cell(window, 1, WithdrawalsModel::UnitsHeld), QStringLiteral("8.00"));
+}
+
+void TestWithdrawalsWindow::negativeUnitsToSellRefused()
+{
+    TestEnvironment env;
+    RecordingMessenger messenger;
+    addClub(env.database());
+    TfrmWithdrawals window(env.database());
+    window.show();
+    type(window.grid(), 0, WithdrawalsModel::UnitsToSell, QStringLiteral("-2"));
+    enter(window.grid());
+    QCOMPARE(messenger.texts(QStringLiteral("information")),
+             QStringList{"\"Brown, Alan\" - Cannot sell a negative number of units."});
+    QCOMPARE(memberFigures(env.database(), 1), QStringLiteral("10 0 0 0 0"));
+}
+
+void TestWithdrawalsWindow::brokeragePairPostedTogetherOrNotAtAll_data()
+{
+    QTest::addColumn<bool>("adminRefuses");
+    QTest::newRow("both ledgers take their entry") << false;
+    QTest::newRow("the admin ledger cannot be written") << true;
+}
+
+// The brokerage leaves the dealing ledger ("EO") only if it reaches the
+// admin ledger ("MI").
+void TestWithdrawalsWindow::brokeragePairPostedTogetherOrNotAtAll()
+{
+    QFETCH(bool, adminRefuses);
+    TestEnvironment env;
+    RecordingMessenger messenger;
+    addClub(env.database());
+    programSettings().brokerageToAdmin = true;
+    if (adminRefuses)
+        refuseWrites(env.database(), QStringLiteral("HkpAdmin"), QStringLiteral("INSERT"));
+    TfrmWithdrawals window(env.database());
+    window.show();
+    choose(window, 1, WithdrawalsModel::UnitsToSell, QStringLiteral("Sell All Units For Member"));
+    messenger.answer({Messenger::Answer::Yes});  // "Update Accounting Ledgers?" left ticked
+    QTest::mouseClick(window.allocateButton(), Qt::LeftButton);
+
+    QCOMPARE(memberFigures(env.database(), 2), QStringLiteral("0 0 54.6 0 0"));  // the sale stands either way
+    const QStringList dealing = ledgerTitles(env.database(), QStringLiteral("HkpAcct"), "HKP_TITLE");
+    const QStringList admin = ledgerTitles(env.database(), QStringLiteral("HkpAdmin"), "HKAD_TITLE");
+    if (adminRefuses) {
+        QVERIFY(dealing.isEmpty());
+        QVERIFY(admin.isEmpty());
+        const QStringList warnings = messenger.texts(QStringLiteral("warning"));
+        QCOMPARE(warnings.size(), 1);
+        QVERIFY2(warnings.first().startsWith(
+                     "An error occurred whilst updating the ledgers: none of these entries was made.\r\n"
+                     "post Dealing Ledger: \"A.Smith w/d brok. to Admin a/c\""),
+                 qPrintable(warnings.first()));
+        QVERIFY(warnings.first().contains("post Admin Ledger: \"A.Smith w/d brok. from Deal. a/c\""));
+    } else {
+        QCOMPARE(dealing, QStringList{"A.Smith w/d brok. to Admin a/c"});
+        QCOMPARE(admin, QStringList{"A.Smith w/d brok. from Deal. a/c"});
+        QVERIFY(messenger.texts(QStringLiteral("warning")).isEmpty());
+    }
+}
+
+// At 60.9377p a hundredth of a unit is worth less than a penny: asking for
+// exactly what the whole holding nets sells the whole holding.
+void TestWithdrawalsWindow::cashAmountOfTheWholeHoldingSellsIt()
+{
+    TestEnvironment env;
+    RecordingMessenger messenger;
+    addGlobals(env.database(), 60.9377, 0);
+    addMember(env.database(), 1, QStringLiteral("Brown"), 248.33, 0);
+    TfrmWithdrawals window(env.database());
+    window.show();
+    window.withdrawals().setCashAmountPrompt([](QString& text) {
+        text = QStringLiteral("151.33");
+        return true;
+    });
+    choose(window, 0, WithdrawalsModel::UnitsToSell, QStringLiteral("Enter Cash Amount"));
+    QVERIFY(messenger.texts(QStringLiteral("warning")).isEmpty());
+    QCOMPARE(cell(window, 0, WithdrawalsModel::UnitsToSell), QStringLiteral("248.33"));
+    messenger.answer({Messenger::Answer::No});
+    QTest::mouseClick(window.allocateButton(), Qt::LeftButton);
+    QCOMPARE(memberFigures(env.database(), 1), QStringLiteral("0 0 151.33 0 0"));
+}
+
+// The box shows 123.46 while sales run at 123.4567: "Change" then OK on the
+// figure as shown prices the sale at the club's value still.
+void TestWithdrawalsWindow::changeThenOkKeepsTheFullUnitValue()
+{
+    TestEnvironment env;
+    RecordingMessenger messenger;
+    addGlobals(env.database(), 123.4567, 1.25);
+    addMember(env.database(), 1, QStringLiteral("Brown"), 1000, 0);
+    TfrmWithdrawals window(env.database());
+    window.show();
+    QPushButton* change = nullptr;
+    for (QPushButton* button : window.findChildren<QPushButton*>())
+        if (button->text() == QStringLiteral("Change"))
+            change = button;
+    QVERIFY(change);
+    bool answered = false;
+    QTimer::singleShot(0, [&] {
+        answered = frmInput().isVisible();
+        QTest::mouseClick(frmInput().okButton(), Qt::LeftButton);
+    });
+    QTest::mouseClick(change, Qt::LeftButton);
+    QVERIFY(answered);
+    QCOMPARE(window.findChild<QLineEdit*>(QStringLiteral("edtUnitValue"))->text(), QStringLiteral("123.46"));
+
+    choose(window, 0, WithdrawalsModel::UnitsToSell, QStringLiteral("Sell All Units For Member"));
+    messenger.answer({Messenger::Answer::No});
+    QTest::mouseClick(window.allocateButton(), Qt::LeftButton);
+    // 1,234.57 gross less 15.43 brokerage; at 123.46 it would be 1,219.17.
+    QCOMPARE(memberFigures(env.database(), 1), QStringLiteral("0 0 1219.14 0 0"));
 }
 
 QTEST_MAIN(TestWithdrawalsWindow)
