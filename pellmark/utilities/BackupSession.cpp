@@ -518,19 +518,32 @@ void BackupSession::backupUnasked()
     m_mode = mode;
 }
 
+// A table with columns this program does not know comes from a later
+// release: it is refused by name before its records are copied, since the
+// copy would only say that the columns differ.
+void BackupSession::refuseTableOfLaterRelease(const QString& extractedPath, const QString& fileName)
+{
+    const TableDef& def = *findTableDef(fileName);
+    TableFileStructure structure;
+    try {
+        structure = usrReadTableStructure(extractedPath, def);
+    } catch (const PellError&) {
+        return;  // not a table at all: the table check names what is wrong
+    }
+    if (!structure.isCurrent && !structure.isOlder)
+        fail(QStringLiteral("\"%1\" in the backup set holds columns this program does not know (%2): it was made "
+                            "by a later release.%3Restore cancelled.")
+                 .arg(fileName, structure.columns.join(QStringLiteral(", ")), pell::kLineBreak));
+}
+
 void BackupSession::upgradeRestoredTable(const QString& stagedPath, const QString& fileName)
 {
     // A backup made by an earlier release holds tables of an older
     // structure: they are brought up to this program's in the swap folder,
     // before they become the club's (the automatic backup has the club as
-    // it was). A table with columns this program does not know, from a later
-    // release, is refused.
+    // it was).
     const TableDef& def = *findTableDef(fileName);
     const TableFileStructure structure = usrReadTableStructure(stagedPath, def);
-    if (!structure.isCurrent && !structure.isOlder)
-        fail(QStringLiteral("\"%1\" in the backup set holds columns this program does not know (%2): it was made "
-                            "by a later release.%3Restore cancelled.")
-                 .arg(fileName, structure.columns.join(QStringLiteral(", ")), pell::kLineBreak));
     if (structure.isCurrent && structure.version >= kTableStructureVersion)
         return;
     try {
@@ -606,6 +619,7 @@ void BackupSession::restore()
                 usrWriteToLog(QStringLiteral("Restore of \"%1\" - %2").arg(fileName, e.message()));
                 fail(QStringLiteral("Error:  Failed to  restore %1.").arg(fileName));
             }
+            refuseTableOfLaterRelease(extracted, fileName);
             try {
                 usrCheckTableImage(extracted, def);
                 usrCopyTableImage(extracted, staged, def);

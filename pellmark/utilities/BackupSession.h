@@ -104,6 +104,7 @@ private:
     void copyDataToStaging();
     void writeZip(const QString& zipPath);
     void checkWrittenZip(const QString& zipPath) const;
+    void refuseTableOfLaterRelease(const QString& extractedPath, const QString& fileName);
     void upgradeRestoredTable(const QString& stagedPath, const QString& fileName);
     QString stagingFolder() const;
     void step(const QString& text);

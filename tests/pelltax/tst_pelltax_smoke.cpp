@@ -137,6 +137,7 @@ void TestPelltaxSmoke::refusedWhileClubNotWhole()
         QVERIFY(restore.acquire());
     QVERIFY(usrDefineAlias(kAliasData, data));
     QVERIFY(usrDefineAlias(kAliasStructure, env.root() + QStringLiteral("Club/Struc/")));
+    QVERIFY(regWriteString(QStringLiteral("0"), reg::kNewInst));  // the main program has run
 
     QProcess pelltax;
     startOffscreen(pelltax);
