@@ -60,6 +60,37 @@ GainsLedger::GainsLedger(const std::vector<ShareTransaction>& history)
     m_liveLink.resize(m_purchases.size());
     for (size_t k = 0; k < m_liveLink.size(); ++k)
         m_liveLink[k] = int(k);
+    holdBackSameDayShares();
+}
+
+// The same-day rule comes before the 30-day rule of an earlier sale: a
+// purchase on a day with a disposal is that disposal's first, up to the
+// number sold; only the rest is there for sales of the 30 days before it.
+// Before 6 April 1998 a sale took no purchase of its own day.
+void GainsLedger::holdBackSameDayShares()
+{
+    size_t dayStart = 0;
+    while (dayStart < m_history.size()) {
+        const QDate& day = m_history[dayStart].date;
+        size_t dayEnd = dayStart;
+        qint64 sold = 0;
+        for (; dayEnd < m_history.size() && m_history[dayEnd].date == day; ++dayEnd) {
+            const ShareTransaction& t = m_history[dayEnd];
+            if (t.type == 'S' && t.number > 0)
+                sold += t.number;
+        }
+        if (sold > 0 && usrGainsEraOf(day) >= GainsEra::Post1998) {
+            for (size_t i = dayStart; i < dayEnd && sold > 0; ++i) {
+                const int ordinal = m_ordinalOfHistory[i];
+                if (ordinal < 0 || m_history[i].number <= 0)
+                    continue;
+                Entry& e = m_entries[size_t(ordinal)];
+                e.sameDayShares = std::min(m_history[i].number, sold);
+                sold -= e.sameDayShares;
+            }
+        }
+        dayStart = dayEnd;
+    }
 }
 
 int GainsLedger::ordinalOf(int historyIndex) const
@@ -133,24 +164,24 @@ int GainsLedger::firstPurchaseFrom(const QDate& day)
     return m_cursor;
 }
 
-TakenShares GainsLedger::takeAtOwnCost(int historyIndex, qint64 wanted)
+TakenShares GainsLedger::takeAtOwnCost(int historyIndex, qint64 wanted, bool sameDay)
 {
     const int ordinal = ordinalOf(historyIndex);
     const bool pulledFuture = m_entries[size_t(ordinal)].state == EntryState::NotSeen;
-    open(ordinal);
-    TakenShares taken = takeOwnCost(ordinal, wanted);
+    Entry& e = open(ordinal);
+    TakenShares taken = takeOwnCost(ordinal, wanted, sameDay ? 0 : e.sameDayShares);
     taken.pulledFuture = pulledFuture && taken.number > 0;
     return taken;
 }
 
-TakenShares GainsLedger::takeOwnCost(int ordinal, qint64 wanted)
+TakenShares GainsLedger::takeOwnCost(int ordinal, qint64 wanted, qint64 heldBack)
 {
     Entry& e = m_entries[size_t(ordinal)];
     TakenShares taken;
-    if (e.remaining <= 0)
+    if (e.remaining - heldBack <= 0)
         return taken;
     const double averagePence = double(e.costPence) / double(e.remaining);
-    taken.number = std::min(e.remaining, wanted);
+    taken.number = std::min(e.remaining - heldBack, wanted);
     taken.cost = double(taken.number) * averagePence / 100.0;
     taken.unindexedCost = taken.cost;
     const qint64 left = e.remaining - taken.number;
