@@ -14,6 +14,9 @@
 
 #include <QSet>
 
+#include <map>
+#include <optional>
+
 namespace {
 
 // The shares sold in the year, as the treasurer's program always listed
@@ -35,11 +38,22 @@ QStringList sharesSoldIn(ClubDatabase& database, const TaxPeriod& year)
     return shares;
 }
 
-std::vector<ShareTransaction> shareHistory(ClubDatabase& database, int shareId)
+// The whole histories of the shares, each in key order (date, then unique
+// id), in one walk of the table rather than one query for each share: one
+// statement to prepare, and one consistent reading of the table however
+// many shares were sold.
+std::vector<std::vector<ShareTransaction>> shareHistories(ClubDatabase& database, const QStringList& shareIds)
 {
+    QVariantList ids;
+    std::map<qint64, size_t> slotOf;
+    for (const QString& id : shareIds) {
+        ids << id.toLongLong();
+        slotOf.emplace(id.toLongLong(), slotOf.size());
+    }
+    std::vector<std::vector<ShareTransaction>> out(size_t(shareIds.size()));
     Table history(database, QStringLiteral("ShrHist"));
-    history.setFilter(Field("SHH_SHARE_ID") == shareId);  // key order: date, then unique id
-    std::vector<ShareTransaction> out;
+    history.setFilter(Filter::oneOf(QStringLiteral("SHH_SHARE_ID"), ids));  // key order: share, date, unique id
+    const int shareField = history.fieldIndex("SHH_SHARE_ID");
     const int idField = history.fieldIndex("SHH_UNIQUE_ID");
     const int dateField = history.fieldIndex("SHH_TRANS_DATE");
     const int typeField = history.fieldIndex("SHH_TRANS_TYPE");
@@ -48,13 +62,26 @@ std::vector<ShareTransaction> shareHistory(ClubDatabase& database, int shareId)
     const int costField = history.fieldIndex("SHH_TOT_COST");
     const int soldField = history.fieldIndex("SHH_NUM_SOLD");
     const int amountField = history.fieldIndex("SHH_SALE_AMOUNT");
+    std::vector<ShareTransaction>* share = nullptr;
+    std::optional<qint64> shareId;
     for (bool ok = history.first(); ok; ok = history.next()) {
+        const qint64 id = history.intAt(shareField);
+        if (id != shareId) {
+            shareId = id;
+            const auto slot = slotOf.find(id);
+            share = slot == slotOf.end() ? nullptr : &out[slot->second];
+        }
+        if (!share)
+            continue;
         ShareTransaction t;
         t.uniqueId = int(history.intAt(idField));
         t.date = history.dateAt(dateField);
         const QString type = history.textAt(typeField);
         t.type = type.isEmpty() ? ' ' : char(type.at(0).toUpper().unicode());
         t.shareName = history.textAt(nameField);
+        // One copy of a name the share's rows repeat.
+        if (!share->empty() && share->back().shareName == t.shareName)
+            t.shareName = share->back().shareName;
         if (t.type == 'S') {
             t.number = history.intAt(soldField);
             t.amount = history.floatAt(amountField);
@@ -62,7 +89,7 @@ std::vector<ShareTransaction> shareHistory(ClubDatabase& database, int shareId)
             t.number = history.intAt(boughtField);
             t.amount = history.floatAt(costField);
         }
-        out.push_back(t);
+        share->push_back(std::move(t));
     }
     return out;
 }
@@ -91,11 +118,11 @@ void writeRows(ClubDatabase& database, const std::vector<GainRow>& rows, GainsId
     transaction.commit();
 }
 
-// One share, with its 1982 value in pence; its rows are added to `rows`, to
-// be stored with the others.
-void computeShare(ClubDatabase& database, const GainsRun& run, int shareId, double rebase, std::vector<GainRow>& rows)
+// One share's history, with its 1982 value in pence; its rows are added to
+// `rows`, to be stored with the others.
+void computeShare(const std::vector<ShareTransaction>& history, const GainsRun& run, double rebase,
+                  std::vector<GainRow>& rows)
 {
-    const std::vector<ShareTransaction> history = shareHistory(database, shareId);
     const QString lastName = history.empty() ? QString() : history.back().shareName;
     try {
         const ShareGainsResult result =
@@ -171,10 +198,13 @@ void usrRunGainsCalculation(ClubDatabase& database, const GainsRun& run, GainsId
         for (const QString& share : shares)
             rebases.push_back(appRebaseRead(share.toInt()));
     }
+    // Read before the first share can show a warning, so no walk is open
+    // across a message box either.
+    const std::vector<std::vector<ShareTransaction>> histories = shareHistories(database, shares);
     std::vector<GainRow> rows;
     try {
         for (qsizetype i = 0; i < shares.size(); ++i)
-            computeShare(database, run, shares[i].toInt(), rebases[size_t(i)], rows);
+            computeShare(histories[size_t(i)], run, rebases[size_t(i)], rows);
     } catch (const PellError&) {
         writeRows(database, rows, ids);
         throw;
