@@ -94,13 +94,42 @@ std::vector<std::vector<ShareTransaction>> shareHistories(ClubDatabase& database
     return out;
 }
 
-void writeRows(ClubDatabase& database, const std::vector<GainRow>& rows, GainsIdCounter& ids)
+// What the treasurer chose for a row, kept in the settings file by purchase.
+struct RowChoice {
+    QString shareType;  // empty: none
+    bool print = true;
+};
+
+std::vector<RowChoice> treasurersChoices(const std::vector<GainRow>& rows)
 {
-    if (rows.empty())
-        return;
+    // A year's rows ask the settings file up to three times each: one read
+    // of the file answers them all.
+    const IniReadSnapshot snapshot(iniFilePath());
+    const IniFile ini = clubIniFile();
+    std::vector<RowChoice> choices;
+    choices.reserve(rows.size());
+    for (const GainRow& r : rows) {
+        const QString key = usrGainsKey(r.purchaseId);
+        RowChoice& choice = choices.emplace_back();
+        choice.shareType = ini.readString(kSectionShareType, key);
+        if (ini.valueExists(kSectionCgPrint, key))
+            choice.print = ini.readString(kSectionCgPrint, key) == QStringLiteral("1");
+    }
+    return choices;
+}
+
+// Gains emptied and the year's rows stored, with the treasurer's print flags
+// and share types when given, in one transaction: one commit for the year,
+// and the other program never finds the table empty or half filled.
+void storeRows(ClubDatabase& database, const std::vector<GainRow>& rows, const std::vector<RowChoice>& choices,
+               GainsIdCounter& ids)
+{
     TableTransaction transaction(database, {QStringLiteral("Gains")});
     Table gains(transaction, QStringLiteral("Gains"));
-    for (const GainRow& r : rows) {
+    gains.emptyTable();
+    for (size_t i = 0; i < rows.size(); ++i) {
+        const GainRow& r = rows[i];
+        const RowChoice choice = i < choices.size() ? choices[i] : RowChoice{};
         gains.insert();
         gains.setValue("GAINS_ID", ++ids.last);
         gains.setValue("GAINS_TRANS_ID", r.purchaseId);
@@ -110,12 +139,28 @@ void writeRows(ClubDatabase& database, const std::vector<GainRow>& rows, GainsId
         gains.setValue("GAINS_NETT", r.nett);
         gains.setValue("GAINS_GAIN", r.gain);
         gains.setValue("GAINS_LOSS", r.loss);
-        gains.setValue("GAINS_PRINT", true);
+        gains.setValue("GAINS_PRINT", choice.print);
         gains.setValue("GAINS_NUM_SHARES", r.number);
-        gains.setValue("GAINS_SHARE_DESC", QString());
+        gains.setValue("GAINS_SHARE_DESC", choice.shareType);
         gains.post();
     }
     transaction.commit();
+}
+
+void storeYear(ClubDatabase& database, const std::vector<GainRow>& rows, const std::vector<RowChoice>& choices,
+               GainsIdCounter& ids)
+{
+    try {
+        storeRows(database, rows, choices, ids);
+    } catch (const PellError&) {
+        // Rolled back: whatever else, no other year's rows may stay behind.
+        try {
+            Table(database, QStringLiteral("Gains")).emptyTable();
+        } catch (const PellError&) {
+            // The failure being raised is the one that matters.
+        }
+        throw;
+    }
 }
 
 // One share's history, with its 1982 value in pence; its rows are added to
@@ -141,30 +186,6 @@ void computeShare(const std::vector<ShareTransaction>& history, const GainsRun& 
     }
 }
 
-// The treasurer's choices, kept by purchase, put back on the new rows.
-void reapplyPrintFlagsAndShareTypes(ClubDatabase& database)
-{
-    // A year's rows ask the settings file up to three times each: one read
-    // of the file answers them all.
-    const IniReadSnapshot choices(iniFilePath());
-    const IniFile ini = clubIniFile();
-    Table gains(database, QStringLiteral("Gains"));
-    gains.setOrder(QStringLiteral("IDX_DISPLAY_ORDER"));
-    for (bool ok = gains.first(); ok; ok = gains.next()) {
-        const QString key = usrGainsKey(int(gains.asInt("GAINS_TRANS_ID")));
-        const QString type = ini.readString(kSectionShareType, key);
-        const bool hasPrint = ini.valueExists(kSectionCgPrint, key);
-        if (type.isEmpty() && !hasPrint)
-            continue;
-        gains.edit();
-        if (!type.isEmpty())
-            gains.setValue("GAINS_SHARE_DESC", type);
-        if (hasPrint)
-            gains.setValue("GAINS_PRINT", ini.readString(kSectionCgPrint, key) == QStringLiteral("1"));
-        gains.post();
-    }
-}
-
 }  // namespace
 
 QString usrGainsKey(int purchaseId)
@@ -180,37 +201,44 @@ QString usrCgWriteUpPath(const QString& cgFolder, const TaxPeriod& year, const Q
 
 void usrRunGainsCalculation(ClubDatabase& database, const GainsRun& run, GainsIdCounter& ids)
 {
-    Table(database, QStringLiteral("Gains")).emptyTable();
-    const QStringList shares = sharesSoldIn(database, run.year);
-    if (shares.isEmpty()) {
-        usrWriteToLog(QStringLiteral("No sales found in current tax year"));
-        return;
-    }
-    // The rows are stored together, one commit for the year rather than one
-    // per share; a failed share still leaves the rows of the shares before it.
-    // Every share's 1982 value from one read of the settings file, which
-    // grows with the club's history, rather than one read per share; taken
-    // before the first share can show a warning, so no read is held open
-    // across a message box.
-    std::vector<double> rebases;
-    {
-        const IniReadSnapshot sideData(iniFilePath());
-        for (const QString& share : shares)
-            rebases.push_back(appRebaseRead(share.toInt()));
-    }
-    // Read before the first share can show a warning, so no walk is open
-    // across a message box either.
-    const std::vector<std::vector<ShareTransaction>> histories = shareHistories(database, shares);
+    // Whatever happens, Gains ends up holding this year's rows and no
+    // other: the rows of the shares computed before a failure are stored
+    // (without the treasurer's choices, which are not put back then).
     std::vector<GainRow> rows;
     try {
+        const QStringList shares = sharesSoldIn(database, run.year);
+        if (shares.isEmpty()) {
+            storeYear(database, rows, {}, ids);
+            usrWriteToLog(QStringLiteral("No sales found in current tax year"));
+            return;
+        }
+        // Every share's 1982 value from one read of the settings file, which
+        // grows with the club's history, rather than one read per share;
+        // taken before the first share can show a warning, so no read is
+        // held open across a message box.
+        std::vector<double> rebases;
+        {
+            const IniReadSnapshot sideData(iniFilePath());
+            for (const QString& share : shares)
+                rebases.push_back(appRebaseRead(share.toInt()));
+        }
+        // Read before the first share can show a warning, so no walk is open
+        // across a message box either.
+        const std::vector<std::vector<ShareTransaction>> histories = shareHistories(database, shares);
         for (qsizetype i = 0; i < shares.size(); ++i)
             computeShare(histories[size_t(i)], run, rebases[size_t(i)], rows);
     } catch (const PellError&) {
-        writeRows(database, rows, ids);
+        storeYear(database, rows, {}, ids);
         throw;
     }
-    writeRows(database, rows, ids);
-    reapplyPrintFlagsAndShareTypes(database);
+    std::vector<RowChoice> choices;
+    try {
+        choices = treasurersChoices(rows);
+    } catch (const PellError&) {
+        storeYear(database, rows, {}, ids);
+        throw;
+    }
+    storeYear(database, rows, choices, ids);
 }
 
 bool acmCalcCG(ClubDatabase& database, const GainsRun& run, GainsIdCounter& ids)
