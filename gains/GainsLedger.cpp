@@ -49,47 +49,45 @@ Share exactShare(qint64 value, qint64 numerator, qint64 denominator)
 GainsLedger::GainsLedger(const std::vector<ShareTransaction>& history)
     : m_history(history), m_ordinalOfHistory(history.size(), -1)
 {
+    // One pass: the purchases, and each day's sales for the same-day rule.
+    qint64 soldToday = 0;
+    size_t firstPurchaseToday = 0;
     for (size_t i = 0; i < history.size(); ++i) {
-        if (history[i].type == 'P') {
+        const ShareTransaction& t = history[i];
+        if (i > 0 && t.date != history[i - 1].date) {
+            if (soldToday > 0)
+                holdBackSameDayShares(firstPurchaseToday, soldToday, history[i - 1].date);
+            soldToday = 0;
+            firstPurchaseToday = m_purchases.size();
+        }
+        if (t.type == 'P') {
             m_ordinalOfHistory[i] = int(m_purchases.size());
+            m_liveLink.push_back(int(m_purchases.size()));
             m_purchases.push_back(int(i));
-            m_purchaseDays.push_back(history[i].date.toJulianDay());
+            m_purchaseDays.push_back(t.date.toJulianDay());
+            m_entries.emplace_back();
+        } else if (t.type == 'S' && t.number > 0) {
+            soldToday += t.number;
         }
     }
-    m_entries.resize(m_purchases.size());
-    m_liveLink.resize(m_purchases.size());
-    for (size_t k = 0; k < m_liveLink.size(); ++k)
-        m_liveLink[k] = int(k);
-    holdBackSameDayShares();
+    if (soldToday > 0)
+        holdBackSameDayShares(firstPurchaseToday, soldToday, history.back().date);
 }
 
 // The same-day rule comes before the 30-day rule of an earlier sale: a
 // purchase on a day with a disposal is that disposal's first, up to the
 // number sold; only the rest is there for sales of the 30 days before it.
 // Before 6 April 1998 a sale took no purchase of its own day.
-void GainsLedger::holdBackSameDayShares()
+void GainsLedger::holdBackSameDayShares(size_t firstOrdinal, qint64 sold, const QDate& day)
 {
-    size_t dayStart = 0;
-    while (dayStart < m_history.size()) {
-        const QDate& day = m_history[dayStart].date;
-        size_t dayEnd = dayStart;
-        qint64 sold = 0;
-        for (; dayEnd < m_history.size() && m_history[dayEnd].date == day; ++dayEnd) {
-            const ShareTransaction& t = m_history[dayEnd];
-            if (t.type == 'S' && t.number > 0)
-                sold += t.number;
-        }
-        if (sold > 0 && usrGainsEraOf(day) >= GainsEra::Post1998) {
-            for (size_t i = dayStart; i < dayEnd && sold > 0; ++i) {
-                const int ordinal = m_ordinalOfHistory[i];
-                if (ordinal < 0 || m_history[i].number <= 0)
-                    continue;
-                Entry& e = m_entries[size_t(ordinal)];
-                e.sameDayShares = std::min(m_history[i].number, sold);
-                sold -= e.sameDayShares;
-            }
-        }
-        dayStart = dayEnd;
+    if (usrGainsEraOf(day) < GainsEra::Post1998)
+        return;
+    for (size_t k = firstOrdinal; k < m_purchases.size() && sold > 0; ++k) {
+        const qint64 bought = m_history[size_t(m_purchases[k])].number;
+        if (bought <= 0)
+            continue;
+        m_entries[k].sameDayShares = std::min(bought, sold);
+        sold -= m_entries[k].sameDayShares;
     }
 }
 

@@ -91,7 +91,7 @@ private:
     };
 
     int ordinalOf(int historyIndex) const;
-    void holdBackSameDayShares();
+    void holdBackSameDayShares(size_t firstOrdinal, qint64 sold, const QDate& day);
     int firstPurchaseFrom(const QDate& day);
     Entry& open(int ordinal);
     void retireIfEmpty(int ordinal);

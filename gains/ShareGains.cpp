@@ -364,8 +364,24 @@ bool usrIndexationApplies(const GainsOptions& options)
 ShareGainsResult usrCalcShareGains(const std::vector<ShareTransaction>& history, double rebasePence,
                                    const GainsOptions& options)
 {
-    const bool sorted = std::is_sorted(history.begin(), history.end(), replayOrder);
-    if (sorted && !hasSplitDay(history))
+    // One look over the history for both questions: it is the replay's
+    // first touch of rows the processor has not seen yet.
+    bool sorted = true;
+    bool splitDay = false;
+    int sales = 0;
+    int purchases = 0;
+    for (size_t i = 0; i < history.size(); ++i) {
+        const ShareTransaction& t = history[i];
+        if (i > 0 && t.date != history[i - 1].date) {
+            sorted = sorted && history[i - 1].date < t.date;
+            sales = purchases = 0;
+        } else if (i > 0) {
+            sorted = sorted && history[i - 1].uniqueId <= t.uniqueId;
+        }
+        if (joinsItsDay(t) && ++(t.type == 'S' ? sales : purchases) > 1)
+            splitDay = true;
+    }
+    if (sorted && !splitDay)
         return ShareReplay(history, rebasePence, options).run();
     std::vector<ShareTransaction> ordered = history;
     if (!sorted)
