@@ -14,6 +14,15 @@
 // seeds; the "SameHistory" row keeps the one history repeated, to show the
 // difference.
 //
+// The whole command as a script meets it: "BM_PelltaxGainsCommand" runs the
+// real `pelltax --gains 2010-11` on the 10,000-trade club, in turns with the
+// sqlite3 shell reading the same ShrHist rows, each a new process, and
+// reports the median processor time of each (user and system, from the
+// process's own accounting, which a busy machine disturbs far less than the
+// clock on the wall), the median wall time, and the ratio of the processor
+// medians. The goal: within 3 times the shell's read. PELL_BENCH_PELLTAX
+// names another pelltax to run instead (an older build, to compare).
+//
 //   cmake -DPELL_BUILD_BENCH=ON ... && ninja -C build bench_gains
 //   build/bench/bench_gains --benchmark_min_time=1
 
@@ -24,11 +33,23 @@
 
 #include <benchmark/benchmark.h>
 
+#include "SideData.h"
+
 #include <QRandomGenerator>
+#include <QStandardPaths>
 
 #include <algorithm>
+#include <chrono>
 #include <map>
 #include <memory>
+#include <optional>
+
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+
+extern char** environ;
 
 namespace {
 
@@ -163,6 +184,10 @@ struct StoredClub {
 
     explicit StoredClub(const Histories& all)
     {
+        // The 1982 value the engine rows give every share, where the
+        // calculation reads it.
+        for (size_t s = 0; s < all.size(); ++s)
+            appRebaseWrite(int(s) + 1, 50);
         TableTransaction transaction(env.database(), {QStringLiteral("ShrHist")});
         Table history(transaction, QStringLiteral("ShrHist"));
         for (size_t s = 0; s < all.size(); ++s) {
@@ -191,11 +216,11 @@ std::map<int, std::unique_ptr<StoredClub>>& storedClubs()
     return clubs;
 }
 
+StoredClub& storedClub(const benchmark::State& state);
+
 void BM_ReadShareRows(benchmark::State& state)
 {
-    auto& club = storedClubs()[int(state.range(0))];
-    if (!club)
-        club = std::make_unique<StoredClub>(histories(int(state.range(0)), int(state.range(1))));
+    StoredClub* club = &storedClub(state);
     for (auto _ : state) {
         qint64 read = 0;
         for (int id : club->shareIds) {
@@ -213,6 +238,96 @@ void BM_ReadShareRows(benchmark::State& state)
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }
 
+StoredClub& storedClub(const benchmark::State& state)
+{
+    auto& club = storedClubs()[int(state.range(0))];
+    if (!club)
+        club = std::make_unique<StoredClub>(histories(int(state.range(0)), int(state.range(1))));
+    return *club;
+}
+
+struct ProcessTimes {
+    double cpuMillis = 0;
+    double wallMillis = 0;
+};
+
+// Runs the program to its end with its output thrown away; nullopt when it
+// could not start or did not end cleanly.
+std::optional<ProcessTimes> runTimed(const QStringList& command)
+{
+    std::vector<QByteArray> text;
+    for (const QString& part : command)
+        text.push_back(part.toLocal8Bit());
+    std::vector<char*> argv;
+    for (QByteArray& part : text)
+        argv.push_back(part.data());
+    argv.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+    using Clock = std::chrono::steady_clock;
+    const auto start = Clock::now();
+    pid_t pid = 0;
+    const bool started = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ) == 0;
+    posix_spawn_file_actions_destroy(&actions);
+    if (!started)
+        return std::nullopt;
+    int status = 0;
+    rusage usage{};
+    if (::wait4(pid, &status, 0, &usage) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
+        return std::nullopt;
+    ProcessTimes times;
+    times.wallMillis = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+    const auto millis = [](const timeval& t) { return double(t.tv_sec) * 1000.0 + double(t.tv_usec) / 1000.0; };
+    times.cpuMillis = millis(usage.ru_utime) + millis(usage.ru_stime);
+    return times;
+}
+
+double median(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    const size_t n = values.size();
+    return n == 0 ? 0 : n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
+}
+
+void BM_PelltaxGainsCommand(benchmark::State& state)
+{
+    StoredClub& club = storedClub(state);
+    const QString shell = QStandardPaths::findExecutable(QStringLiteral("sqlite3"));
+    if (shell.isEmpty()) {
+        state.SkipWithError("no sqlite3 shell (scripts/install-deps installs it)");
+        return;
+    }
+    const QString pelltax = qEnvironmentVariable("PELL_BENCH_PELLTAX", QStringLiteral(PELLTAX_PROGRAM));
+    const QString data = club.env.dataFolder();
+    const QStringList gains{pelltax, QStringLiteral("--gains"), QStringLiteral("2010-11"), QStringLiteral("--data"),
+                            data};
+    // Every field the calculation reads, of every row, in its order.
+    const QStringList read{shell, data + usrTableFileName(QStringLiteral("ShrHist")),
+                           QStringLiteral("SELECT SHH_SHARE_ID, SHH_UNIQUE_ID, SHH_SHR_NAME, SHH_TRANS_DATE, "
+                                          "SHH_TRANS_TYPE, SHH_NUM_BOUGHT, SHH_TOT_COST, SHH_NUM_SOLD, "
+                                          "SHH_SALE_AMOUNT FROM ShrHist ORDER BY SHH_SHARE_ID, SHH_TRANS_DATE, "
+                                          "SHH_UNIQUE_ID")};
+    std::vector<double> gainsCpu, gainsWall, readCpu, readWall;
+    for (auto _ : state) {
+        const auto g = runTimed(gains);
+        const auto r = runTimed(read);
+        if (!g || !r) {
+            state.SkipWithError(!g ? "pelltax --gains did not end cleanly" : "the sqlite3 shell did not end cleanly");
+            return;
+        }
+        gainsCpu.push_back(g->cpuMillis);
+        gainsWall.push_back(g->wallMillis);
+        readCpu.push_back(r->cpuMillis);
+        readWall.push_back(r->wallMillis);
+    }
+    state.counters["gains_cpu_ms"] = median(gainsCpu);
+    state.counters["gains_wall_ms"] = median(gainsWall);
+    state.counters["sqlite3_cpu_ms"] = median(readCpu);
+    state.counters["sqlite3_wall_ms"] = median(readWall);
+    state.counters["cpu_ratio"] = median(gainsCpu) / median(readCpu);
+}
+
 }  // namespace
 
 BENCHMARK(BM_GainsEngine)->Args({10000, 50, 0})->Args({10000, 50, 1})->Args({1000000, 1000, 0})
@@ -220,6 +335,7 @@ BENCHMARK(BM_GainsEngine)->Args({10000, 50, 0})->Args({10000, 50, 1})->Args({100
 BENCHMARK(BM_GainsEngineSameHistory)->Args({10000, 50, 0})->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_WalkHistories)->Args({10000, 50})->Args({1000000, 1000})->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ReadShareRows)->Args({10000, 50})->Args({1000000, 1000})->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PelltaxGainsCommand)->Args({10000, 50})->Unit(benchmark::kMillisecond)->Iterations(30);
 
 int main(int argc, char** argv)
 {

@@ -93,7 +93,7 @@ QVariant isoDate(const FieldDef& field, const QVariant& value)
 {
     if (value.typeId() == QMetaType::QDate || value.typeId() == QMetaType::QDateTime) {
         const QDate date = value.toDate();
-        return date.isValid() ? QVariant(date.toString(Qt::ISODate)) : QVariant();
+        return date.isValid() ? QVariant(usrIsoDateText(date)) : QVariant();
     }
     const QString text = value.toString().trimmed();
     if (text.isEmpty())
@@ -101,10 +101,26 @@ QVariant isoDate(const FieldDef& field, const QVariant& value)
     const QDate date = QDate::fromString(text, Qt::ISODate);
     if (!date.isValid())
         refuse(field, value, QStringLiteral("not a date (yyyy-MM-dd)"));
-    return date.toString(Qt::ISODate);
+    return usrIsoDateText(date);
 }
 
 }  // namespace
+
+QString usrIsoDateText(const QDate& date)
+{
+    int year = 0;
+    int month = 0;
+    int day = 0;
+    date.getDate(&year, &month, &day);
+    if (!date.isValid() || year < 1 || year > 9999)
+        return date.toString(Qt::ISODate);  // empty, or whatever Qt makes of such a year
+    const char16_t text[10] = {char16_t(u'0' + year / 1000),     char16_t(u'0' + year / 100 % 10),
+                               char16_t(u'0' + year / 10 % 10), char16_t(u'0' + year % 10),
+                               u'-',                             char16_t(u'0' + month / 10),
+                               char16_t(u'0' + month % 10),      u'-',
+                               char16_t(u'0' + day / 10),        char16_t(u'0' + day % 10)};
+    return QString(reinterpret_cast<const QChar*>(text), 10);
+}
 
 QVariant usrValueForField(const TableDef& table, int fieldIndex, const QVariant& value)
 {

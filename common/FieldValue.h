@@ -14,6 +14,12 @@
 #include <limits>
 
 struct TableDef;
+class QDate;
+
+// A date as the tables store it, "yyyy-MM-dd": the text
+// QDate::toString(Qt::ISODate) gives, written without its formatting
+// machinery (several thousand instructions a date, on every record stored).
+QString usrIsoDateText(const QDate& date);
 
 inline constexpr qint64 kLargestWholeNumber = std::numeric_limits<std::int32_t>::max();
 inline constexpr qint64 kSmallestWholeNumber = std::numeric_limits<std::int32_t>::min();

@@ -1,5 +1,6 @@
 #include "Filter.h"
 
+#include "FieldValue.h"
 #include "PellError.h"
 #include "Schema.h"
 #include "Sqlite.h"
@@ -267,7 +268,7 @@ QVariant storedValue(const TableDef& table, int fieldIndex, const QVariant& valu
         return static_cast<qlonglong>(value.toBool() ? 1 : 0);
     case FieldType::Date:
         if (value.typeId() == QMetaType::QDate || value.typeId() == QMetaType::QDateTime)
-            return value.toDate().toString(Qt::ISODate);
+            return usrIsoDateText(value.toDate());
         return value.toString();
     case FieldType::Text:
     case FieldType::Memo:

@@ -1,5 +1,6 @@
 #include "Sqlite.h"
 
+#include "FieldValue.h"
 #include "PellError.h"
 
 #include <QDate>
@@ -176,7 +177,7 @@ void SqliteStatement::bind(int position, const QVariant& value)
             rc = sqlite3_bind_double(m_stmt, position, value.toDouble());
             break;
         case QMetaType::QDate: {
-            const QByteArray text = value.toDate().toString(Qt::ISODate).toUtf8();
+            const QByteArray text = usrIsoDateText(value.toDate()).toUtf8();
             rc = sqlite3_bind_text(m_stmt, position, text.constData(), static_cast<int>(text.size()),
                                    SQLITE_TRANSIENT);
             break;
@@ -241,6 +242,32 @@ QString SqliteStatement::columnText(int column) const
     const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(m_stmt, column));
     const int bytes = sqlite3_column_bytes(m_stmt, column);
     return text ? QString::fromUtf8(text, bytes) : QString();
+}
+
+QDate SqliteStatement::columnDate(int column) const
+{
+    // Read straight from the stored characters: the walks read a date on
+    // every record, and going through QString and QDate::fromString costs
+    // several times the rest of the record.
+    const auto* text = sqlite3_column_text(m_stmt, column);
+    const int bytes = sqlite3_column_bytes(m_stmt, column);
+    const auto digits = [text](int from, int count) {
+        int value = 0;
+        for (int i = from; i < from + count; ++i) {
+            if (text[i] < '0' || text[i] > '9')
+                return -1;
+            value = value * 10 + (text[i] - '0');
+        }
+        return value;
+    };
+    if (!text || bytes != 10 || text[4] != '-' || text[7] != '-')
+        return QDate::fromString(columnText(column), Qt::ISODate);
+    const int year = digits(0, 4);
+    const int month = digits(5, 2);
+    const int day = digits(8, 2);
+    if (year < 0 || month < 0 || day < 0)
+        return QDate::fromString(columnText(column), Qt::ISODate);
+    return QDate(year, month, day);  // invalid when the day does not exist, as fromString gives
 }
 
 QVariant SqliteStatement::columnValue(int column) const

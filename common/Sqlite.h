@@ -7,6 +7,7 @@
 // later needs to write fails at once with "database is locked" when the other
 // program is writing, whatever the timeout.
 
+#include <QDate>
 #include <QString>
 #include <QVariant>
 #include <memory>
@@ -96,6 +97,8 @@ public:
     qint64 columnInt(int column) const;
     double columnDouble(int column) const;
     QString columnText(int column) const;
+    // A date stored as "yyyy-MM-dd"; invalid when the column holds anything else.
+    QDate columnDate(int column) const;
     QVariant columnValue(int column) const;
 
 private:

@@ -135,6 +135,33 @@ void Table::init(const QString& name)
 void Table::setFilter(const Filter& filter)
 {
     m_filter = filter;
+    viewChanged();
+}
+
+// The kept key lookups hold the view's filter, range and order.
+void Table::viewChanged()
+{
+    m_finds.clear();
+    m_findViewParams.clear();
+}
+
+template <typename MakeSql>
+SqliteStatement& Table::kept(std::vector<KeptStatement>& statements, const std::vector<bool>& fields, MakeSql makeSql)
+{
+    for (KeptStatement& k : statements)
+        if (k.fields == fields)
+            return k.statement;
+    SqliteStatement statement = m_connection->prepare(makeSql());
+    statements.push_back(KeptStatement{fields, std::move(statement)});
+    return statements.back().statement;
+}
+
+template <typename MakeSql>
+SqliteStatement& Table::kept(SqliteStatement& statement, MakeSql makeSql)
+{
+    if (!statement.isValid())
+        statement = m_connection->prepare(makeSql());
+    return statement;
 }
 
 void Table::setOrder(const QString& indexName)
@@ -142,18 +169,21 @@ void Table::setOrder(const QString& indexName)
     if (!indexName.isEmpty() && !m_def->index(indexName))
         throw PellError(QStringLiteral("Index \"%1\" not found in table \"%2\"").arg(indexName, m_def->name));
     m_orderIndex = indexName;
+    viewChanged();
 }
 
 void Table::setRange(const QVariantList& low, const QVariantList& high)
 {
     m_rangeLow = low;
     m_rangeHigh = high;
+    viewChanged();
 }
 
 void Table::cancelRange()
 {
     m_rangeLow.clear();
     m_rangeHigh.clear();
+    viewChanged();
 }
 
 void Table::resetView()
@@ -319,38 +349,42 @@ bool Table::findKey(const QVariantList& values)
     const QStringList fields = m_orderIndex.isEmpty() ? m_def->key : m_def->index(m_orderIndex)->fields;
     if (values.isEmpty() || values.size() > fields.size())
         throw PellError(QStringLiteral("Wrong number of key values for table \"%1\"").arg(m_def->name));
-    QVariantList params;
-    QString where = whereSql(params);
-    for (int i = 0; i < values.size(); ++i) {
-        const int field = m_def->fieldIndex(fields[i]);
-        where += QStringLiteral(" AND %1 IS ?").arg(sqlIdentifier(m_def->fields[field].name));
-        params << storedValue(*m_def, field, values[i]);
-    }
-    QStringList columns{kRowId};
-    for (const FieldDef& f : m_def->fields)
-        columns << sqlIdentifier(f.name);
-    m_query = m_connection->prepare(QStringLiteral("SELECT %1 FROM %2 WHERE %3 ORDER BY %4 LIMIT 1")
-                                        .arg(columns.join(QStringLiteral(", ")), m_qualifiedName, where,
-                                             orderBySql()));
-    m_query.bindAll(params);
-    if (!m_query.step()) {
-        m_query.finalize();
-        m_hasRecord = false;
-        m_eof = true;
-        m_queryAligned = false;
-        m_bufferCurrent = false;
-        return false;
-    }
-    // Hold the record found and release the lookup, so that next() carries
-    // on through the whole view from here.
-    m_rowId = m_query.columnInt(0);
-    m_hasRecord = true;
-    m_eof = false;
-    m_bufferCurrent = false;
-    loadBuffer();
-    m_bufferCurrent = true;
+    // The walk in progress gives way to the lookup, as moving always does.
     m_query.finalize();
     m_queryAligned = false;
+    m_fieldsUsed.assign(size_t(fields.size()), false);
+    std::fill(m_fieldsUsed.begin(), m_fieldsUsed.begin() + values.size(), true);
+    SqliteStatement& find = kept(m_finds, m_fieldsUsed, [&] {
+        m_findViewParams.clear();
+        QString where = whereSql(m_findViewParams);
+        for (int i = 0; i < values.size(); ++i)
+            where += QStringLiteral(" AND %1 IS ?").arg(sqlIdentifier(fields[i]));
+        QStringList columns{kRowId};
+        for (const FieldDef& f : m_def->fields)
+            columns << sqlIdentifier(f.name);
+        return QStringLiteral("SELECT %1 FROM %2 WHERE %3 ORDER BY %4 LIMIT 1")
+            .arg(columns.join(QStringLiteral(", ")), m_qualifiedName, where, orderBySql());
+    });
+    int position = 1;
+    for (const QVariant& v : std::as_const(m_findViewParams))
+        find.bind(position++, v);
+    for (int i = 0; i < values.size(); ++i)
+        find.bind(position++, storedValue(*m_def, m_def->fieldIndex(fields[i]), values[i]));
+    m_bufferCurrent = false;
+    if (!find.step()) {
+        m_hasRecord = false;
+        m_eof = true;
+        return false;
+    }
+    // Hold the record found and let go of the lookup (and its read), so
+    // that next() carries on through the whole view from here.
+    m_rowId = find.columnInt(0);
+    m_hasRecord = true;
+    m_eof = false;
+    for (size_t i = 0; i < m_buffer.size(); ++i)
+        m_buffer[i] = find.columnValue(static_cast<int>(i) + 1);
+    m_bufferCurrent = true;
+    find.reset();
     return true;
 }
 
@@ -380,19 +414,19 @@ void Table::write(Fn&& fn)
     if (m_transaction || m_connection->inTransaction()) {
         // Inside a larger transaction a failed write must not leave half of
         // itself behind in what the caller may still commit.
-        m_connection->exec(QStringLiteral("SAVEPOINT single_write"));
+        kept(m_savepoint, [] { return QStringLiteral("SAVEPOINT single_write"); }).step();
         try {
             fn();
         } catch (...) {
             try {
-                m_connection->exec(QStringLiteral("ROLLBACK TO single_write"));
-                m_connection->exec(QStringLiteral("RELEASE single_write"));
+                kept(m_rollbackToSavepoint, [] { return QStringLiteral("ROLLBACK TO single_write"); }).step();
+                kept(m_releaseSavepoint, [] { return QStringLiteral("RELEASE single_write"); }).step();
             } catch (const PellError&) {
                 // The failure being raised is the one that matters.
             }
             throw;
         }
-        m_connection->exec(QStringLiteral("RELEASE single_write"));
+        kept(m_releaseSavepoint, [] { return QStringLiteral("RELEASE single_write"); }).step();
         return;
     }
     m_connection->beginImmediate();
@@ -454,12 +488,13 @@ void Table::insertRecord()
             if (!m_def->idMaxPlusOne.isEmpty()) {
                 const int idField = m_def->fieldIndex(m_def->idMaxPlusOne);
                 if (m_buffer[idField].isNull()) {
-                    SqliteStatement last = m_connection->prepare(QStringLiteral("SELECT IFNULL(MAX(%1), 0) FROM %2")
-                                                                     .arg(sqlIdentifier(m_def->idMaxPlusOne),
-                                                                          m_qualifiedName));
+                    SqliteStatement& last = kept(m_lastIdQuery, [this] {
+                        return QStringLiteral("SELECT IFNULL(MAX(%1), 0) FROM %2")
+                            .arg(sqlIdentifier(m_def->idMaxPlusOne), m_qualifiedName);
+                    });
                     last.step();
                     const qint64 lastId = last.columnInt(0);
-                    last.finalize();
+                    last.reset();
                     if (lastId >= kLargestWholeNumber)
                         throw PellError(QStringLiteral("Table \"%1\": no record id left after %2")
                                             .arg(m_def->name)
@@ -468,23 +503,28 @@ void Table::insertRecord()
                     assignedId = idField;
                 }
             }
-            QStringList columns;
-            QStringList marks;
-            QVariantList params;
-            for (size_t i = 0; i < m_def->fields.size(); ++i) {
-                if (m_buffer[i].isNull())
-                    continue;
-                columns << sqlIdentifier(m_def->fields[i].name);
-                marks << QStringLiteral("?");
-                params << m_buffer[i];
-            }
-            const QString sql = columns.isEmpty()
-                                    ? QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(m_qualifiedName)
-                                    : QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-                                          .arg(m_qualifiedName, columns.join(QStringLiteral(", ")),
-                                               marks.join(QStringLiteral(", ")));
-            SqliteStatement insert = m_connection->prepare(sql);
-            insert.bindAll(params);
+            // The fields given values; the others are left to their defaults.
+            m_fieldsUsed.resize(m_buffer.size());
+            for (size_t i = 0; i < m_buffer.size(); ++i)
+                m_fieldsUsed[i] = !m_buffer[i].isNull();
+            SqliteStatement& insert = kept(m_inserts, m_fieldsUsed, [this] {
+                QStringList columns;
+                QStringList marks;
+                for (size_t i = 0; i < m_def->fields.size(); ++i) {
+                    if (!m_fieldsUsed[i])
+                        continue;
+                    columns << sqlIdentifier(m_def->fields[i].name);
+                    marks << QStringLiteral("?");
+                }
+                return columns.isEmpty() ? QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(m_qualifiedName)
+                                         : QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                                               .arg(m_qualifiedName, columns.join(QStringLiteral(", ")),
+                                                    marks.join(QStringLiteral(", ")));
+            });
+            int position = 1;
+            for (size_t i = 0; i < m_buffer.size(); ++i)
+                if (m_fieldsUsed[i])
+                    insert.bind(position++, m_buffer[i]);
             insert.step();
             const qint64 rowId = m_connection->lastInsertRowId();
             checkRowIdInRange(rowId);
@@ -509,28 +549,35 @@ void Table::insertRecord()
 
 void Table::updateRecord()
 {
-    QStringList sets;
-    QVariantList params;
     bool orderChanged = false;
-    const QStringList orderFields = m_orderIndex.isEmpty() ? m_def->key : m_def->index(m_orderIndex)->fields;
+    bool anyChanged = false;
+    const QStringList& orderFields = m_orderIndex.isEmpty() ? m_def->key : m_def->index(m_orderIndex)->fields;
     const int rowIdField = m_def->rowIdField();
     const bool rowIdChanged = rowIdField >= 0 && m_dirty[rowIdField];
     for (size_t i = 0; i < m_def->fields.size(); ++i) {
         if (!m_dirty[i])
             continue;
-        sets << sqlIdentifier(m_def->fields[i].name) + QStringLiteral(" = ?");
-        params << m_buffer[i];
+        anyChanged = true;
         orderChanged = orderChanged || orderFields.contains(m_def->fields[i].name);
     }
     if (rowIdChanged && m_buffer[rowIdField].isNull())
         throw PellError(QStringLiteral("Table \"%1\": the record's id \"%2\" cannot be emptied")
                             .arg(m_def->name, m_def->fields[rowIdField].name));
-    if (!sets.isEmpty()) {
-        params << QVariant(static_cast<qlonglong>(m_rowId));
+    if (anyChanged) {
         write([&] {
-            SqliteStatement update = m_connection->prepare(
-                QStringLiteral("UPDATE %1 SET %2 WHERE rowid = ?").arg(m_qualifiedName, sets.join(QStringLiteral(", "))));
-            update.bindAll(params);
+            SqliteStatement& update = kept(m_updates, m_dirty, [this] {
+                QStringList sets;
+                for (size_t i = 0; i < m_def->fields.size(); ++i)
+                    if (m_dirty[i])
+                        sets << sqlIdentifier(m_def->fields[i].name) + QStringLiteral(" = ?");
+                return QStringLiteral("UPDATE %1 SET %2 WHERE rowid = ?")
+                    .arg(m_qualifiedName, sets.join(QStringLiteral(", ")));
+            });
+            int position = 1;
+            for (size_t i = 0; i < m_buffer.size(); ++i)
+                if (m_dirty[i])
+                    update.bind(position++, m_buffer[i]);
+            update.bind(position, QVariant(static_cast<qlonglong>(m_rowId)));
             update.step();
             if (m_connection->changes() == 0)
                 throw PellError(QStringLiteral("Table \"%1\": the record being changed no longer exists")
@@ -606,8 +653,8 @@ void Table::deleteRecord()
     const QVariantList position = currentOrderValues();
     const qint64 rowId = m_rowId;
     write([&] {
-        SqliteStatement del =
-            m_connection->prepare(QStringLiteral("DELETE FROM %1 WHERE rowid = ?").arg(m_qualifiedName));
+        SqliteStatement& del =
+            kept(m_delete, [this] { return QStringLiteral("DELETE FROM %1 WHERE rowid = ?").arg(m_qualifiedName); });
         del.bind(1, QVariant(static_cast<qlonglong>(rowId)));
         del.step();
     });
@@ -689,6 +736,8 @@ QDate Table::dateAt(int index) const
 {
     if (isNullAt(index))
         return {};
+    if (!usingBuffer())
+        return m_query.columnDate(index + 1);
     return QDate::fromString(textAt(index), Qt::ISODate);
 }
 

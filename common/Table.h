@@ -162,6 +162,21 @@ private:
     QVariantList currentOrderValues() const;
     template <typename Fn>
     void write(Fn&& fn);
+    void viewChanged();
+
+    // Statements prepared once for the life of the table and used again for
+    // every record: SQLite parses each only once however many records are
+    // written or looked up. Inserts are kept by the fields they fill, updates
+    // by the fields they change, key lookups by how many key values they are
+    // given (for the view they were made for; a new view drops them).
+    struct KeptStatement {
+        std::vector<bool> fields;
+        SqliteStatement statement;
+    };
+    template <typename MakeSql>
+    SqliteStatement& kept(std::vector<KeptStatement>& statements, const std::vector<bool>& fields, MakeSql makeSql);
+    template <typename MakeSql>
+    SqliteStatement& kept(SqliteStatement& statement, MakeSql makeSql);
 
     const TableDef* m_def = nullptr;
     std::shared_ptr<SqliteConnection> m_connection;
@@ -187,6 +202,17 @@ private:
     QVariantList m_insertReturn;           // where cancelling an insert goes back to
 
     mutable std::unordered_map<const void*, int> m_literalIndex;
+
+    std::vector<KeptStatement> m_inserts;
+    std::vector<KeptStatement> m_updates;
+    std::vector<KeptStatement> m_finds;
+    QVariantList m_findViewParams;  // the view's own values, for the kept lookups
+    SqliteStatement m_lastIdQuery;
+    SqliteStatement m_delete;
+    SqliteStatement m_savepoint;
+    SqliteStatement m_releaseSavepoint;
+    SqliteStatement m_rollbackToSavepoint;
+    std::vector<bool> m_fieldsUsed;  // working list: the fields a write names
 };
 
 // Makes every table of this thread let go of its read lock (Table::

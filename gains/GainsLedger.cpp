@@ -49,17 +49,46 @@ Share exactShare(qint64 value, qint64 numerator, qint64 denominator)
 GainsLedger::GainsLedger(const std::vector<ShareTransaction>& history)
     : m_history(history), m_ordinalOfHistory(history.size(), -1)
 {
+    // One pass: the purchases, and each day's sales for the same-day rule.
+    qint64 soldToday = 0;
+    size_t firstPurchaseToday = 0;
     for (size_t i = 0; i < history.size(); ++i) {
-        if (history[i].type == 'P') {
+        const ShareTransaction& t = history[i];
+        if (i > 0 && t.date != history[i - 1].date) {
+            if (soldToday > 0)
+                holdBackSameDayShares(firstPurchaseToday, soldToday, history[i - 1].date);
+            soldToday = 0;
+            firstPurchaseToday = m_purchases.size();
+        }
+        if (t.type == 'P') {
             m_ordinalOfHistory[i] = int(m_purchases.size());
+            m_liveLink.push_back(int(m_purchases.size()));
             m_purchases.push_back(int(i));
-            m_purchaseDays.push_back(history[i].date.toJulianDay());
+            m_purchaseDays.push_back(t.date.toJulianDay());
+            m_entries.emplace_back();
+        } else if (t.type == 'S' && t.number > 0) {
+            soldToday += t.number;
         }
     }
-    m_entries.resize(m_purchases.size());
-    m_liveLink.resize(m_purchases.size());
-    for (size_t k = 0; k < m_liveLink.size(); ++k)
-        m_liveLink[k] = int(k);
+    if (soldToday > 0)
+        holdBackSameDayShares(firstPurchaseToday, soldToday, history.back().date);
+}
+
+// The same-day rule comes before the 30-day rule of an earlier sale: a
+// purchase on a day with a disposal is that disposal's first, up to the
+// number sold; only the rest is there for sales of the 30 days before it.
+// Before 6 April 1998 a sale took no purchase of its own day.
+void GainsLedger::holdBackSameDayShares(size_t firstOrdinal, qint64 sold, const QDate& day)
+{
+    if (usrGainsEraOf(day) < GainsEra::Post1998)
+        return;
+    for (size_t k = firstOrdinal; k < m_purchases.size() && sold > 0; ++k) {
+        const qint64 bought = m_history[size_t(m_purchases[k])].number;
+        if (bought <= 0)
+            continue;
+        m_entries[k].sameDayShares = std::min(bought, sold);
+        sold -= m_entries[k].sameDayShares;
+    }
 }
 
 int GainsLedger::ordinalOf(int historyIndex) const
@@ -133,24 +162,24 @@ int GainsLedger::firstPurchaseFrom(const QDate& day)
     return m_cursor;
 }
 
-TakenShares GainsLedger::takeAtOwnCost(int historyIndex, qint64 wanted)
+TakenShares GainsLedger::takeAtOwnCost(int historyIndex, qint64 wanted, bool sameDay)
 {
     const int ordinal = ordinalOf(historyIndex);
     const bool pulledFuture = m_entries[size_t(ordinal)].state == EntryState::NotSeen;
-    open(ordinal);
-    TakenShares taken = takeOwnCost(ordinal, wanted);
+    Entry& e = open(ordinal);
+    TakenShares taken = takeOwnCost(ordinal, wanted, sameDay ? 0 : e.sameDayShares);
     taken.pulledFuture = pulledFuture && taken.number > 0;
     return taken;
 }
 
-TakenShares GainsLedger::takeOwnCost(int ordinal, qint64 wanted)
+TakenShares GainsLedger::takeOwnCost(int ordinal, qint64 wanted, qint64 heldBack)
 {
     Entry& e = m_entries[size_t(ordinal)];
     TakenShares taken;
-    if (e.remaining <= 0)
+    if (e.remaining - heldBack <= 0)
         return taken;
     const double averagePence = double(e.costPence) / double(e.remaining);
-    taken.number = std::min(e.remaining, wanted);
+    taken.number = std::min(e.remaining - heldBack, wanted);
     taken.cost = double(taken.number) * averagePence / 100.0;
     taken.unindexedCost = taken.cost;
     const qint64 left = e.remaining - taken.number;

@@ -55,10 +55,14 @@ public:
     template <typename Visit>
     void forEachLivePurchaseBefore(const QDate& day, Visit fn);
     int purchaseOf(int ordinal) const { return m_purchases[size_t(ordinal)]; }
+    // The era whose pool an entry's shares are in (Post2008 once merged).
+    GainsEra eraOfEntry(int ordinal) const { return m_entries[size_t(ordinal)].era; }
 
     // Takes up to `wanted` shares of the purchase at its own remaining cost
     // (same-day and 30-day matches), pulling it in when not yet replayed.
-    TakenShares takeAtOwnCost(int historyIndex, qint64 wanted);
+    // A sale of an earlier day (a 30-day match) leaves the shares the
+    // purchase's own day's disposal takes under the same-day rule.
+    TakenShares takeAtOwnCost(int historyIndex, qint64 wanted, bool sameDay);
     // Takes up to `wanted` shares of an earlier purchase at the cost its era
     // gives them: the post-2008 pool average for a sale after 5 April 2008;
     // else the 1982 or section 104 average, or the entry's own cost.
@@ -79,16 +83,20 @@ private:
     struct Entry {
         qint64 remaining = 0;
         qint64 costPence = 0;  // the remaining shares' cost, held to the penny
+        // Shares of the purchase its own day's disposal takes first (from
+        // 6 April 1998), held back from earlier sales' 30-day matches.
+        qint64 sameDayShares = 0;
         GainsEra era = GainsEra::Holding1982;
         EntryState state = EntryState::NotSeen;
     };
 
     int ordinalOf(int historyIndex) const;
+    void holdBackSameDayShares(size_t firstOrdinal, qint64 sold, const QDate& day);
     int firstPurchaseFrom(const QDate& day);
     Entry& open(int ordinal);
     void retireIfEmpty(int ordinal);
     int liveAtOrBefore(int ordinal);
-    TakenShares takeOwnCost(int ordinal, qint64 wanted);
+    TakenShares takeOwnCost(int ordinal, qint64 wanted, qint64 heldBack = 0);
     TakenShares takeFromPool(int ordinal, GainsPool& pool, qint64 wanted, bool keepEntryCost);
 
     const std::vector<ShareTransaction>& m_history;

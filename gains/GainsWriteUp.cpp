@@ -231,7 +231,7 @@ void GainsWriteUp::sale(const ShareTransaction& t)
     addBuilt();
 }
 
-void GainsWriteUp::match(qint64 number, const QDate& bought, bool bedAndBreakfast, double proceeds, double cost,
+void GainsWriteUp::match(qint64 number, const QDate& bought, MatchedBy rule, double proceeds, double cost,
                          double gain)
 {
     if (!m_lines)
@@ -244,8 +244,28 @@ void GainsWriteUp::match(qint64 number, const QDate& bought, bool bedAndBreakfas
     heading += u" shares, purchase date ";
     m_dates.append(heading, bought);
     heading += u':';
-    if (bedAndBreakfast)
+    // The names the write-up gives elsewhere: the 30-day rule's own words,
+    // and the pools' column headings.
+    switch (rule) {
+    case MatchedBy::SameDay:
+        heading += u" (same day rule applied)";
+        break;
+    case MatchedBy::ThirtyDays:
         heading += u" (B&B rule applied)";
+        break;
+    case MatchedBy::Holding1982:
+        heading += u" (1982 Holding)";
+        break;
+    case MatchedBy::Section104:
+        heading += u" (104 Holding)";
+        break;
+    case MatchedBy::Post1998:
+        heading += u" (Post 1998)";
+        break;
+    case MatchedBy::Post2008Pool:
+        heading += u" (Post 2008 pool)";
+        break;
+    }
     addBuilt(true);
     // "    %f - %f = %f"
     QString& sum = newLine();

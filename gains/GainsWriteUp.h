@@ -13,6 +13,11 @@ struct IndexFactor;
 class GainsLedger;
 enum class GainsEra;
 
+// The rule that matched a block of a sale, named after its figures: the
+// same day, the 30 days after the sale, or the holding the era takes
+// earlier shares from.
+enum class MatchedBy { SameDay, ThirtyDays, Holding1982, Section104, Post1998, Post2008Pool };
+
 class GainsWriteUp {
 public:
     explicit GainsWriteUp(std::vector<WriteUpLine>* lines);
@@ -31,7 +36,7 @@ public:
     void rightsIssue(const ShareTransaction& t);
     void bonusIssue(const ShareTransaction& t);
     void sale(const ShareTransaction& t);
-    void match(qint64 number, const QDate& bought, bool bedAndBreakfast, double proceeds, double cost, double gain);
+    void match(qint64 number, const QDate& bought, MatchedBy rule, double proceeds, double cost, double gain);
 
     void poolLine(GainsEra era, const GainsPool& pool, bool red);
     void poolLines(const GainsLedger& ledger, bool red);

@@ -6,6 +6,7 @@
 #include "RetailPricesIndex.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <numeric>
 
 namespace {
@@ -180,6 +181,12 @@ private:
         }
     }
 
+    // A sale after 5 April 1998 takes the day's own acquisition first (the
+    // same-day rule), then acquisitions of the next 30 days, earliest first,
+    // each only for what is left once its own day's disposal has had its
+    // part (the ledger holds that back); then the era's order of earlier
+    // acquisitions. Up to 5 April 1998 only earlier acquisitions are looked
+    // at, as the club's calculation always did for those long-closed years.
     void allocateSale(const ShareTransaction& sale)
     {
         const double pricePerShare = sale.amount / double(sale.number);
@@ -187,8 +194,7 @@ private:
         if (sale.date > kLastIndexedDay) {
             const QDate last = sale.date.addDays(kBedAndBreakfastDays);
             m_ledger.forEachPurchaseBetween(sale.date, last, [&](int purchase) {
-                if (remaining > 0)
-                    remaining -= matchAtOwnCost(sale, pricePerShare, purchase, remaining);
+                remaining -= matchAtOwnCost(sale, pricePerShare, purchase, remaining);
                 return remaining > 0;
             });
         }
@@ -204,32 +210,50 @@ private:
     // every era, whether or not its row has been replayed yet.
     qint64 matchAtOwnCost(const ShareTransaction& sale, double pricePerShare, int purchase, qint64 wanted)
     {
-        const auto taken = m_ledger.takeAtOwnCost(purchase, wanted);
+        const bool sameDay = m_history[size_t(purchase)].date == sale.date;
+        const auto taken = m_ledger.takeAtOwnCost(purchase, wanted, sameDay);
         if (taken.number == 0)
             return 0;
         if (taken.pulledFuture)
             m_pulledFuturePurchase = true;
-        record(sale, pricePerShare, purchase, taken, true);
+        record(sale, pricePerShare, purchase, taken, sameDay ? MatchedBy::SameDay : MatchedBy::ThirtyDays);
         return taken.number;
     }
 
     qint64 matchEarlier(const ShareTransaction& sale, double pricePerShare, int entry, qint64 wanted)
     {
-        const auto taken = m_ledger.takeEarlier(entry, wanted, eraOf(sale.date) == GainsEra::Post2008);
+        const bool post2008Sale = eraOf(sale.date) == GainsEra::Post2008;
+        const MatchedBy rule = post2008Sale ? MatchedBy::Post2008Pool : earlierRule(m_ledger.eraOfEntry(entry));
+        const auto taken = m_ledger.takeEarlier(entry, wanted, post2008Sale);
         if (taken.number == 0)
             return 0;
-        record(sale, pricePerShare, m_ledger.purchaseOf(entry), taken, false);
+        record(sale, pricePerShare, m_ledger.purchaseOf(entry), taken, rule);
         return taken.number;
     }
 
+    static MatchedBy earlierRule(GainsEra era)
+    {
+        switch (era) {
+        case GainsEra::Holding1982:
+            return MatchedBy::Holding1982;
+        case GainsEra::Section104:
+            return MatchedBy::Section104;
+        case GainsEra::Post1998:
+            return MatchedBy::Post1998;
+        case GainsEra::Post2008:
+            break;
+        }
+        return MatchedBy::Post2008Pool;
+    }
+
     void record(const ShareTransaction& sale, double pricePerShare, int purchase, const TakenShares& taken,
-                bool bedAndBreakfast)
+                MatchedBy rule)
     {
         const ShareTransaction& bought = m_history[size_t(purchase)];
         const double nett = double(taken.number) * pricePerShare;
         const double cost = allowableCost(sale.date, nett, taken);
         const double gain = nett - cost;
-        m_writeUp.match(taken.number, bought.date, bedAndBreakfast, nett, cost, gain);
+        m_writeUp.match(taken.number, bought.date, rule, nett, cost, gain);
         // Every sale is matched, to keep the holdings right; only the report
         // year's make rows.
         if (sale.date < m_options.reportYear.start || sale.date > m_options.reportYear.end)
@@ -275,6 +299,61 @@ bool replayOrder(const ShareTransaction& a, const ShareTransaction& b)
     return a.date != b.date ? a.date < b.date : a.uniqueId < b.uniqueId;
 }
 
+// From 6 April 1998 all the shares of one company disposed of on one day are
+// a single disposal, and all those acquired on one day a single acquisition
+// (Taxation of Chargeable Gains Act 1992, section 105(1)(a)); the club may
+// well record two sales of a share on one day. Before then each row stays
+// as it is: those holdings were pooled anyway.
+bool joinsItsDay(const ShareTransaction& t)
+{
+    return (t.type == 'S' || t.type == 'P') && t.date > kLastIndexedDay;
+}
+
+// True when some day after 5 April 1998 holds two sales or two purchases of
+// the share (the history in replay order).
+bool hasSplitDay(const std::vector<ShareTransaction>& history)
+{
+    int sales = 0;
+    int purchases = 0;
+    for (size_t i = 0; i < history.size(); ++i) {
+        const ShareTransaction& t = history[i];
+        if (i == 0 || t.date != history[i - 1].date)
+            sales = purchases = 0;
+        if (!joinsItsDay(t))
+            continue;
+        if (++(t.type == 'S' ? sales : purchases) > 1)
+            return true;
+    }
+    return false;
+}
+
+// The history with each such day's sales made one sale and its purchases one
+// purchase, in the place and under the id of the day's first: numbers and
+// amounts added up. A block matched against the day's acquisition is then
+// costed at the day's average, and its row names the day's first purchase.
+std::vector<ShareTransaction> oneDisposalAndAcquisitionADay(const std::vector<ShareTransaction>& history)
+{
+    std::vector<ShareTransaction> out;
+    out.reserve(history.size());
+    size_t daySale = SIZE_MAX;
+    size_t dayPurchase = SIZE_MAX;
+    for (const ShareTransaction& t : history) {
+        if (out.empty() || t.date != out.back().date)
+            daySale = dayPurchase = SIZE_MAX;
+        if (joinsItsDay(t)) {
+            size_t& first = t.type == 'S' ? daySale : dayPurchase;
+            if (first != SIZE_MAX) {
+                out[first].number += t.number;
+                out[first].amount += t.amount;
+                continue;
+            }
+            first = out.size();
+        }
+        out.push_back(t);
+    }
+    return out;
+}
+
 }  // namespace
 
 bool usrIndexationApplies(const GainsOptions& options)
@@ -285,10 +364,30 @@ bool usrIndexationApplies(const GainsOptions& options)
 ShareGainsResult usrCalcShareGains(const std::vector<ShareTransaction>& history, double rebasePence,
                                    const GainsOptions& options)
 {
-    if (std::is_sorted(history.begin(), history.end(), replayOrder))
+    // One look over the history for both questions: it is the replay's
+    // first touch of rows the processor has not seen yet.
+    bool sorted = true;
+    bool splitDay = false;
+    int sales = 0;
+    int purchases = 0;
+    for (size_t i = 0; i < history.size(); ++i) {
+        const ShareTransaction& t = history[i];
+        if (i > 0 && t.date != history[i - 1].date) {
+            sorted = sorted && history[i - 1].date < t.date;
+            sales = purchases = 0;
+        } else if (i > 0) {
+            sorted = sorted && history[i - 1].uniqueId <= t.uniqueId;
+        }
+        if (joinsItsDay(t) && ++(t.type == 'S' ? sales : purchases) > 1)
+            splitDay = true;
+    }
+    if (sorted && !splitDay)
         return ShareReplay(history, rebasePence, options).run();
     std::vector<ShareTransaction> ordered = history;
-    std::stable_sort(ordered.begin(), ordered.end(), replayOrder);
+    if (!sorted)
+        std::stable_sort(ordered.begin(), ordered.end(), replayOrder);
+    if (hasSplitDay(ordered))
+        ordered = oneDisposalAndAcquisitionADay(ordered);
     return ShareReplay(ordered, rebasePence, options).run();
 }
 

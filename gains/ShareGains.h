@@ -11,9 +11,15 @@
 //     1982 holding month by month up to April 1998;
 //   - 6 April 1998 to 5 April 2008: each acquisition kept on its own;
 //   - after 5 April 2008: one pool holding everything.
-// A disposal after 5 April 1998 is matched first with acquisitions on the
-// same day and in the 30 days after it (the bed-and-breakfast rule), each at
-// its own cost, then with earlier acquisitions, latest first.
+// From 6 April 1998 a day's disposals are one disposal and its acquisitions
+// one acquisition. A disposal is matched first with the acquisition of its
+// own day (the same-day rule, which comes before everything), then with what
+// is left of acquisitions in the 30 days after it once their own day's
+// disposal has been served (the bed-and-breakfast rule), earliest first and
+// earlier disposals first, each at its own cost; then with earlier
+// acquisitions, latest first (to 5 April 2008: post-1998 acquisitions one by
+// one, then the section 104 holding, then the 1982 holding; after: the pool).
+// A disposal up to 5 April 1998 takes earlier acquisitions only.
 
 #include "Dates.h"
 

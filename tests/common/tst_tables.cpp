@@ -11,6 +11,8 @@
 #include "TableReads.h"
 #include "TestEnvironment.h"
 
+#include "FieldValue.h"
+
 #include <QFile>
 #include <QTest>
 
@@ -61,6 +63,10 @@ private Q_SLOTS:
     void copyRecordByName();
     void transactionAllOrNothing();
     void earliestDate();
+    void oneTableWritesAndFindsOverAndOver();
+    void datesReadAsStored_data();
+    void datesReadAsStored();
+    void datesStoredAsIsoText();
 };
 
 void TestTables::schemaAndTemplates()
@@ -702,6 +708,102 @@ void TestTables::earliestDate()
     QCOMPARE(usrEarliestDate(env.database(), QStringLiteral("HkpAcct"), QStringLiteral("HKP_DATE"), found, today),
              QDate(2009, 5, 5));
     QVERIFY(found);
+}
+
+// One table object keeps its statements from record to record: inserts
+// giving different fields, updates changing different fields, and key
+// lookups across changes of filter, order and range must each still do what
+// was asked for that record, not what the statement was first made for.
+void TestTables::oneTableWritesAndFindsOverAndOver()
+{
+    TestEnvironment env;
+    Table members(env.database(), QStringLiteral("Members"));
+    for (int id = 1; id <= 6; ++id) {
+        members.insert();
+        members.setValue("MEMBER_ID", id);
+        if (id % 2)
+            members.setValue("MEM_L_NAME", QStringLiteral("Odd%1").arg(id));
+        else
+            members.setValue("MEM_TOT_UNITS_HELD", id * 10.0);
+        members.post();
+    }
+    for (int id = 1; id <= 6; ++id) {
+        QVERIFY(members.findKey({id}));
+        members.edit();
+        if (id % 3)
+            members.setValue("MEM_CASH_DUE", id * 1.5);
+        else
+            members.setValue("MEM_L_NAME", QStringLiteral("Third%1").arg(id));
+        members.post();
+    }
+    QStringList seen;
+    for (bool ok = members.first(); ok; ok = members.next()) {
+        seen << QStringLiteral("%1 %2 %3 %4")
+                    .arg(members.asInt("MEMBER_ID"))
+                    .arg(members.asString("MEM_L_NAME"))
+                    .arg(members.asFloat("MEM_TOT_UNITS_HELD"))
+                    .arg(members.asFloat("MEM_CASH_DUE"));
+    }
+    QCOMPARE(seen, QStringList({"1 Odd1 0 1.5", "2  20 3", "3 Third3 0 0", "4  40 6", "5 Odd5 0 7.5",
+                                "6 Third6 60 0"}));
+
+    members.setFilter(Field("MEM_TOT_UNITS_HELD") > 0);
+    QVERIFY(!members.findKey({1}));
+    QVERIFY(members.findKey({4}));
+    members.clearFilter();
+    QVERIFY(members.findKey({1}));
+    members.setOrder(QStringLiteral("IDX_MEM_L_NAME"));
+    QVERIFY(members.findKey({QStringLiteral("Third6")}));
+    QCOMPARE(members.asInt("MEMBER_ID"), 6);
+    members.setRange({QStringLiteral("Odd1")}, {QStringLiteral("Odd5")});
+    QVERIFY(!members.findKey({QStringLiteral("Third3")}));
+    QVERIFY(members.findKey({QStringLiteral("Odd5")}));
+    members.cancelRange();
+    QVERIFY(members.findKey({QStringLiteral("Third3")}));
+    members.deleteRecord();
+    members.setOrder(QString());
+    QVERIFY(members.findKey({5}));
+    members.deleteRecord();
+    QCOMPARE(members.recordCount(), 4);
+}
+
+// Dates come straight from the stored characters while walking: whatever
+// the other program stored reads as QDate::fromString reads it.
+void TestTables::datesReadAsStored_data()
+{
+    QTest::addColumn<QString>("stored");
+    QTest::newRow("ISO") << "2010-06-01";
+    QTest::newRow("no such day") << "2010-02-30";
+    QTest::newRow("other separators") << "2010/06/01";
+    QTest::newRow("with a time") << "2010-06-01T10:00:00";
+    QTest::newRow("short fields") << "2010-6-1";
+    QTest::newRow("letters") << "20x0-06-01";
+    QTest::newRow("empty") << "";
+}
+
+void TestTables::datesReadAsStored()
+{
+    QFETCH(QString, stored);
+    TestEnvironment env;
+    addMember(env.database(), 1, QStringLiteral("Adams"));
+    const QString error = env.sqlOnTable(
+        QStringLiteral("Members"), QStringLiteral("UPDATE Members SET MEM_DATE_JOINED = '%1'").arg(stored));
+    QVERIFY2(error.isEmpty(), qPrintable(error));
+    Table members(env.database(), QStringLiteral("Members"));
+    QVERIFY(members.first());
+    QCOMPARE(members.asDate("MEM_DATE_JOINED"), QDate::fromString(stored, Qt::ISODate));
+}
+
+// Every day of the years a club's tables hold, and the edges of the
+// four-digit years, stored as QDate::toString(Qt::ISODate) writes them.
+void TestTables::datesStoredAsIsoText()
+{
+    for (QDate d(1899, 1, 1); d <= QDate(2100, 12, 31); d = d.addDays(1)) {
+        if (usrIsoDateText(d) != d.toString(Qt::ISODate))
+            QFAIL(qPrintable(d.toString(Qt::ISODate)));
+    }
+    for (const QDate& d : {QDate(1, 1, 1), QDate(9999, 12, 31), QDate(10000, 1, 1), QDate(-1, 6, 1), QDate()})
+        QCOMPARE(usrIsoDateText(d), d.toString(Qt::ISODate));
 }
 
 QTEST_GUILESS_MAIN(TestTables)

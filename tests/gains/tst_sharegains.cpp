@@ -29,6 +29,8 @@ private Q_SLOTS:
     void failures_data();
     void failures();
     void bedAndBreakfastWriteUp();
+    void writeUpNamesTheRule_data();
+    void writeUpNamesTheRule();
     void noIndexationLinesFrom2009();
 };
 
@@ -186,6 +188,88 @@ void TestShareGains::matching_data()
         << History{purchase(1, d(1988, 1, 15), 1000, 1000), sale(2, d(1993, 6, 1), 1000, 1000)} << 0.0
         << taxYear(1994) << true << QStringList{"1993-06-01 1988-01-15 1000 1000.00 0.00 365.00"} << QStringList{};
 
+    // --- The same-day rule before an earlier sale's 30 days ---
+
+    // Pool: 1,000 bought 1 June 2015 for £1,000 (£1 each). The 10 April
+    // purchase of 300 at £6 goes first to that day's sale of 200, so only 100
+    // are left for the 25 March sale's 30 days.
+    // 2019-20, 25 March, 400 sold for £2,000 (£5 each):
+    //   30 days: 100 of 10 April at £6 = £600, proceeds £500, loss £100;
+    //   pool: 300 at £1 = £300, proceeds £1,500, gain £1,200 (the sale: £1,100).
+    // 2020-21, 10 April, 200 sold for £1,300 (£6.50 each):
+    //   same day: 200 at £6 = £1,200, proceeds £1,300, gain £100.
+    // Pool left: 700 for £700, all sold on 1 December for £1,400: gain £700.
+    const History workedExample{purchase(1, d(2015, 6, 1), 1000, 1000), sale(2, d(2020, 3, 25), 400, 2000),
+                                purchase(3, d(2020, 4, 10), 300, 1800), sale(4, d(2020, 4, 10), 200, 1300),
+                                sale(5, d(2020, 12, 1), 700, 1400)};
+    QTest::newRow("same day first: worked example, 2019-20")
+        << workedExample << 0.0 << taxYear(2020) << false
+        << QStringList{"2020-03-25 2020-04-10 100 500.00 0.00 100.00", "2020-03-25 2015-06-01 300 1500.00 1200.00 0.00"}
+        << QStringList{};
+    QTest::newRow("same day first: worked example, 2020-21")
+        << workedExample << 0.0 << taxYear(2021) << false
+        << QStringList{"2020-04-10 2020-04-10 200 1300.00 100.00 0.00", "2020-12-01 2015-06-01 700 1400.00 700.00 0.00"}
+        << QStringList{};
+    // A chain in June 2016, pool 1,000 for £1,000 (£1 each): sales on the
+    // 1st (300 at £5), 5th (100 at £6) and 12th (150 at £7); purchases on the
+    // 5th (200 at £2), 12th (200 at £3) and 20th (100 at £4). Each day's sale
+    // keeps its own day's purchase: 100 of the 5th's, 150 of the 12th's.
+    // 1 June, 30 days, earliest first, from what those leave:
+    //   5th: 200 - 100 = 100 at £2 = £200, proceeds £500, gain £300;
+    //   12th: 200 - 150 = 50 at £3 = £150, proceeds £250, gain £100;
+    //   20th: 100 at £4 = £400, proceeds £500, gain £100;
+    //   pool: 50 at £1 = £50, proceeds £250, gain £200.
+    // 5 June, same day: 100 at £2 = £200, proceeds £600, gain £400.
+    // 12 June, same day: 150 at £3 = £450, proceeds £1,050, gain £600.
+    // Pool left: 950 for £950, sold in January for £1,900: gain £950.
+    QTest::newRow("same day first: chain over three sales")
+        << History{purchase(1, d(2015, 1, 1), 1000, 1000), sale(2, d(2016, 6, 1), 300, 1500),
+                   sale(3, d(2016, 6, 5), 100, 600), purchase(4, d(2016, 6, 5), 200, 400),
+                   sale(5, d(2016, 6, 12), 150, 1050), purchase(6, d(2016, 6, 12), 200, 600),
+                   purchase(7, d(2016, 6, 20), 100, 400), sale(8, d(2017, 1, 10), 950, 1900)}
+        << 0.0 << taxYear(2017) << false
+        << QStringList{"2016-06-01 2016-06-05 100 500.00 300.00 0.00", "2016-06-01 2016-06-12 50 250.00 100.00 0.00",
+                       "2016-06-01 2016-06-20 100 500.00 100.00 0.00", "2016-06-01 2015-01-01 50 250.00 200.00 0.00",
+                       "2016-06-05 2016-06-05 100 600.00 400.00 0.00", "2016-06-12 2016-06-12 150 1050.00 600.00 0.00",
+                       "2017-01-10 2015-01-01 950 1900.00 950.00 0.00"}
+        << QStringList{};
+    // 1998-2008: 1,000 bought March 1990 for £1,000 (section 104), 500 in
+    // January 2001 for £1,500 (£3 each). 25 September 2003: 600 bought at £4
+    // and 200 sold at £7, so 200 of the 600 are that day's.
+    // 10 September, 1,000 sold for £5,000 (£5 each):
+    //   30 days: 600 - 200 = 400 at £4 = £1,600, proceeds £2,000, gain £400;
+    //   post-1998, latest first: 500 at £3 = £1,500, proceeds £2,500, gain £1,000;
+    //   section 104: March 1990 (121.4) to April 1998 (162.6) is
+    //   41.2 / 121.4 = 0.339, the pool £1,339, so 100 cost £133.90,
+    //   proceeds £500, gain £366.10.
+    // 25 September, same day: 200 at £4 = £800, proceeds £1,400, gain £600.
+    QTest::newRow("same day first: larger purchase, rest to an earlier sale, 1998-2008")
+        << History{purchase(1, d(1990, 3, 1), 1000, 1000), purchase(2, d(2001, 1, 1), 500, 1500),
+                   sale(3, d(2003, 9, 10), 1000, 5000), purchase(4, d(2003, 9, 25), 600, 2400),
+                   sale(5, d(2003, 9, 25), 200, 1400)}
+        << 0.0 << taxYear(2004) << true
+        << QStringList{"2003-09-10 2003-09-25 400 2000.00 400.00 0.00", "2003-09-10 2001-01-01 500 2500.00 1000.00 0.00",
+                       "2003-09-10 1990-03-01 100 500.00 366.10 0.00", "2003-09-25 2003-09-25 200 1400.00 600.00 0.00"}
+        << QStringList{};
+    // Two sales on one day are one disposal: 200 for £700, £3.50 a share.
+    // Same day: 100 at £3 = £300 against £350, gain £50; 30 days: 100 at £4 =
+    // £400 against £350, loss £50 (not a gain of £200 on the first sale and
+    // a loss of £200 on the second).
+    QTest::newRow("one disposal a day")
+        << History{purchase(1, d(2012, 1, 1), 1000, 1000), sale(2, d(2012, 6, 1), 100, 500),
+                   purchase(3, d(2012, 6, 1), 100, 300), sale(4, d(2012, 6, 1), 100, 200),
+                   purchase(5, d(2012, 6, 11), 100, 400)}
+        << 0.0 << taxYear(2013) << false
+        << QStringList{"2012-06-01 2012-06-01 100 350.00 50.00 0.00", "2012-06-01 2012-06-11 100 350.00 0.00 50.00"}
+        << QStringList{};
+    // Two purchases on one day are one acquisition: 200 for £400, £2 a
+    // share, not the later purchase's £3 first.
+    QTest::newRow("one acquisition a day")
+        << History{purchase(1, d(2000, 1, 10), 100, 100), purchase(2, d(2000, 1, 10), 100, 300),
+                   sale(3, d(2001, 6, 1), 100, 500)}
+        << 0.0 << taxYear(2002) << true << QStringList{"2001-06-01 2000-01-10 100 500.00 300.00 0.00"}
+        << QStringList{};
+
     // --- A post-2008 history checked by hand to the penny ---
     // Pool: 1,000 for £2,000 and 500 for £1,250: 1,500 for £3,250.
     // 1 May 2009, 600 sold for £1,800 (£3 each):
@@ -334,6 +418,53 @@ void TestShareGains::bedAndBreakfastWriteUp()
     // since a future purchase was pulled in.
     QCOMPARE(red, QStringList{"1000                       1000.00"});
     QCOMPARE(texts.front(), QStringLiteral("Capital Gains calculation for \"Acme Mining\""));
+}
+
+void TestShareGains::writeUpNamesTheRule_data()
+{
+    QTest::addColumn<History>("history");
+    QTest::addColumn<double>("rebasePence");
+    // "number, purchase date, rule" for each match, in the write-up's order.
+    QTest::addColumn<QStringList>("matches");
+    QTest::newRow("1982 holding")
+        << History{purchase(1, d(1982, 3, 1), 1000, 100), sale(2, d(2000, 6, 1), 1000, 2000)} << 50.0
+        << QStringList{"1000 1982-03-01 (1982 Holding)"};
+    // The 1998-2008 example of the matching table.
+    QTest::newRow("1998-2008")
+        << History{purchase(1, d(1990, 3, 1), 1000, 1000), purchase(2, d(2001, 1, 1), 500, 1500),
+                   sale(3, d(2003, 9, 10), 1000, 5000), purchase(4, d(2003, 9, 25), 600, 2400),
+                   sale(5, d(2003, 9, 25), 200, 1400)}
+        << 0.0
+        << QStringList{"400 2003-09-25 (B&B rule applied)", "500 2001-01-01 (Post 1998)", "100 1990-03-01 (104 Holding)",
+                       "200 2003-09-25 (same day rule applied)"};
+    // The worked example of the matching table.
+    QTest::newRow("after 2008")
+        << History{purchase(1, d(2015, 6, 1), 1000, 1000), sale(2, d(2020, 3, 25), 400, 2000),
+                   purchase(3, d(2020, 4, 10), 300, 1800), sale(4, d(2020, 4, 10), 200, 1300)}
+        << 0.0
+        << QStringList{"100 2020-04-10 (B&B rule applied)", "300 2015-06-01 (Post 2008 pool)",
+                       "200 2020-04-10 (same day rule applied)"};
+}
+
+void TestShareGains::writeUpNamesTheRule()
+{
+    QFETCH(History, history);
+    QFETCH(double, rebasePence);
+    QFETCH(QStringList, matches);
+    QStringList expected;
+    for (const QString& match : matches) {
+        const QStringList parts = match.split(QLatin1Char(' '));
+        expected << QStringLiteral("  Gain re. %1 shares, purchase date %2: %3")
+                        .arg(parts[0], usrShortDate(QDate::fromString(parts[1], Qt::ISODate)),
+                             parts.mid(2).join(QLatin1Char(' ')));
+    }
+    const ShareGainsResult result = usrCalcShareGains(history, rebasePence, GainsOptions{taxYear(2021), true, true});
+    QStringList headings;
+    for (const WriteUpLine& line : result.writeUp) {
+        if (line.text.startsWith(QStringLiteral("  Gain re. ")))
+            headings << line.text;
+    }
+    QCOMPARE(headings, expected);
 }
 
 void TestShareGains::noIndexationLinesFrom2009()

@@ -72,6 +72,17 @@ QStringList gainsRows(ClubDatabase& db)
     return out;
 }
 
+// SQLite's file change counter (bytes 24 to 27 of the header, big-endian):
+// one more for every transaction that changed the file.
+quint32 commitsOf(ClubDatabase& db, const QString& table)
+{
+    const QByteArray header = TestEnvironment::readFile(db.tableFilePath(*findTableDef(table))).left(28);
+    if (header.size() < 28)
+        return 0;
+    return (quint32(quint8(header[24])) << 24) | (quint32(quint8(header[25])) << 16)
+           | (quint32(quint8(header[26])) << 8) | quint32(quint8(header[27]));
+}
+
 }  // namespace
 
 class TestGainsCalculation : public QObject {
@@ -121,7 +132,10 @@ void TestGainsCalculation::printFlagAndShareTypeSurviveRecalculation()
     usrSetGainsPrint(1, false);
     usrSetGainsShareType(1, QStringLiteral("Ordinary"));
     usrSetGainsShareType(3, QString());  // empty: the row's type stays empty
+    const quint32 commitsBefore = commitsOf(db, QStringLiteral("Gains"));
     QVERIFY(acmCalcCG(db, GainsRun{k2009, true, false, {}}, ids));
+    // Emptied, filled and given the treasurer's choices in one commit.
+    QCOMPARE(commitsOf(db, QStringLiteral("Gains")), commitsBefore + 1);
     QCOMPARE(gainsRows(db), (QStringList{"3 1 Twelve plc 1100.000 100.000 0.000 no Ordinary",
                                          "4 3 Seven plc 6.666 0.000 3.334 print "}));
     QCOMPARE(clubIniFile().readString(kSectionCgPrint, QStringLiteral("SHRHIST_1")), QStringLiteral("0"));
