@@ -530,10 +530,17 @@ void BackupSession::refuseTableOfLaterRelease(const QString& extractedPath, cons
     } catch (const PellError&) {
         return;  // not a table at all: the table check names what is wrong
     }
-    if (!structure.isCurrent && !structure.isOlder)
-        fail(QStringLiteral("\"%1\" in the backup set holds columns this program does not know (%2): it was made "
-                            "by a later release.%3Restore cancelled.")
-                 .arg(fileName, structure.columns.join(QStringLiteral(", ")), pell::kLineBreak));
+    if (structure.isCurrent || structure.isOlder)
+        return;
+    QStringList unknown;
+    for (const QString& column : structure.columns)
+        if (def.fieldIndex(column) < 0)
+            unknown << column;
+    if (unknown.isEmpty())
+        return;  // the club's columns in another order: the table check refuses it
+    fail(QStringLiteral("\"%1\" in the backup set holds columns this program does not know (%2): it was made "
+                        "by a later release.%3Restore cancelled.")
+             .arg(fileName, unknown.join(QStringLiteral(", ")), pell::kLineBreak));
 }
 
 void BackupSession::upgradeRestoredTable(const QString& stagedPath, const QString& fileName)

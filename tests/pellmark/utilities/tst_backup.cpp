@@ -257,11 +257,12 @@ void TestBackup::refusedZipsTouchNothing_data()
         << "foreign gains.db"
         << QStringLiteral("\"gains.db\" in the backup set is not one of this program's tables: it is not an SQLite database.")
                + cancelled;
-    // Only the club's own columns, each holding what the program stores there.
+    // Only the club's own columns, each holding what the program stores there;
+    // a column of its own is taken for a later release's and named.
     QTest::newRow("column of its own")
         << "alter ALTER TABLE Members ADD COLUMN MEM_NOTE TEXT"
-        << QStringLiteral("\"Members.db\" in the backup set is not one of this program's tables: it does not have the "
-                          "columns of the table Members.")
+        << QStringLiteral("\"Members.db\" in the backup set holds columns this program does not know (MEM_NOTE): it "
+                          "was made by a later release.")
                + cancelled;
     QTest::newRow("text in a figure")
         << "alter UPDATE Members SET MEM_TOT_UNITS_HELD = 'lots'"
