@@ -20,7 +20,6 @@
 #include <QInputDialog>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMdiSubWindow>
 #include <QPushButton>
 #include <QScopedValueRollback>
 #include <QTabWidget>
@@ -219,12 +218,7 @@ QWidget* TfrmLedgerWindow::buildButtonBar()
     add(QStringLiteral("Delete"), [this] { m_register->usrDelete(); });
     row->addStretch();
     add(QStringLiteral("Report"), [this] { report(); });
-    add(QStringLiteral("Close"), [this] {
-        if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget()))
-            sub->close();
-        else
-            close();
-    });
+    add(QStringLiteral("Close"), [this] { close(); });
     return bar;
 }
 

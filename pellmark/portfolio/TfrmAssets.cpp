@@ -15,7 +15,6 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMdiSubWindow>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -257,12 +256,7 @@ QWidget* TfrmAssets::buildBottomBar()
     connect(add, &QPushButton::clicked, m_register, &AssetsRegister::usrAssetNew);
     connect(remove, &QPushButton::clicked, m_register, &AssetsRegister::usrAssetDelete);
     connect(report, &QPushButton::clicked, this, &TfrmAssets::usrReport);
-    connect(close, &QPushButton::clicked, this, [this] {
-        if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget()))
-            sub->close();
-        else
-            this->close();
-    });
+    connect(close, &QPushButton::clicked, this, [this] { this->close(); });
     for (QPushButton* b : {add, remove, report, close})
         m_buttons[b->text()] = b;
 

@@ -20,7 +20,6 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLineEdit>
-#include <QMdiSubWindow>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -260,12 +259,7 @@ QWidget* TfrmMembers::buildBottomBar()
     connect(m_newMember, &QPushButton::clicked, this, &TfrmMembers::usrMemberNew);
     connect(m_delete, &QPushButton::clicked, this, &TfrmMembers::usrMemberDelete);
     connect(m_report, &QPushButton::clicked, this, &TfrmMembers::usrPrintSelect);
-    connect(m_close, &QPushButton::clicked, this, [this] {
-        if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget()))
-            sub->close();
-        else
-            close();
-    });
+    connect(m_close, &QPushButton::clicked, this, [this] { close(); });
 
     row->addWidget(m_choice);
     row->addStretch();

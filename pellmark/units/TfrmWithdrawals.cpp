@@ -14,7 +14,6 @@
 #include <QInputDialog>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMdiSubWindow>
 #include <QMenu>
 #include <QPushButton>
 #include <QTableView>
@@ -108,13 +107,7 @@ TfrmWithdrawals::TfrmWithdrawals(ClubDatabase& database, QWidget* parent)
         m_withdrawals->usrRepayWithdrawals();
         m_grid->setCurrentIndex(m_model->index(0, WithdrawalsModel::CashRepaid));
     });
-    connect(m_close, &QPushButton::clicked, this, [this] {
-        // Closed through its frame, so that the frame lets it go too.
-        if (auto* frame = qobject_cast<QMdiSubWindow*>(parentWidget()))
-            frame->close();
-        else
-            close();
-    });
+    connect(m_close, &QPushButton::clicked, this, [this] { close(); });
 
     m_grid->installEventFilter(this);
     m_withdrawals->open();

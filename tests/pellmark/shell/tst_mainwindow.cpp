@@ -15,6 +15,8 @@
 #include "Table.h"
 #include "TestEnvironment.h"
 #include "TfrmMain.h"
+#include "Windows.h"
+#include "Globals.h"
 
 #include <QAction>
 #include <QApplication>
@@ -84,6 +86,8 @@ private Q_SLOTS:
     void editCommands();
     void childWindowsShowProgramIcon();
     void speedBarFitsTheFrame();
+    void ownCloseClosesTheFrame_data();
+    void ownCloseClosesTheFrame();
 };
 
 void TestMainWindow::frameAndMenus()
@@ -454,6 +458,50 @@ void TestMainWindow::speedBarFitsTheFrame()
     const auto* overflow = bar->findChild<QToolButton*>(QStringLiteral("qt_toolbar_ext_button"));
     QVERIFY(overflow);
     QVERIFY(!overflow->isVisible());
+}
+
+void TestMainWindow::ownCloseClosesTheFrame_data()
+{
+    QTest::addColumn<ActionCode>("opening");
+    QTest::addColumn<QString>("caption");
+    QTest::newRow("members") << ActionCode::ShowMembers << QStringLiteral("Close");
+    QTest::newRow("assets") << ActionCode::ShowAssets << QStringLiteral("Close");
+    QTest::newRow("subscriptions") << ActionCode::ShowSubscriptions << QStringLiteral("Close");
+    QTest::newRow("withdrawals") << ActionCode::ShowWithdrawals << QStringLiteral("Close");
+    QTest::newRow("tax liability") << ActionCode::ShowTaxLiability << QStringLiteral("Close");
+    QTest::newRow("dealing ledger") << ActionCode::ShowDealingLedger << QStringLiteral("Close");
+    QTest::newRow("admin ledger") << ActionCode::ShowAdminLedger << QStringLiteral("Close");
+    QTest::newRow("competition prices") << ActionCode::CompetitionPrices << QStringLiteral("Close");
+    QTest::newRow("competition shares") << ActionCode::CompetitionShares << QStringLiteral("Close");
+    QTest::newRow("competition entries") << ActionCode::CompetitionEntries << QStringLiteral("Close");
+}
+
+// The Close button a child window carries closes its frame with it: no
+// empty, titled frame stays behind for the commands that want no window open.
+void TestMainWindow::ownCloseClosesTheFrame()
+{
+    QFETCH(ActionCode, opening);
+    QFETCH(QString, caption);
+    TestEnvironment env;
+    RecordingMessenger messages;
+    messages.setDefaultAnswer(Messenger::Answer::No);
+    usrInitGlobalsTable(env.database(), QDate(2026, 10, 1));
+    usrReadGlobals(env.database());
+    TfrmMain w;
+    usrRegisterWindows(w);
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    w.usrShowForm(opening);
+    QCOMPARE(w.mdiArea()->subWindowList().size(), 1);
+    QWidget* child = w.mdiArea()->subWindowList().first()->widget();
+    QPushButton* close = nullptr;
+    for (QPushButton* button : child->findChildren<QPushButton*>())
+        if (button->text() == caption && button->isVisible())
+            close = button;
+    QVERIFY(close);
+    QTest::mouseClick(close, Qt::LeftButton);
+    QTRY_VERIFY(w.mdiArea()->subWindowList().isEmpty());
+    QVERIFY(!w.hasChildWindow());
 }
 
 QTEST_MAIN(TestMainWindow)
