@@ -6,7 +6,7 @@
 #include "Rounding.h"
 #include "TextConvert.h"
 #include "Texts.h"
-#include "units/DateBox.h"
+#include "DateBox.h"
 
 #include <QAbstractItemView>
 #include <QComboBox>

@@ -10,7 +10,7 @@
 #include "ledgers/TfrmHkpNew.h"
 #include "shell/GridKit.h"
 #include "shell/ProgramReports.h"
-#include "units/DateBox.h"
+#include "DateBox.h"
 
 #include <QApplication>
 #include <QEvent>

@@ -3,7 +3,6 @@
 #include "ClubDatabase.h"
 #include "ErrorLog.h"
 #include "GainsPage.h"
-#include "LocaleFormats.h"
 #include "Messenger.h"
 #include "PellError.h"
 #include "ReportYear.h"
@@ -22,7 +21,7 @@
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QDate>
-#include <QDateEdit>
+#include "DateBox.h"
 #include <QDesktopServices>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -52,13 +51,11 @@ QLabel* wrapped(const QString& text, QWidget* parent)
     return label;
 }
 
-QDateEdit* dateBox(const QString& name, QWidget* parent)
+DateBox* dateBox(const QString& name, QWidget* parent)
 {
-    auto* box = new QDateEdit(parent);
+    auto* box = new DateBox(parent);
     box->setObjectName(name);
-    box->setCalendarPopup(true);
-    const QString sep = QString(pell::dateSeparator());
-    box->setDisplayFormat(QStringLiteral("dd") + sep + QStringLiteral("MM") + sep + QStringLiteral("yyyy"));
+    box->setEmptyAllowed(false);
     return box;
 }
 
@@ -191,8 +188,8 @@ QWidget* TfrmTaxMain::makeTaxYearPage()
     connect(newYear, &QPushButton::clicked, this, &TfrmTaxMain::btnNewTaxYearClick);
     connect(adjust, &QPushButton::clicked, this, &TfrmTaxMain::btnAdjustPeriodClick);
     connect(m_restore, &QCheckBox::toggled, this, [this](bool on) { m_session.setRestoreOnStartup(on); });
-    for (QDateEdit* box : {m_yearStart, m_yearEnd})
-        connect(box, &QDateEdit::dateChanged, this, [this] { aceReportYearChange(); });
+    for (DateBox* box : {m_yearStart, m_yearEnd})
+        connect(box, &DateBox::dateChanged, this, [this] { aceReportYearChange(); });
     return page;
 }
 

@@ -4,6 +4,7 @@
 // "Summary" and "Summary Slips" open their report in the preview, and a
 // double click on a member writes his taper write-up.
 
+#include "DateBox.h"
 #include "FormClubFixture.h"
 #include "LocaleFormats.h"
 #include "OfficialPage.h"
@@ -18,7 +19,6 @@
 
 #include <QApplication>
 #include <QCheckBox>
-#include <QDateEdit>
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>

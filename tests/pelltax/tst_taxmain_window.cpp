@@ -3,6 +3,7 @@
 // buttons, the labels while the year boxes change, "New Tax Year" through
 // the window, Help and the diagnostic menu's flags.
 
+#include "DateBox.h"
 #include "ClubDatabase.h"
 #include "LocaleFormats.h"
 #include "RecordingMessenger.h"
@@ -17,7 +18,6 @@
 #include "TfrmTaxMain.h"
 
 #include <QComboBox>
-#include <QDateEdit>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>

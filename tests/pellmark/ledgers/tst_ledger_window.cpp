@@ -14,12 +14,11 @@
 #include "ledgers/TfrmHkpNew.h"
 #include "ledgers/TfrmLedgerWindow.h"
 #include "shell/TfrmMain.h"
-#include "units/DateBox.h"
+#include "DateBox.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
-#include <QDateEdit>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMdiArea>

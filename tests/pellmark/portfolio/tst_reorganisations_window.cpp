@@ -4,6 +4,7 @@
 // changed keeps, the checks on OK, and a split and a merge made from the
 // window (the commands themselves are tested in tst_reorganisations).
 
+#include "DateBox.h"
 #include "AssetFixtures.h"
 #include "ClubDatabase.h"
 #include "Format.h"
@@ -15,7 +16,6 @@
 
 #include <QApplication>
 #include <QCheckBox>
-#include <QDateEdit>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
