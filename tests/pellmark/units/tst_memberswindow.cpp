@@ -221,6 +221,9 @@ void TestMembersWindow::newMemberThroughTheDialog()
     QCOMPARE(messenger.texts(), QStringList({"Please enter a surname.",
                                              "You already have a member called \"JOHN\" \"smith\". Continue ?.",
                                              "Enter new member : \"JOHN smith\" ?"}));
+    // The duplicate name is a warning (Enter says No); the new member was just typed (Enter says OK).
+    QCOMPARE(messenger.entries()[1].byDefault, QStringLiteral("No"));
+    QCOMPARE(messenger.entries()[2].byDefault, QStringLiteral("OK"));
     QCOMPARE(w.window->members().state(), MembersRegister::State::Insert);
     QCOMPARE(w.edit("surname")->text(), QStringLiteral("smith"));
     QCOMPARE(w.find<DateBox>("dateJoined")->value(), QDate::currentDate());
