@@ -19,6 +19,7 @@ bool usrOptions(TfrmMain& mainWindow, OptionsPage page)
 void usrRegisterDialogs(TfrmMain& mainWindow)
 {
     const std::pair<Command, OptionsPage> pages[] = {
+        {Command::ClubName, OptionsPage::ClubName},
         {Command::ClubBrokerage, OptionsPage::ClubBrokerage},
         {Command::MidPriceAdjustment, OptionsPage::MidPriceAdjustment},
         {Command::AggregateSubscriptions, OptionsPage::AggregateSubscriptions},

@@ -1,6 +1,7 @@
 #include "OptionsLogic.h"
 
 #include "ClubDatabase.h"
+#include "PellError.h"
 #include "ProgramSettings.h"
 #include "Table.h"
 
@@ -31,6 +32,7 @@ bool usrIsOptionsPage(OptionsPage page)
     case OptionsPage::ClubBrokerage:
     case OptionsPage::MidPriceAdjustment:
     case OptionsPage::AggregateSubscriptions:
+    case OptionsPage::ClubName:
         return true;
     default:
         return false;
@@ -86,20 +88,48 @@ OptionRates appReadOptionRates(ClubDatabase& database)
     return rates;
 }
 
-void appSaveOptionRates(ClubDatabase& database, const OptionRates& changed)
+namespace {
+
+// The first Globals record put in edit, or a new one with a unit value of
+// 100 pence when there is none yet.
+void editFirstGlobals(Table& globals)
 {
-    Table globals(database, QStringLiteral("Globals"));
     if (globals.first()) {
         globals.edit();
     } else {
         globals.insert();
         globals.setValue("G_UNIT_VALUE", 100.0);
     }
+}
+
+}  // namespace
+
+void appSaveOptionRates(ClubDatabase& database, const OptionRates& changed)
+{
+    Table globals(database, QStringLiteral("Globals"));
+    editFirstGlobals(globals);
     for (const auto& [field, value] : changed) {
         if (value)
             globals.setValue(field, *value);
         else
             globals.clear(field);
     }
+    globals.post();
+}
+
+QString appReadClubName(ClubDatabase& database)
+{
+    Table globals(database, QStringLiteral("Globals"));
+    return globals.first() ? globals.asString("G_CLUB_NAME") : QString();
+}
+
+void appSaveClubName(ClubDatabase& database, const QString& name)
+{
+    const QString kept = name.trimmed();
+    if (kept.size() > kClubNameLength)
+        throw PellError(QStringLiteral("A club name may be %1 characters long at most.").arg(kClubNameLength));
+    Table globals(database, QStringLiteral("Globals"));
+    editFirstGlobals(globals);
+    globals.setValue("G_CLUB_NAME", kept);
     globals.post();
 }

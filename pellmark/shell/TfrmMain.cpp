@@ -202,6 +202,7 @@ void TfrmMain::buildActions()
     make(Command::CompetitionEntries, QStringLiteral("Competitor &Entries"));
     make(Command::CompetitionEntryForms, QStringLiteral("Entry &Forms"));
     make(Command::CompetitionNew, QStringLiteral("&New Competition"));
+    make(Command::ClubName, QStringLiteral("Club &Name"));
     make(Command::ClubBrokerage, QStringLiteral("&Club Brokerage"));
     make(Command::MidPriceAdjustment, QStringLiteral("&Mid-Price Adjustment"));
     make(Command::AggregateSubscriptions, QStringLiteral("&Aggregate Subscriptions"));
@@ -309,6 +310,7 @@ void TfrmMain::buildMenus()
     setup->addAction(action(Command::CompetitionNew));
 
     QMenu* utilities = bar->addMenu(QStringLiteral("&Utilities"));
+    utilities->addAction(action(Command::ClubName));
     utilities->addAction(action(Command::ClubBrokerage));
     utilities->addAction(action(Command::MidPriceAdjustment));
     utilities->addAction(action(Command::AggregateSubscriptions));

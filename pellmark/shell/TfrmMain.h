@@ -38,7 +38,7 @@ enum class Command {
     DebugNewInstallImported, DebugNewInstallNotImported, DebugUpdateAllShares, DebugReadRegistry,
     DebugCheckDateSettings, DebugSetLastAllocation,
     DebugUpgradeAll, DebugUpgrade4, DebugUpgrade4Indices, DebugUpgrade9, DebugHide,
-    ImportOldClub,
+    ImportOldClub, ClubName, ClubSetUp,
 };
 
 class TfrmMain : public QMainWindow {

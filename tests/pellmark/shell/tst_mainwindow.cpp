@@ -109,7 +109,7 @@ void TestMainWindow::frameAndMenus()
     QCOMPARE(menuTexts(topMenu(w, QStringLiteral("&Assets"))),
              QStringList({"&Asset Details", "&Unit Valuation Report", "&Club Dealings Report", "&Revalue Assets"}));
     QCOMPARE(menuTexts(topMenu(w, QStringLiteral("&Utilities"))),
-             QStringList({"&Club Brokerage", "&Mid-Price Adjustment", "&Aggregate Subscriptions", "&Backup Data",
+             QStringList({"Club &Name", "&Club Brokerage", "&Mid-Price Adjustment", "&Aggregate Subscriptions", "&Backup Data",
                           "&Restore Data", "&Import Old Club Data..."}));
     QCOMPARE(w.action(Command::Exit)->toolTip(), QStringLiteral("Exit Program"));
     QCOMPARE(w.action(Command::RevalueAssets)->toolTip(), QStringLiteral("Revalue Assets"));
