@@ -3,7 +3,13 @@
 #include "ClubDatabase.h"
 #include "Globals.h"
 #include "TfrmMain.h"
+#include "Startup.h"
+#include "TfrmClubSetUp.h"
 #include "TfrmOptions.h"
+
+#include <QAction>
+#include <QTimer>
+#include <utility>
 
 bool usrOptions(TfrmMain& mainWindow, OptionsPage page)
 {
@@ -26,4 +32,16 @@ void usrRegisterDialogs(TfrmMain& mainWindow)
     };
     for (const auto& [command, page] : pages)
         mainWindow.setHandler(command, [&mainWindow, page] { usrOptions(mainWindow, page); });
+    mainWindow.setHandler(Command::ClubSetUp, [&mainWindow] {
+        if (usrClubSetUp(hobb(), &mainWindow))
+            mainWindow.usrRefreshAllForms();
+    });
+}
+
+void usrOfferClubSetUp(TfrmMain& mainWindow)
+{
+    if (!std::exchange(startupState().offerClubSetUp, false))
+        return;
+    // Once the frame is up, so the set-up shows over it rather than before it.
+    QTimer::singleShot(0, &mainWindow, [&mainWindow] { mainWindow.action(Command::ClubSetUp)->trigger(); });
 }

@@ -1,6 +1,7 @@
 // The program's run from start to end.
 
 #include "ClubDatabase.h"
+#include "DialogCommands.h"
 #include "ErrorLog.h"
 #include "InstanceLock.h"
 #include "PellError.h"
@@ -143,6 +144,7 @@ int usrRunPellmark(int argc, char** argv)
     });
     closeOnSignals(mainWindow);
     mainWindow.show();
+    usrOfferClubSetUp(mainWindow);
     // The splash stays up a moment after start-up so that it can be read.
     QTimer::singleShot(1500, splash, [splash] { splash->close(); });
     const int result = app.exec();

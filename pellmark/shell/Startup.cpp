@@ -284,6 +284,7 @@ void runNewInstallationWhenDue(ClubDatabase& database)
     }
     usrNewInstallation(database);
     usrWriteToLog(QStringLiteral("New installation: tables emptied and Globals reset in \"%1\"").arg(database.dataFolder()));
+    state.offerClubSetUp = true;
 }
 
 }  // namespace

@@ -35,6 +35,9 @@ struct StartupState {
     // well: a new installation, whose tables can be emptied and whose Globals
     // can be reset without losing anything.
     bool createdDataFolder = false;
+    // The new-installation step ran: the club's set-up is offered once the
+    // main window shows.
+    bool offerClubSetUp = false;
     // The first "from" and "to" dates the two ledger windows offer.
     QDate ledgerFromDate;
     QDate ledgerToDate;

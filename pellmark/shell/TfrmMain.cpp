@@ -176,6 +176,7 @@ QAction* TfrmMain::make(Command command, const QString& caption, const QString& 
 void TfrmMain::buildActions()
 {
     make(Command::SpeedBar, QStringLiteral("&Speedbar"));
+    make(Command::ClubSetUp, QStringLiteral("Club Set-&Up..."));
     make(Command::DataExport, QStringLiteral("Data Export"));
     make(Command::ArchivedReports, QStringLiteral("&Archived Reports"));
     make(Command::PrinterSetup, QStringLiteral("&Printer Setup"));
@@ -268,6 +269,7 @@ void TfrmMain::buildMenus()
     file->addAction(action(Command::ArchivedReports));
     file->addSeparator();
     file->addAction(action(Command::PrinterSetup));
+    file->addAction(action(Command::ClubSetUp));
     file->addSeparator();
     file->addAction(action(Command::Exit));
 

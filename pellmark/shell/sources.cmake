@@ -18,10 +18,12 @@ list(APPEND PELLMARK_LOGIC_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/Startup.cpp)
 # The shared dialogs: text input, options, text window, plain-text printing.
 list(APPEND PELLMARK_LOGIC_SOURCES
-  ${CMAKE_CURRENT_LIST_DIR}/OptionsLogic.cpp)
+  ${CMAKE_CURRENT_LIST_DIR}/OptionsLogic.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/ClubSetUp.cpp)
 list(APPEND PELLMARK_UI_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/TfrmInput.cpp
   ${CMAKE_CURRENT_LIST_DIR}/TfrmOptions.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/TfrmClubSetUp.cpp
   ${CMAKE_CURRENT_LIST_DIR}/TfrmShowMemo.cpp
   ${CMAKE_CURRENT_LIST_DIR}/PrintLines.cpp
   ${CMAKE_CURRENT_LIST_DIR}/DialogCommands.cpp)

@@ -103,7 +103,7 @@ void TestMainWindow::frameAndMenus()
     QCOMPARE(titles, QStringList({"&File", "&Members", "&Assets", "A&ccounts", "Com&petition", "&Utilities",
                                   "&Window", "&Help"}));
     QCOMPARE(menuTexts(topMenu(w, QStringLiteral("&File"))),
-             QStringList({"&Speedbar", "Data Export", "&Archived Reports", "&Printer Setup", "E&xit"}));
+             QStringList({"&Speedbar", "Data Export", "&Archived Reports", "&Printer Setup", "Club Set-&Up...", "E&xit"}));
     QCOMPARE(menuTexts(topMenu(w, QStringLiteral("&Members"))),
              QStringList({"&Member Details", "&Subscriptions", "&Withdrawals", "&Tax Liability"}));
     QCOMPARE(menuTexts(topMenu(w, QStringLiteral("&Assets"))),

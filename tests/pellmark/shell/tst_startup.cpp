@@ -126,8 +126,7 @@ void TestStartup::bothAliasesMissing()
     QCOMPARE(usrTranslateAlias(kAliasStructure), program + QStringLiteral("Struc/"));
     QCOMPARE(folders().data, program + QStringLiteral("Data/"));  // case kept, ends in "/"
     QVERIFY(QDir(program + QStringLiteral("Data")).exists());
-    QCOMPARE(messages.texts(QStringLiteral("information")),
-             QStringList{QStringLiteral("BDE alias checking complete, alias redefined.")});
+    QVERIFY(messages.texts(QStringLiteral("information")).isEmpty());  // logged, not shown
     const QByteArray log = logText();
     QVERIFY(log.contains("Alias defined \"PellData\" = \"" + program.toUtf8() + "Data/\""));
     QVERIFY(log.contains("BDE alias checking complete, alias redefined."));
@@ -290,6 +289,8 @@ void TestStartup::newInstallation()
     QCOMPARE(Table(env.database(), QStringLiteral("Members")).recordCount(), clubHasMember ? 1 : 0);
     // The reset gives Globals the current tax year.
     QCOMPARE(clubGlobals().taxPeriodSet, emptied);
+    // A new club is offered its set-up once the main window shows.
+    QCOMPARE(std::exchange(startupState().offerClubSetUp, false), emptied);
     QVERIFY(!registryValues().newInst);
     if (flagged)
         QVERIFY(!regReadBool(reg::kNewInst, true));
