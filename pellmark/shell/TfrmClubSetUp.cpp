@@ -16,6 +16,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
+#include <algorithm>
 
 namespace {
 
@@ -94,6 +95,8 @@ TfrmClubSetUp::TfrmClubSetUp(ClubDatabase& database, QWidget* parent)
     m_toAdmin->setChecked(m_values.brokerageToAdmin);
     form->addRow(QString(), m_toAdmin);
     QLineEdit* backups = line(QStringLiteral("backupFolder"), QDir::toNativeSeparators(m_values.backupFolder), 1000);
+    // Wide enough for the whole folder name, up to half a screen.
+    backups->setMinimumWidth(std::min(640, backups->fontMetrics().horizontalAdvance(backups->text()) + 24));
     auto* browse = new QPushButton(QStringLiteral("Browse..."), this);
     auto* backupRow = new QHBoxLayout;
     backupRow->addWidget(backups, 1);

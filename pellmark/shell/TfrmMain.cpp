@@ -250,7 +250,7 @@ void TfrmMain::buildActions()
         for (auto it = windows.rbegin(); it != windows.rend(); ++it)
             (*it)->close();
     });
-    setHandler(Command::HelpTopics, [] { usrShowHelp(); });
+    setHandler(Command::HelpTopics, [this] { usrShowHelp(helpTopic(), this); });
     action(Command::HelpTopics)->setShortcut(QKeySequence::HelpContents);
     setHandler(Command::HelpAbout, [this] { showAbout(); });
     setHandler(Command::Cut, [this] { editAction("cut"); });
@@ -417,6 +417,34 @@ ChildWindow* TfrmMain::childWindow(WindowTag tag) const
         if (auto* child = qobject_cast<ChildWindow*>(sub->widget()); child && child->tag() == tag)
             return child;
     return nullptr;
+}
+
+QString TfrmMain::helpTopic() const
+{
+    const QMdiSubWindow* active = m_mdi->activeSubWindow();
+    const auto* child = active ? qobject_cast<const ChildWindow*>(active->widget()) : nullptr;
+    if (!child)
+        return {};
+    switch (child->tag()) {
+    case WindowTag::Members:
+        return QStringLiteral("members");
+    case WindowTag::Assets:
+        return QStringLiteral("assets");
+    case WindowTag::Subscriptions:
+        return QStringLiteral("subscriptions");
+    case WindowTag::Withdrawals:
+        return QStringLiteral("withdrawals");
+    case WindowTag::Competition:
+        return QStringLiteral("competition");
+    case WindowTag::TaxLiability:
+        return QStringLiteral("tax-liability");
+    case WindowTag::DealingLedger:
+    case WindowTag::AdminLedger:
+        return QStringLiteral("ledgers");
+    case WindowTag::MainWindow:
+        break;
+    }
+    return {};
 }
 
 void TfrmMain::usrShowForm(ActionCode actionCode)

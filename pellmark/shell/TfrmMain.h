@@ -70,6 +70,9 @@ public:
     // True when at least one child window is open.
     bool hasChildWindow() const;
     ChildWindow* childWindow(WindowTag tag) const;
+    // The help page's section for the active child window ("members",
+    // "assets", ...); empty with none open, which shows the page's top.
+    QString helpTopic() const;
     QMdiArea* mdiArea() const { return m_mdi; }
 
     bool isDebugMenuArmed() const { return m_debugArmed; }

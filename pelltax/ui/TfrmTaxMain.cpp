@@ -22,7 +22,7 @@
 #include <QCloseEvent>
 #include <QDate>
 #include "DateBox.h"
-#include <QDesktopServices>
+#include "HelpWindow.h"
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -30,7 +30,6 @@
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QShortcut>
-#include <QUrl>
 #include <QVBoxLayout>
 
 using namespace pelltax;
@@ -102,7 +101,7 @@ TfrmTaxMain::TfrmTaxMain(TaxMainSession& session, QWidget* parent) : QMainWindow
     periodAsker = [this](const QString& caption, const TaxPeriod& shown) {
         return usrAskAppDateRange(this, caption, shown);
     };
-    helpOpener = [](const QString& path) { QDesktopServices::openUrl(QUrl::fromLocalFile(path)); };
+    helpOpener = [this](const QString& path, const QString& topic) { usrShowHelpWindow(path, topic, this); };
     auto* help = new QShortcut(QKeySequence(Qt::Key_F1), this);
     connect(help, &QShortcut::activated, this, &TfrmTaxMain::usrShowHelp);
     m_session.changed = [this] { showSession(); };
@@ -346,8 +345,14 @@ void TfrmTaxMain::btnAdjustPeriodClick()
 
 void TfrmTaxMain::usrShowHelp()
 {
+    // The help page's section for the page on view.
+    static const char* const kTopics[PageCount] = {"introduction", "tax-year",     "members", "apportionment",
+                                                   "dividends",    "interest",     "capital-gains", "official",
+                                                   "print-forms",  "backup",       "introduction"};
+    const int page = m_notebook->currentIndex();
+    const QString topic = page >= 0 && page < PageCount ? QString::fromLatin1(kTopics[page]) : QString();
     if (helpOpener)
-        helpOpener(taxFolders().help);
+        helpOpener(taxFolders().help, topic);
 }
 
 void TfrmTaxMain::closeEvent(QCloseEvent* event)

@@ -53,7 +53,8 @@ public:
     // The dialog "New Tax Year" and "Adjust Tax Period" show; tests replace it.
     TaxPeriodAsker periodAsker;
     // Opens the help page; tests replace it.
-    std::function<void(const QString& path)> helpOpener;
+    // Shows the help page on a section (the program's help window).
+    std::function<void(const QString& path, const QString& topic)> helpOpener;
 
     // The handlers, as the buttons call them.
     void btnYearBackClick();

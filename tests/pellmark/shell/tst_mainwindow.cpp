@@ -16,6 +16,7 @@
 #include "TestEnvironment.h"
 #include "TfrmMain.h"
 #include "Windows.h"
+#include "HelpWindow.h"
 #include "Globals.h"
 
 #include <QAction>
@@ -28,6 +29,9 @@
 #include <QSpinBox>
 #include <QVBoxLayout>
 #include <QMdiArea>
+#include <QFile>
+#include <QListWidget>
+#include <QTextBrowser>
 #include <QMdiSubWindow>
 #include <QMenuBar>
 #include <QTest>
@@ -292,15 +296,37 @@ void TestMainWindow::closeAllLastFirst()
 void TestMainWindow::helpAndAbout()
 {
     TestEnvironment env;
-    QStringList opened;
-    setShellOpener([&opened](const QString& path) {
-        opened << path;
-        return true;
-    });
+    QFile::copy(QStringLiteral(PELLMARK_HELP_PAGE), folders().program + QStringLiteral("Pell32Help.htm"));
     TfrmMain w;
-    w.action(Command::HelpTopics)->trigger();
-    setShellOpener({});
-    QCOMPARE(opened, QStringList{folders().program + QStringLiteral("Pell32Help.htm")});
+    w.registerChildWindow(WindowTag::Members, [] { return new ProbeWindow(WindowTag::Members); });
+    w.show();
+    w.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&w));
+    // With no window open, F1 shows the help page from its top, in the
+    // program's own window, whatever the desktop has for web pages.
+    QTest::keyClick(&w, Qt::Key_F1);
+    auto* help = w.findChild<HelpWindow*>();
+    QVERIFY(help && help->isVisible());
+    QCOMPARE(help->file(), folders().program + QStringLiteral("Pell32Help.htm"));
+    QCOMPARE(help->windowTitle(), QStringLiteral("Pellmark Help"));
+    QCOMPARE(help->topic(), QString());
+    // The contents list every section; the active window's section is shown.
+    QVERIFY(help->contents()->count() >= 10);
+    QCOMPARE(help->contents()->item(0)->text(), QStringLiteral("Starting for the first time"));
+    w.usrShowForm(ActionCode::ShowMembers);
+    w.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&w));
+    QTest::keyClick(w.mdiArea()->activeSubWindow()->widget(), Qt::Key_F1);
+    QCOMPARE(help->topic(), QStringLiteral("members"));
+    QCOMPARE(help->contents()->currentItem()->text(), QStringLiteral("Members"));
+    // The help says where the club lives, as the README does.
+    QVERIFY(help->browser()->toPlainText().contains(QStringLiteral("~/.local/share/Pellmark/")));
+    // The search box finds a text, going round to the top; a text the page
+    // does not hold is told.
+    QTest::keyClicks(help->searchBox(), QStringLiteral("portable"));
+    QTest::keyClick(help->searchBox(), Qt::Key_Return);
+    QCOMPARE(help->browser()->textCursor().selectedText(), QStringLiteral("portable"));
+    QVERIFY(!help->find(QStringLiteral("no such words anywhere")));
 
     const QStringList info = AboutBox::infoText().split(QStringLiteral("\r\n"));
     QCOMPARE(info.size(), 3);
