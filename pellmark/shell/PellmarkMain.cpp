@@ -15,6 +15,7 @@
 #include "TfrmMain.h"
 #include "Version.h"
 #include "Windows.h"
+#include "WindowPlacement.h"
 #include "PellmarkMain.h"
 
 #include <QApplication>
@@ -136,7 +137,9 @@ int usrRunPellmark(int argc, char** argv)
         return started == MainStartResult::SecondInstance ? 0 : 1;
     }
 
-    QObject::connect(&mainWindow, &TfrmMain::closing, [] {
+    usrRestoreWindowPlacement(mainWindow, "MainWindow");
+    QObject::connect(&mainWindow, &TfrmMain::closing, [&mainWindow] {
+        usrSaveWindowPlacement(mainWindow, "MainWindow");
         // A program on its way out does not keep its splash up.
         if (g_splash)
             g_splash->close();

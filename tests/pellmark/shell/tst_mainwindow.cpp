@@ -16,6 +16,7 @@
 #include "TestEnvironment.h"
 #include "TfrmMain.h"
 #include "Windows.h"
+#include "WindowPlacement.h"
 #include "HelpWindow.h"
 #include "Globals.h"
 
@@ -92,6 +93,7 @@ private Q_SLOTS:
     void speedBarFitsTheFrame();
     void ownCloseClosesTheFrame_data();
     void ownCloseClosesTheFrame();
+    void placementRemembered();
 };
 
 void TestMainWindow::frameAndMenus()
@@ -528,6 +530,32 @@ void TestMainWindow::ownCloseClosesTheFrame()
     QTest::mouseClick(close, Qt::LeftButton);
     QTRY_VERIFY(w.mdiArea()->subWindowList().isEmpty());
     QVERIFY(!w.hasChildWindow());
+}
+
+// The frame's size and place at the end are what the next start opens with;
+// with nothing remembered it keeps its own.
+void TestMainWindow::placementRemembered()
+{
+    TestEnvironment env;
+    {
+        TfrmMain fresh;
+        QVERIFY(!usrRestoreWindowPlacement(fresh, "MainWindow"));
+        QCOMPARE(fresh.size(), QSize(800, 600));
+    }
+    {
+        TfrmMain last;
+        last.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&last));
+        last.resize(700, 520);
+        last.move(30, 40);
+        QTRY_COMPARE(last.size(), QSize(700, 520));
+        usrSaveWindowPlacement(last, "MainWindow");
+    }
+    TfrmMain next;
+    QVERIFY(usrRestoreWindowPlacement(next, "MainWindow"));
+    next.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&next));
+    QCOMPARE(next.size(), QSize(700, 520));
 }
 
 QTEST_MAIN(TestMainWindow)
