@@ -124,6 +124,10 @@ TfrmMain::TfrmMain(QWidget* parent) : QMainWindow(parent)
 {
     setWindowTitle(pell::kProductTitle);
     setProperty("tag", qToUnderlying(WindowTag::MainWindow));
+    // The speed buttons' hints show whenever the pointer rests on them, also
+    // while another window (the help, a desktop without a window manager
+    // that never activates the frame) has the focus.
+    setAttribute(Qt::WA_AlwaysShowToolTips);
     resize(800, 600);
     if (const QScreen* screen = QGuiApplication::primaryScreen())
         move(screen->availableGeometry().center() - rect().center());

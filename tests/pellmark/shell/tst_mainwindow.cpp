@@ -38,6 +38,7 @@
 #include <QTest>
 #include <QToolBar>
 #include <QToolButton>
+#include <QToolTip>
 
 namespace {
 
@@ -94,6 +95,8 @@ private Q_SLOTS:
     void ownCloseClosesTheFrame_data();
     void ownCloseClosesTheFrame();
     void placementRemembered();
+    void speedButtonHints_data();
+    void speedButtonHints();
 };
 
 void TestMainWindow::frameAndMenus()
@@ -556,6 +559,48 @@ void TestMainWindow::placementRemembered()
     next.show();
     QVERIFY(QTest::qWaitForWindowExposed(&next));
     QCOMPARE(next.size(), QSize(700, 520));
+}
+
+void TestMainWindow::speedButtonHints_data()
+{
+    QTest::addColumn<QString>("label");
+    QTest::addColumn<QString>("hint");
+    QTest::addColumn<bool>("frameActive");
+    QTest::newRow("enabled") << "Exit" << "Exit Program" << true;
+    QTest::newRow("disabled, no window behind it yet") << "Revalue" << "Revalue Assets" << true;
+    QTest::newRow("another window active") << "Exit" << "Exit Program" << false;
+}
+
+// Resting the pointer on a speed button shows its action's hint.
+void TestMainWindow::speedButtonHints()
+{
+    QFETCH(QString, label);
+    QFETCH(QString, hint);
+    QFETCH(bool, frameActive);
+    TestEnvironment env;
+    TfrmMain w;
+    w.show();
+    w.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&w));
+    QWidget other;
+    if (!frameActive) {
+        other.setGeometry(900, 0, 100, 100);
+        other.show();
+        other.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&other));
+        QVERIFY(!w.isActiveWindow());
+    }
+    auto* bar = w.findChild<QToolBar*>(QStringLiteral("speedBar"));
+    QWidget* button = nullptr;
+    for (QAction* a : bar->actions())
+        if (a->text() == label)
+            button = bar->widgetForAction(a);
+    QVERIFY(button);
+    QTest::mouseMove(button, QPoint(2, 2));
+    QTest::mouseMove(button, button->rect().center());
+    QTRY_VERIFY(QToolTip::isVisible());
+    QCOMPARE(QToolTip::text(), hint);
+    QToolTip::hideText();
 }
 
 QTEST_MAIN(TestMainWindow)
