@@ -1,5 +1,7 @@
 #include "shell/GridKit.h"
 
+#include "TextConvert.h"
+
 #include <QAbstractItemModel>
 #include <QEvent>
 #include <QMetaProperty>
@@ -7,11 +9,13 @@
 #include <QHeaderView>
 #include <QRadioButton>
 #include <QScrollBar>
+#include <QSortFilterProxyModel>
 #include <QSignalBlocker>
 #include <QStyle>
 #include <QTableView>
 
 #include <algorithm>
+#include <optional>
 
 namespace {
 
@@ -322,4 +326,67 @@ void FilterChoiceBar::setCurrentOnly(bool currentOnly)
     const QSignalBlocker current(m_current);
     const QSignalBlocker all(m_all);
     (currentOnly ? m_current : m_all)->setChecked(true);
+}
+
+namespace {
+
+// A number or a date as the grids show them, for sorting; none for a text.
+std::optional<double> sortNumber(const QString& text)
+{
+    QString plain = text.trimmed();
+    plain.remove(QLatin1Char(','));
+    if (plain.startsWith(QChar(0x00A3)))
+        plain.remove(0, 1);
+    return usrTextToFloat(plain);
+}
+
+class GridSortProxy : public QSortFilterProxyModel {
+public:
+    using QSortFilterProxyModel::QSortFilterProxyModel;
+
+protected:
+    bool lessThan(const QModelIndex& left, const QModelIndex& right) const override
+    {
+        const QString a = left.data(Qt::DisplayRole).toString().trimmed();
+        const QString b = right.data(Qt::DisplayRole).toString().trimmed();
+        if (a.isEmpty() || b.isEmpty())
+            return a.isEmpty() && !b.isEmpty();
+        const auto dateA = usrTextToDate(a);
+        const auto dateB = usrTextToDate(b);
+        if (dateA && dateB)
+            return *dateA < *dateB;
+        const auto numberA = sortNumber(a);
+        const auto numberB = sortNumber(b);
+        if (numberA && numberB)
+            return *numberA < *numberB;
+        return QString::localeAwareCompare(a.toCaseFolded(), b.toCaseFolded()) < 0;
+    }
+};
+
+}  // namespace
+
+void usrMakeSortable(QTableView* grid)
+{
+    auto* proxy = new GridSortProxy(grid);
+    proxy->setSourceModel(grid->model());
+    // Rows keep their order among equals, and the model's order until asked.
+    proxy->setDynamicSortFilter(true);
+    grid->horizontalHeader()->setSortIndicator(-1, Qt::AscendingOrder);
+    grid->setModel(proxy);
+    grid->setSortingEnabled(true);
+    grid->horizontalHeader()->setSortIndicatorShown(true);
+}
+
+int usrSourceRow(const QTableView* grid, const QModelIndex& shown)
+{
+    if (const auto* proxy = qobject_cast<const QSortFilterProxyModel*>(grid->model()))
+        return proxy->mapToSource(shown).row();
+    return shown.row();
+}
+
+QModelIndex usrShownIndex(const QTableView* grid, int sourceRow, int column)
+{
+    if (const auto* proxy = qobject_cast<const QSortFilterProxyModel*>(grid->model()))
+        return proxy->mapFromSource(proxy->sourceModel()->index(sourceRow, column));
+    return grid->model()->index(sourceRow, column);
 }

@@ -142,6 +142,19 @@ private:
 // The overlay of a grid set up with fixed columns, or nullptr.
 FixedColumnsView* usrFixedColumnsOf(const QTableView* grid);
 
+// Lets a list be sorted by a click on a column heading, a second click
+// turning the order round: numbers as numbers ("1,234.50" after "99.00"),
+// dates as dates (day first), other texts alphabetically whatever their
+// case, empty cells first. Until a heading is clicked the list keeps the
+// order its model gives (the stored order). Call it before connecting to the
+// grid's selection, which it replaces. The model's own rows are reached
+// through usrSourceRow and usrShownIndex.
+void usrMakeSortable(QTableView* grid);
+// The row of the grid's own model behind an index as shown.
+int usrSourceRow(const QTableView* grid, const QModelIndex& shown);
+// The index as shown of a row of the grid's own model.
+QModelIndex usrShownIndex(const QTableView* grid, int sourceRow, int column = 0);
+
 // A model answers true for this role on the rows that stand apart from the
 // others (a member who has left the club, say): the delegate paints the
 // whole row in the kit's grey, with the grid's ordinary text.

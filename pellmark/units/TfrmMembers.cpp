@@ -93,10 +93,11 @@ TfrmMembers::~TfrmMembers() = default;
 QTableView* TfrmMembers::makeGrid(MembersModel* model, const QString& name)
 {
     QTableView* view = usrMakeGrid(this, name, model);
+    usrMakeSortable(view);
     connect(view->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
-            [this](const QModelIndex& current) {
+            [this, view](const QModelIndex& current) {
                 if (!m_showing && current.isValid())
-                    rowChosen(current.row());
+                    rowChosen(usrSourceRow(view, current));
             });
     return view;
 }
@@ -360,8 +361,9 @@ void TfrmMembers::showState()
         if (row < 0) {
             view->selectionModel()->clear();
         } else {
-            view->selectRow(row);
-            view->scrollTo(view->model()->index(row, 0));
+            const QModelIndex shown = usrShownIndex(view, row);
+            view->selectRow(shown.row());
+            view->scrollTo(shown);
         }
     }
     m_choice->setCurrentOnly(m_register->filter() == MemberFilter::Current);
