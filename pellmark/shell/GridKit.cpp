@@ -5,6 +5,7 @@
 #include <QAbstractItemModel>
 #include <QEvent>
 #include <QMetaProperty>
+#include <QBoxLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QRadioButton>
@@ -389,4 +390,62 @@ QModelIndex usrShownIndex(const QTableView* grid, int sourceRow, int column)
     if (const auto* proxy = qobject_cast<const QSortFilterProxyModel*>(grid->model()))
         return proxy->mapFromSource(proxy->sourceModel()->index(sourceRow, column));
     return grid->model()->index(sourceRow, column);
+}
+
+namespace {
+
+// Turns the body as the room asks; see usrPanelBesideOrBelow.
+class PanelPlacer : public QObject {
+public:
+    PanelPlacer(QBoxLayout* body, QTableView* grid) : QObject(grid), m_body(body), m_grid(grid)
+    {
+        grid->parentWidget()->installEventFilter(this);
+        connect(grid->horizontalHeader(), &QHeaderView::sectionResized, this, [this] { place(); });
+    }
+
+    void place()
+    {
+        QWidget* host = m_grid->parentWidget();
+        if (!host || m_body->count() < 2)
+            return;
+        // The grid's whole width: every column shown, its row heads, frame
+        // and vertical scroll bar.
+        int gridWide = 2 * m_grid->frameWidth() + m_grid->verticalScrollBar()->sizeHint().width()
+                       + (m_grid->verticalHeader()->isVisible() ? m_grid->verticalHeader()->width() : 0);
+        for (int c = 0; c < m_grid->model()->columnCount(); ++c)
+            if (!m_grid->isColumnHidden(c))
+                gridWide += m_grid->columnWidth(c);
+        const QLayoutItem* panel = m_body->itemAt(1);
+        const QMargins margins = host->contentsMargins() + (host->layout() ? host->layout()->contentsMargins() : QMargins());
+        const int room = host->width() - margins.left() - margins.right() - m_body->spacing();
+        const bool below = gridWide + panel->sizeHint().width() > room;
+        const QBoxLayout::Direction wanted = below ? QBoxLayout::TopToBottom : QBoxLayout::LeftToRight;
+        if (m_body->direction() != wanted)
+            m_body->setDirection(wanted);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Resize || event->type() == QEvent::Show)
+            place();
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    QBoxLayout* m_body;
+    QTableView* m_grid;
+};
+
+}  // namespace
+
+void usrPanelBesideOrBelow(QBoxLayout* body, QTableView* grid)
+{
+    auto* placer = new PanelPlacer(body, grid);
+    placer->place();
+}
+
+bool usrPanelIsBelow(const QBoxLayout* body)
+{
+    return body->direction() == QBoxLayout::TopToBottom;
 }

@@ -23,6 +23,7 @@
 #include <set>
 
 class QAbstractItemModel;
+class QBoxLayout;
 class QRadioButton;
 
 // A heading as the grids write it: a tilde marks the line break.
@@ -141,6 +142,16 @@ private:
 };
 // The overlay of a grid set up with fixed columns, or nullptr.
 FixedColumnsView* usrFixedColumnsOf(const QTableView* grid);
+
+// A grid with a panel of settings beside it (subscriptions, withdrawals):
+// the panel stands to the grid's right while the window is wide enough to
+// show every column of the grid beside it, and goes below the grid when it
+// is not, so that the columns the treasurer types in are not scrolled out of
+// view behind the panel. "body" holds the grid and then the panel; it is
+// turned whenever the window is resized or the grid's columns change width.
+void usrPanelBesideOrBelow(QBoxLayout* body, QTableView* grid);
+// True while the panel of usrPanelBesideOrBelow stands below the grid.
+bool usrPanelIsBelow(const QBoxLayout* body);
 
 // Lets a list be sorted by a click on a column heading, a second click
 // turning the order round: numbers as numbers ("1,234.50" after "99.00"),
