@@ -183,6 +183,9 @@ void PrintFormsPage::printForms(bool preview)
         if (!choice.selectedMemberId)
             return;
     }
+    // A form date that is no date is told about, never printed as another.
+    if (!m_formDate->takeText())
+        return;
     choice.formDate = m_formDate->date();
     const OfficialDetails official = m_official.details();
     choice.official = {official[OfficialDetail::Name],     official[OfficialDetail::Address1],
