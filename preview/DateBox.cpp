@@ -12,6 +12,7 @@
 #include <QScreen>
 #include <QSignalBlocker>
 #include <QStyle>
+#include <QTimer>
 #include <QVBoxLayout>
 
 namespace {
@@ -107,11 +108,17 @@ bool DateBox::takeText()
         announce(*parsed);
         return true;
     }
-    if (m_warning)
+    // Leaving the box for a button warns once; the button's own check of the
+    // same text in the same click is not a second warning.
+    if (m_warning || m_justWarned) {
+        setFocus(Qt::OtherFocusReason);
         return false;
+    }
     m_warning = true;
     usrShowDateInvalid(typed);
     m_warning = false;
+    m_justWarned = true;
+    QTimer::singleShot(0, this, [this] { m_justWarned = false; });
     setFocus(Qt::OtherFocusReason);
     selectAll();
     return false;

@@ -67,7 +67,8 @@ private:
 
     QDate m_taken;  // the date last shown or taken, to tell a change
     bool m_emptyAllowed = true;
-    bool m_warning = false;  // a warning about the text is up
+    bool m_warning = false;      // a warning about the text is up
+    bool m_justWarned = false;   // warned in this turn of the event loop
     QFrame* m_popup = nullptr;
     QCalendarWidget* m_calendar = nullptr;
 };

@@ -547,6 +547,9 @@ void TfrmWizard::usrPrint(bool toScreen)
 
 bool TfrmWizard::runReport(bool toScreen, bool archive)
 {
+    // A report date typed that is no date is told about, never read as none.
+    if (!m_reportFrom->takeText() || !m_reportTo->takeText())
+        return false;
     const QString noteText = m_note->toPlainText();
     const QStringList note = noteText.trimmed().isEmpty() ? QStringList() : noteText.split(QLatin1Char('\n'));
     try {
