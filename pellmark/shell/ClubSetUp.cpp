@@ -11,6 +11,7 @@
 #include "Table.h"
 #include "ledgers/HkpEntryModes.h"
 #include "ledgers/LedgerEntries.h"
+#include "ledgers/LedgerTypes.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -43,14 +44,14 @@ bool clubHasMembers(ClubDatabase& database)
     return members.first();
 }
 
-void storeStartBalance(ClubDatabase& database, Ledger ledger, double pounds, const QDate& date)
+void storeStartBalance(Table& table, Ledger ledger, double pounds, const QDate& date)
 {
     LedgerEntryValues values;
     values.type = usrHkpStartBalanceCode(usrHkpMode(ledger, HkpKind::StartBalance));
     values.title = QStringLiteral("Start Balance");
     values.date = date;
     values.amount = pounds;
-    usrStoreLedgerEntry(database, ledger, std::nullopt, values);
+    usrStoreLedgerEntry(table, ledger, std::nullopt, values);
 }
 
 }  // namespace
@@ -108,35 +109,56 @@ bool ClubSetUpSession::apply(const ClubSetUpValues& v)
         usrShowInfo(refused);
         return false;
     }
+    const QString oldZip = iniReadString(kGeneral, kZipFile);
+    bool zipWritten = false;
     try {
-        appSaveClubName(m_database, v.clubName);
-        appSaveOptionRates(m_database, {{QStringLiteral("G_BUY_RATE"), v.buyRatePercent},
-                                        {QStringLiteral("G_SELL_RATE"), v.sellRatePercent}});
-        usrSetOptionsPageFlag(OptionsPage::ClubBrokerage, v.brokerageToAdmin);
-        usrTaxSavePeriod(m_database, v.taxYearEnd, v.taxYearStart, QStringLiteral("Error saving tax period : "));
-        if (m_unitValueOpen && !clubHasMembers(m_database)) {
-            Table globals(m_database, QStringLiteral("Globals"));
-            if (!globals.first())
-                throw PellError(QStringLiteral("The club's Globals record is missing."));
-            globals.edit();
-            globals.setValue("G_UNIT_VALUE", v.unitValuePence);
-            globals.post();
-        }
-        // Looked for again: the ledger window may have entered one meanwhile.
-        if (m_dealingStartOpen && !usrStartBalanceDate(m_database, Ledger::Dealing))
-            storeStartBalance(m_database, Ledger::Dealing, v.dealingStartPounds, v.dealingStartDate);
-        if (m_adminStartOpen && !usrStartBalanceDate(m_database, Ledger::Admin))
-            storeStartBalance(m_database, Ledger::Admin, v.adminStartPounds, v.adminStartDate);
         const QString folder = withSlash(QDir::cleanPath(v.backupFolder.trimmed()));
         if (!QDir().mkpath(folder))
             throw PellError(QStringLiteral("Cannot create folder \"%1\"").arg(folder));
-        // The backup window starts in the folder of the last backup file.
-        if (folder != backupFolderNow() && !iniWriteString(kGeneral, kZipFile, folder))
-            throw PellError(QStringLiteral("The backup folder could not be kept in the settings file."));
+        // Looked for again: the ledger windows may have entered one meanwhile.
+        const bool dealingStart = m_dealingStartOpen && !usrStartBalanceDate(m_database, Ledger::Dealing);
+        const bool adminStart = m_adminStartOpen && !usrStartBalanceDate(m_database, Ledger::Admin);
+        // The backup window starts in the folder of the last backup file. The
+        // settings file is written first and put back if the tables fail, so
+        // the set-up is kept whole or not at all.
+        if (folder != backupFolderNow()) {
+            if (!iniWriteString(kGeneral, kZipFile, folder))
+                throw PellError(QStringLiteral("The backup folder could not be kept in the settings file."));
+            zipWritten = true;
+        }
+        const QString dealingTable = QString::fromLatin1(ledgerDef(Ledger::Dealing).tableName);
+        const QString adminTable = QString::fromLatin1(ledgerDef(Ledger::Admin).tableName);
+        TableTransaction transaction(m_database, {QStringLiteral("Globals"), dealingTable, adminTable},
+                                     {QStringLiteral("Members")});
+        {
+            Table globals(transaction, QStringLiteral("Globals"));
+            appEditFirstGlobals(globals);
+            appSetClubName(globals, v.clubName);
+            appSetOptionRates(globals, {{QStringLiteral("G_BUY_RATE"), v.buyRatePercent},
+                                        {QStringLiteral("G_SELL_RATE"), v.sellRatePercent}});
+            // The unit value only while no member holds units at it.
+            Table members(transaction, QStringLiteral("Members"));
+            if (m_unitValueOpen && !members.first())
+                globals.setValue("G_UNIT_VALUE", v.unitValuePence);
+            globals.post();
+            usrTaxSavePeriod(globals, v.taxYearEnd, v.taxYearStart, QStringLiteral("Error saving tax period : "));
+            if (dealingStart) {
+                Table dealing(transaction, dealingTable);
+                storeStartBalance(dealing, Ledger::Dealing, v.dealingStartPounds, v.dealingStartDate);
+            }
+            if (adminStart) {
+                Table admin(transaction, adminTable);
+                storeStartBalance(admin, Ledger::Admin, v.adminStartPounds, v.adminStartDate);
+            }
+        }
+        transaction.commit();
+        usrSetOptionsPageFlag(OptionsPage::ClubBrokerage, v.brokerageToAdmin);
         usrReadGlobals(m_database);
         usrWriteToLog(QStringLiteral("Club set-up saved for \"%1\"").arg(v.clubName.trimmed()));
         return true;
     } catch (const PellError& e) {
+        if (zipWritten)
+            iniWriteString(kGeneral, kZipFile, oldZip);
         const QString text = QStringLiteral("Error saving the club's set-up : ") + e.message();
         usrShowError(text);
         usrWriteToLog(text);

@@ -4,11 +4,13 @@
 // (File > "Club Set-Up..." shows it again at any time).
 //
 // Each value is written by the operation its own window uses: the name and
-// the rates as the Options dialog stores them, the brokerage flag as its
+// the rates as the Options dialog sets them, the brokerage flag as its
 // check box, the tax period as "Adjust Tax Period" saves it, the start
 // balances as the ledger windows enter them, and the backup folder as the
 // backup window remembers its last file. So the set-up never knows more
-// about the tables than the windows do.
+// about the tables than the windows do. The tables are written in one
+// TableTransaction and the settings file's value is put back when it fails:
+// the set-up is kept whole or not at all.
 //
 // A value that is already the club's own is shown and left alone: the
 // starting unit value once members hold units, and a ledger's start balance
@@ -52,8 +54,8 @@ public:
     // Why the values cannot be taken, or empty.
     QString refusal(const ClubSetUpValues& values) const;
 
-    // Writes the values; a refusal or a failure is shown (and a failure
-    // logged), and false returned. Globals is read again afterwards.
+    // Writes the values, all or none; a refusal or a failure is shown (and a
+    // failure logged), and false returned. Globals is read again afterwards.
     bool apply(const ClubSetUpValues& values);
 
 private:

@@ -88,11 +88,7 @@ OptionRates appReadOptionRates(ClubDatabase& database)
     return rates;
 }
 
-namespace {
-
-// The first Globals record put in edit, or a new one with a unit value of
-// 100 pence when there is none yet.
-void editFirstGlobals(Table& globals)
+void appEditFirstGlobals(Table& globals)
 {
     if (globals.first()) {
         globals.edit();
@@ -102,18 +98,29 @@ void editFirstGlobals(Table& globals)
     }
 }
 
-}  // namespace
-
-void appSaveOptionRates(ClubDatabase& database, const OptionRates& changed)
+void appSetOptionRates(Table& globals, const OptionRates& changed)
 {
-    Table globals(database, QStringLiteral("Globals"));
-    editFirstGlobals(globals);
     for (const auto& [field, value] : changed) {
         if (value)
             globals.setValue(field, *value);
         else
             globals.clear(field);
     }
+}
+
+void appSetClubName(Table& globals, const QString& name)
+{
+    const QString kept = name.trimmed();
+    if (kept.size() > kClubNameLength)
+        throw PellError(QStringLiteral("A club name may be %1 characters long at most.").arg(kClubNameLength));
+    globals.setValue("G_CLUB_NAME", kept);
+}
+
+void appSaveOptionRates(ClubDatabase& database, const OptionRates& changed)
+{
+    Table globals(database, QStringLiteral("Globals"));
+    appEditFirstGlobals(globals);
+    appSetOptionRates(globals, changed);
     globals.post();
 }
 
@@ -125,11 +132,8 @@ QString appReadClubName(ClubDatabase& database)
 
 void appSaveClubName(ClubDatabase& database, const QString& name)
 {
-    const QString kept = name.trimmed();
-    if (kept.size() > kClubNameLength)
-        throw PellError(QStringLiteral("A club name may be %1 characters long at most.").arg(kClubNameLength));
     Table globals(database, QStringLiteral("Globals"));
-    editFirstGlobals(globals);
-    globals.setValue("G_CLUB_NAME", kept);
+    appEditFirstGlobals(globals);
+    appSetClubName(globals, name);
     globals.post();
 }

@@ -59,6 +59,16 @@ OptionRates appReadOptionRates(ClubDatabase& database);
 // dialog creates it even when no rate was changed. Raises PellError.
 void appSaveOptionRates(ClubDatabase& database, const OptionRates& changed);
 
+class Table;
+
+// The first Globals record of the table put in edit, or a new one with a
+// unit value of 100 pence when there is none yet (the caller posts it).
+void appEditFirstGlobals(Table& globals);
+// Sets the rate fields, or the club's name (as appSaveClubName checks it),
+// on a Globals record in edit, for an operation that writes more with them.
+void appSetOptionRates(Table& globals, const OptionRates& changed);
+void appSetClubName(Table& globals, const QString& name);
+
 // The longest club name the Globals record keeps.
 inline constexpr int kClubNameLength = 50;
 // The club's name in the first Globals record; empty when there is none.

@@ -62,6 +62,7 @@ private Q_SLOTS:
     void skipWritesNothing();
     void refusals_data();
     void refusals();
+    void failurePartWayKeepsNothing();
     void offeredOnceAfterNewInstallation();
 };
 
@@ -175,6 +176,33 @@ void TestClubSetUp::refusals()
     QVERIFY(messages.texts().contains(message));
     QCOMPARE(usrReportClubName(env.database()), QString());
     QVERIFY(!usrStartBalanceDate(env.database(), Ledger::Dealing));
+}
+
+// The admin ledger refusing its start balance, the last write, leaves the
+// name, the rates, the dealing ledger and the backup folder as they were.
+void TestClubSetUp::failurePartWayKeepsNothing()
+{
+    TestEnvironment env;
+    RecordingMessenger messages;
+    usrInitGlobalsTable(env.database(), QDate(2026, 10, 1));
+    Table(env.database(), QStringLiteral("HkpAdmin"));  // the file made from its template
+    QCOMPARE(env.sqlOnTable(QStringLiteral("HkpAdmin"),
+                            QStringLiteral("CREATE TRIGGER refuse_all BEFORE INSERT ON HkpAdmin "
+                                           "BEGIN SELECT RAISE(ABORT, 'refused'); END")),
+             QString());
+    ClubSetUpSession session(env.database());
+    ClubSetUpValues values = session.current();
+    values.clubName = QStringLiteral("Fenland Investors");
+    values.buyRatePercent = 1.5;
+    values.dealingStartPounds = 100;
+    values.backupFolder = env.root() + QStringLiteral("stick/Backups/");
+    QVERIFY(!session.apply(values));
+    QCOMPARE(messages.texts(QStringLiteral("error")).size(), 1);
+    QVERIFY(messages.texts(QStringLiteral("error")).first().startsWith(QStringLiteral("Error saving the club's set-up : ")));
+    QCOMPARE(usrReportClubName(env.database()), QString());
+    QCOMPARE(clubGlobals().buyRate, 0.0);
+    QCOMPARE(Table(env.database(), QStringLiteral("HkpAcct")).recordCount(), qint64(0));
+    QCOMPARE(iniReadString(QStringLiteral("GENERAL"), QStringLiteral("ZipFile")), QString());
 }
 
 void TestClubSetUp::offeredOnceAfterNewInstallation()
