@@ -420,16 +420,8 @@ public:
         const int room = host->width() - margins.left() - margins.right() - m_body->spacing();
         const bool below = gridWide + panel->sizeHint().width() > room;
         const QBoxLayout::Direction wanted = below ? QBoxLayout::TopToBottom : QBoxLayout::LeftToRight;
-        if (m_body->direction() != wanted) {
+        if (m_body->direction() != wanted)
             m_body->setDirection(wanted);
-            // Below the grid the panel keeps its own width, on the left.
-            QLayoutItem* item = m_body->itemAt(1);
-            const Qt::Alignment align = below ? Qt::AlignLeft : Qt::Alignment();
-            if (QLayout* inner = item->layout())
-                m_body->setAlignment(inner, align);
-            else if (QWidget* widget = item->widget())
-                m_body->setAlignment(widget, align);
-        }
     }
 
 protected:
