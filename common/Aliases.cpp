@@ -64,9 +64,8 @@ AliasCheck usrCheckAliases(const QString& clubFolder)
             result.defined =
                 usrDefineAlias(kAliasStructure, usrAddSlash(clubFolder) + QStringLiteral("Struc/")) || result.defined;
         if (result.defined) {
-            const QString text = QStringLiteral("BDE alias checking complete, alias redefined.");
-            usrShowInfo(text);
-            usrWriteToLog(text);
+            // Only logged: a new treasurer has nothing to do about it.
+            usrWriteToLog(QStringLiteral("BDE alias checking complete, alias redefined."));
         }
     } catch (const PellError& e) {
         const QString text = QStringLiteral("Error checking BDE aliases : ") + e.message();

@@ -50,6 +50,8 @@ void usrShowWarning(const QString& text) { messenger().warning(text); }
 void usrShowInfo(const QString& text) { messenger().information(text); }
 void usrShowError(const QString& text) { messenger().error(text); }
 bool usrConfirm(const QString& text) { return messenger().confirm(text); }
+bool usrConfirmRequest(const QString& text) { return messenger().confirmRequest(text); }
+bool usrConfirmOkCancel(const QString& text) { return messenger().confirmOkCancel(text); }
 
 bool usrIsLedgerSummary(TextWindowKind kind)
 {

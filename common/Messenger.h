@@ -26,7 +26,15 @@ public:
     virtual void warning(const QString& text) = 0;      // warning icon, OK
     virtual void information(const QString& text) = 0;  // information icon, OK
     virtual void error(const QString& text) = 0;        // error icon, OK
-    virtual bool confirm(const QString& text) = 0;      // Yes/No; true only for Yes
+    // Yes/No, true only for Yes. Enter answers No: the questions before
+    // deleting, clearing, replacing or restoring anything, and warnings that
+    // something may be amiss, are put this way.
+    virtual bool confirm(const QString& text) = 0;
+    // Yes/No for a question that only confirms what the treasurer has just
+    // asked for (backing up after pressing Backup): Enter answers Yes.
+    virtual bool confirmRequest(const QString& text) { return confirm(text); }
+    // The same, put with OK and Cancel; Enter answers OK.
+    virtual bool confirmOkCancel(const QString& text) { return confirmRequest(text); }
     virtual Answer confirmOrCancel(const QString& text) = 0;  // Yes/No/Cancel
     // Long work: the busy cursor on, then off again.
     virtual void setBusy(bool busy) { (void)busy; }
@@ -63,6 +71,8 @@ void usrShowWarning(const QString& text);
 void usrShowInfo(const QString& text);
 void usrShowError(const QString& text);
 bool usrConfirm(const QString& text);
+bool usrConfirmRequest(const QString& text);
+bool usrConfirmOkCancel(const QString& text);
 
 // The text window (see Messenger::showText).
 bool usrShowText(TextWindowKind kind, const QStringList& lines, const QString& caption);

@@ -43,6 +43,20 @@ bool BoxMessenger::confirm(const QString& text)
            == QMessageBox::Yes;
 }
 
+bool BoxMessenger::confirmRequest(const QString& text)
+{
+    return QMessageBox::question(owner(), m_caption, shown(text), QMessageBox::Yes | QMessageBox::No,
+                                 QMessageBox::Yes)
+           == QMessageBox::Yes;
+}
+
+bool BoxMessenger::confirmOkCancel(const QString& text)
+{
+    return QMessageBox::question(owner(), m_caption, shown(text), QMessageBox::Ok | QMessageBox::Cancel,
+                                 QMessageBox::Ok)
+           == QMessageBox::Ok;
+}
+
 Messenger::Answer BoxMessenger::confirmOrCancel(const QString& text)
 {
     const auto button = QMessageBox::question(owner(), m_caption, shown(text),

@@ -14,6 +14,8 @@ public:
     void information(const QString& text) override;
     void error(const QString& text) override;
     bool confirm(const QString& text) override;
+    bool confirmRequest(const QString& text) override;
+    bool confirmOkCancel(const QString& text) override;
     Answer confirmOrCancel(const QString& text) override;
     void setBusy(bool busy) override;
 

@@ -19,7 +19,10 @@
 #include <QStatusBar>
 #include <QStyle>
 #include <QToolButton>
+#include <QScrollBar>
 #include <QVBoxLayout>
+#include <algorithm>
+#include <cmath>
 
 using namespace pell::report;
 
@@ -325,12 +328,16 @@ void TfrmRBPreview::applyRememberedPlacement()
     if (windowState() & (Qt::WindowMaximized | Qt::WindowMinimized | Qt::WindowFullScreen))
         return;
     const PreviewSettings& s = m_session.settings;
-    resize(s.width, s.height);
+    const QRect screen = (this->screen() ? this->screen() : QGuiApplication::primaryScreen())->availableGeometry();
+    // Never narrower than the widest page at the zoom in effect, with the
+    // view's frame and scroll bar, so the page's edge is not cut off; never
+    // wider than the screen.
+    const int width = std::min(std::max(s.width, widthForWholePage()), std::max(s.width, screen.width()));
+    resize(width, s.height);
     QPoint place = pos();
     if (!m_placed) {
         // Where no position is remembered the window sits in the middle of the screen.
-        const QRect screen = (this->screen() ? this->screen() : QGuiApplication::primaryScreen())->availableGeometry();
-        place = screen.center() - QPoint(s.width / 2, s.height / 2);
+        place = screen.center() - QPoint(width / 2, s.height / 2);
         m_placed = true;
     }
     if (s.left != PreviewSettings::kNoPosition)
@@ -338,6 +345,22 @@ void TfrmRBPreview::applyRememberedPlacement()
     if (s.top != PreviewSettings::kNoPosition)
         place.setY(s.top);
     move(place);
+}
+
+int TfrmRBPreview::widthForWholePage()
+{
+    const QWidget* canvas = m_view->widget();
+    if (m_view->zoomMode() == ReportPageView::WholePage || m_view->zoomMode() == ReportPageView::PageWidth || !canvas)
+        return 0;  // the page is fitted to the window
+    // The page with the desk round it, and what the window puts beside the
+    // view's viewport as it is laid out now: its edges, the view's frame
+    // and the vertical scroll bar (counted even while hidden, since a long
+    // page brings it).
+    if (layout())
+        layout()->activate();
+    const QScrollBar* bar = m_view->verticalScrollBar();
+    const int besideViewport = width() - m_view->viewport()->width() + (bar->isVisible() ? 0 : bar->sizeHint().width());
+    return canvas->width() + besideViewport;
 }
 
 void TfrmRBPreview::showEvent(QShowEvent* event)

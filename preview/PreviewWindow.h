@@ -79,6 +79,8 @@ private:
 
     PreviewSession& m_session;
     PreviewProfile m_profile;
+    // The window width that shows the widest page whole at the zoom.
+    int widthForWholePage();
     pell::report::ReportDocument m_document;
     std::function<void()> m_search;
     bool m_busy = false;

@@ -1,5 +1,6 @@
 #include "TfrmHobbDate.h"
 
+#include "DateBox.h"
 #include "EditChecks.h"
 #include "Messenger.h"
 #include "TextConvert.h"
@@ -14,8 +15,8 @@ TfrmHobbDate::TfrmHobbDate(HobbDateUse use, const QString& title, const QDate& f
     : QDialog(parent), m_use(use)
 {
     setWindowTitle(title);
-    m_fromBox = new QLineEdit(usrShortDate(from), this);
-    m_toBox = new QLineEdit(usrShortDate(to), this);
+    m_fromBox = new DateBox(from, this);
+    m_toBox = new DateBox(to, this);
     m_ok = new QPushButton(QStringLiteral("OK"), this);
     m_cancel = new QPushButton(QStringLiteral("Cancel"), this);
     m_ok->setDefault(true);

@@ -15,7 +15,6 @@
 #include <QMainWindow>
 #include <QStatusBar>
 #include <QLabel>
-#include <QMdiSubWindow>
 #include <QPushButton>
 #include <QTableView>
 #include <QVBoxLayout>
@@ -64,13 +63,7 @@ TfrmTaxDtl::TfrmTaxDtl(ClubDatabase& database, QWidget* parent)
     connect(m_newYear, &QPushButton::clicked, m_liability, &TaxLiabilityRegister::usrNewTaxYear);
     connect(m_adjust, &QPushButton::clicked, m_liability, &TaxLiabilityRegister::usrAdjustTaxPeriod);
     connect(m_report, &QPushButton::clicked, this, &TfrmTaxDtl::showReport);
-    connect(m_close, &QPushButton::clicked, this, [this] {
-        // Closed through its frame, so that the frame lets it go too.
-        if (auto* frame = qobject_cast<QMdiSubWindow*>(parentWidget()))
-            frame->close();
-        else
-            close();
-    });
+    connect(m_close, &QPushButton::clicked, this, [this] { close(); });
 
     connect(m_liability, &TaxLiabilityRegister::statusText, this, [this](const QString& text) {
         if (auto* frame = qobject_cast<QMainWindow*>(window()))

@@ -163,7 +163,7 @@ void usrCompSetEntryShare(ClubDatabase& database, qint64 entryId, int slot, int 
 
 bool usrNewCompetition(ClubDatabase& database)
 {
-    if (!usrConfirm(QStringLiteral("Start new competition ?")))
+    if (!usrConfirmRequest(QStringLiteral("Start new competition ?")))
         return false;
     if (!usrConfirm(QStringLiteral("Existing Competition data will be cleared ! %1Continue ?").arg(pell::kLineBreak)))
         return false;

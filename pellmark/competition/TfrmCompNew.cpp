@@ -6,7 +6,7 @@
 #include "Rounding.h"
 #include "TextConvert.h"
 #include "Texts.h"
-#include "units/DateBox.h"
+#include "DateBox.h"
 
 #include <QAbstractItemView>
 #include <QComboBox>
@@ -211,7 +211,9 @@ bool TfrmCompNew::usrValidate()
             return invalid(QStringLiteral("Report month"), QStringLiteral("Select a month."), m_month);
         return true;
     case CompDialogUse::EntryForm:
-        return true;
+        // A closing date typed that is no date is told about (the box keeps
+        // it), never printed as none.
+        return m_closingDate->takeText();
     }
     return true;
 }

@@ -100,13 +100,18 @@ const LedgerEntryType* usrLedgerEntryTypeOfCode(Ledger ledger, const QString& ty
 qint64 usrStoreLedgerEntry(ClubDatabase& database, Ledger ledger, std::optional<qint64> id,
                            const LedgerEntryValues& values)
 {
+    Table table(database, tableOf(ledger));
+    return usrStoreLedgerEntry(table, ledger, id, values);
+}
+
+qint64 usrStoreLedgerEntry(Table& table, Ledger ledger, std::optional<qint64> id, const LedgerEntryValues& values)
+{
     const LedgerDef& def = ledgerDef(ledger);
     const LedgerEntryType* type = usrLedgerEntryTypeOfCode(ledger, values.type);
     if (!type)
         throw PellError(QStringLiteral("\"%1\" is not a type of the %2 ledger").arg(values.type, QLatin1String(def.name)));
     const double amount = round2(values.amount);
 
-    Table table(database, tableOf(ledger));
     if (id) {
         if (!table.findKey({*id}))
             throw PellError(QStringLiteral("The entry has been deleted meanwhile"));

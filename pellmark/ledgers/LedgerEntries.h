@@ -18,6 +18,7 @@
 #include <vector>
 
 class ClubDatabase;
+class Table;
 
 enum class EntrySide { Income, Expenditure };
 
@@ -62,6 +63,9 @@ struct LedgerEntryValues {
 // entry to rewrite has gone.
 qint64 usrStoreLedgerEntry(ClubDatabase& database, Ledger ledger, std::optional<qint64> id,
                            const LedgerEntryValues& values);
+// The same on the ledger's table opened by the caller, on a TableTransaction
+// when the entry is written together with other tables.
+qint64 usrStoreLedgerEntry(Table& table, Ledger ledger, std::optional<qint64> id, const LedgerEntryValues& values);
 
 // Deletes the entry with the id; nothing when it has gone already. Raises
 // PellError.

@@ -1,12 +1,11 @@
 #include "ledgers/TfrmHkpNew.h"
 
 #include "Format.h"
-#include "LocaleFormats.h"
 #include "Messenger.h"
 #include "shell/EditChecks.h"
 
 #include <QComboBox>
-#include <QDateEdit>
+#include "DateBox.h"
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -33,11 +32,9 @@ TfrmHkpNew::TfrmHkpNew(QWidget* parent) : QDialog(parent)
     m_amount = new QLineEdit(this);
     m_amount->setObjectName(QStringLiteral("edtAmount"));
     m_amount->setAlignment(Qt::AlignRight);
-    m_date = new QDateEdit(this);
+    m_date = new DateBox(this);
     m_date->setObjectName(QStringLiteral("dteDate"));
-    const QString separator(pell::dateSeparator());
-    m_date->setDisplayFormat(QStringLiteral("dd") + separator + QStringLiteral("MM") + separator + QStringLiteral("yyyy"));
-    m_date->setCalendarPopup(true);
+    m_date->setEmptyAllowed(false);
     m_description = new QLineEdit(this);
     m_description->setObjectName(QStringLiteral("edtDescription"));
     m_description->setMaxLength(kTitleLength);

@@ -13,7 +13,7 @@
 #include <QDialog>
 
 class QComboBox;
-class QDateEdit;
+class DateBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -39,7 +39,7 @@ public:
     QComboBox* typeList() const { return m_types; }
     QLabel* typeCaption() const { return m_typeCaption; }
     QLineEdit* amountBox() const { return m_amount; }
-    QDateEdit* dateBox() const { return m_date; }
+    DateBox* dateBox() const { return m_date; }
     QLineEdit* descriptionBox() const { return m_description; }
     QLabel* noteLabel() const { return m_note; }
     QPushButton* okButton() const { return m_ok; }
@@ -55,7 +55,7 @@ private:
     QLabel* m_typeCaption = nullptr;
     QComboBox* m_types = nullptr;
     QLineEdit* m_amount = nullptr;
-    QDateEdit* m_date = nullptr;
+    DateBox* m_date = nullptr;
     QLineEdit* m_description = nullptr;
     QLabel* m_note = nullptr;
     QPushButton* m_ok = nullptr;

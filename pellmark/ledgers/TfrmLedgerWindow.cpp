@@ -10,7 +10,7 @@
 #include "ledgers/TfrmHkpNew.h"
 #include "shell/GridKit.h"
 #include "shell/ProgramReports.h"
-#include "units/DateBox.h"
+#include "DateBox.h"
 
 #include <QApplication>
 #include <QEvent>
@@ -20,7 +20,6 @@
 #include <QInputDialog>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMdiSubWindow>
 #include <QPushButton>
 #include <QScopedValueRollback>
 #include <QTabWidget>
@@ -152,6 +151,7 @@ QWidget* TfrmLedgerWindow::buildListPage(EntrySide side)
     LedgerListModel* model = m_models[sideIndex(side)];
     const QString name = side == EntrySide::Income ? QStringLiteral("grdIncome") : QStringLiteral("grdExpenditure");
     QTableView* grid = usrMakeGrid(page, name, model, GridStyle::alternating());
+    usrMakeSortable(grid);
     grid->horizontalHeader()->setStretchLastSection(false);
     grid->horizontalHeader()->setSectionResizeMode(1, QHeaderView::Stretch);
     usrFitColumns(grid, ColumnMinimums(usrCellWidth(grid, QStringLiteral("99,999.99")),
@@ -159,9 +159,9 @@ QWidget* TfrmLedgerWindow::buildListPage(EntrySide side)
     grid->installEventFilter(this);
     connect(grid, &QTableView::doubleClicked, m_register, &LedgerRegister::usrEdit);
     connect(grid->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
-            [this, side, model](const QModelIndex& current) {
+            [this, side, model, grid](const QModelIndex& current) {
                 if (!m_showing && current.isValid())
-                    m_register->selectEntry(side, model->entry(current.row()).id);
+                    m_register->selectEntry(side, model->entry(usrSourceRow(grid, current)).id);
             });
     m_lists[sideIndex(side)] = grid;
     auto* layout = new QVBoxLayout(page);
@@ -219,12 +219,7 @@ QWidget* TfrmLedgerWindow::buildButtonBar()
     add(QStringLiteral("Delete"), [this] { m_register->usrDelete(); });
     row->addStretch();
     add(QStringLiteral("Report"), [this] { report(); });
-    add(QStringLiteral("Close"), [this] {
-        if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget()))
-            sub->close();
-        else
-            close();
-    });
+    add(QStringLiteral("Close"), [this] { close(); });
     return bar;
 }
 
@@ -241,7 +236,7 @@ void TfrmLedgerWindow::showState()
         const int row = m_register->rowOfId(side, m_register->selectedId(side));
         if (row >= 0) {
             QTableView* grid = list(side);
-            grid->setCurrentIndex(m_models[sideIndex(side)]->index(row, 0));
+            grid->setCurrentIndex(usrShownIndex(grid, row));
             grid->scrollTo(grid->currentIndex());
         }
     }

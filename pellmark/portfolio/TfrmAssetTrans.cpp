@@ -1,13 +1,12 @@
 #include "portfolio/TfrmAssetTrans.h"
 
 #include "Format.h"
-#include "LocaleFormats.h"
 #include "Messenger.h"
 #include "portfolio/AssetTransBoxes.h"
 #include "shell/EditChecks.h"
 
 #include <QCheckBox>
-#include <QDateEdit>
+#include "DateBox.h"
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -74,13 +73,11 @@ TfrmAssetTrans::TfrmAssetTrans(QWidget* parent) : QDialog(parent)
     layout->setSizeConstraint(QLayout::SetFixedSize);
 }
 
-QDateEdit* TfrmAssetTrans::makeDateBox(QWidget* parent)
+DateBox* TfrmAssetTrans::makeDateBox(QWidget* parent)
 {
-    auto* box = new QDateEdit(parent);
+    auto* box = new DateBox(parent);
     box->setObjectName(QStringLiteral("dteDate"));
-    const QString separator(pell::dateSeparator());
-    box->setDisplayFormat(QStringLiteral("dd") + separator + QStringLiteral("MM") + separator + QStringLiteral("yyyy"));
-    box->setCalendarPopup(true);
+    box->setEmptyAllowed(false);
     box->setFixedWidth(kAssetTransFigureWidth);
     return box;
 }
@@ -103,7 +100,7 @@ QWidget* TfrmAssetTrans::buildPurchasePage()
     usrAddPageRow(grid, QStringLiteral("Purchase Date"), p.date);
     usrAddPageRow(grid, QStringLiteral("Rebase Value (p)"), m_rebase);
     m_rebaseLabel = qobject_cast<QLabel*>(grid->itemAtPosition(grid->rowCount() - 1, 0)->widget());
-    connect(p.date, &QDateEdit::dateChanged, this, &TfrmAssetTrans::showRebaseFor);
+    connect(p.date, &DateBox::dateChanged, this, &TfrmAssetTrans::showRebaseFor);
     return p.widget;
 }
 
@@ -174,7 +171,7 @@ QLineEdit* TfrmAssetTrans::taxCreditBox() const
     return page().taxCredit;
 }
 
-QDateEdit* TfrmAssetTrans::dateBox() const
+DateBox* TfrmAssetTrans::dateBox() const
 {
     return page().date;
 }

@@ -25,7 +25,7 @@
 #include <functional>
 
 class QCheckBox;
-class QDateEdit;
+class DateBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -57,7 +57,7 @@ public:
     QLineEdit* sharePriceBox() const;  // none on the dividend page
     QLineEdit* amountBox() const;
     QLineEdit* taxCreditBox() const;   // the dividend page only
-    QDateEdit* dateBox() const;
+    DateBox* dateBox() const;
     QLineEdit* rebaseBox() const { return m_rebase; }
     QLabel* rebaseLabel() const { return m_rebaseLabel; }
     QLineEdit* holdingBox() const { return m_holding; }
@@ -77,7 +77,7 @@ private:
         QLineEdit* sharePrice = nullptr;  // pence; none on the dividend page
         QLineEdit* amount = nullptr;      // pounds: gross cost, net return or dividend
         QLineEdit* taxCredit = nullptr;   // pounds; the dividend page only
-        QDateEdit* date = nullptr;
+        DateBox* date = nullptr;
         QLineEdit* ratioFirst = nullptr;   // reorganisations only
         QLineEdit* ratioSecond = nullptr;
         QLineEdit* before = nullptr;       // the holding before the date
@@ -92,7 +92,7 @@ private:
     // The live figures of a reorganisation page.
     void ratioEdited(QLineEdit* edited);
     void reorganisationDateChanged(const QDate& date);
-    QDateEdit* makeDateBox(QWidget* parent);
+    DateBox* makeDateBox(QWidget* parent);
     const Page& page() const;
     void showRebaseFor(const QDate& date);
     void onOk();

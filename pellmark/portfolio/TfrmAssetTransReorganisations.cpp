@@ -12,7 +12,7 @@
 #include "shell/EditChecks.h"
 
 #include <QCheckBox>
-#include <QDateEdit>
+#include "DateBox.h"
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -93,7 +93,7 @@ QWidget* TfrmAssetTrans::buildReorganisationPage(AssetTransMode mode)
     // again; so does any change of the date once the page is shown.
     for (QLineEdit* box : {p.ratioFirst, p.ratioSecond})
         connect(box, &QLineEdit::textEdited, this, [this, box] { ratioEdited(box); });
-    connect(p.date, &QDateEdit::dateChanged, this, &TfrmAssetTrans::reorganisationDateChanged);
+    connect(p.date, &DateBox::dateChanged, this, &TfrmAssetTrans::reorganisationDateChanged);
     return p.widget;
 }
 

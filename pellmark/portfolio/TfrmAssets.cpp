@@ -15,7 +15,6 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMdiSubWindow>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -77,9 +76,9 @@ TfrmAssets::TfrmAssets(ClubDatabase& database, QWidget* parent) : ChildWindow(Wi
     // Both pages show the same shares and select the same one.
     for (QTableView* list : {m_shareList, m_investmentList})
         connect(list->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
-                [this](const QModelIndex& current) {
+                [this, list](const QModelIndex& current) {
                     if (!m_showing && current.isValid())
-                        shareChosen(current.row());
+                        shareChosen(usrSourceRow(list, current));
                 });
     connect(m_register, &AssetsRegister::changed, this, &TfrmAssets::showState);
     showState();
@@ -232,6 +231,7 @@ QWidget* TfrmAssets::buildListPage()
 {
     auto* page = new QWidget(this);
     m_investmentList = usrMakeGrid(page, QStringLiteral("grdInvestmentList"), m_shares, GridStyle::alternating());
+    usrMakeSortable(m_investmentList);
     m_investmentList->horizontalHeader()->setStretchLastSection(true);
     usrFitColumns(m_investmentList, ColumnMinimums(usrCellWidth(m_investmentList, QStringLiteral("9,999,999.99")),
                                                  {{ShareListModel::Name, 170}}));
@@ -257,12 +257,7 @@ QWidget* TfrmAssets::buildBottomBar()
     connect(add, &QPushButton::clicked, m_register, &AssetsRegister::usrAssetNew);
     connect(remove, &QPushButton::clicked, m_register, &AssetsRegister::usrAssetDelete);
     connect(report, &QPushButton::clicked, this, &TfrmAssets::usrReport);
-    connect(close, &QPushButton::clicked, this, [this] {
-        if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget()))
-            sub->close();
-        else
-            this->close();
-    });
+    connect(close, &QPushButton::clicked, this, [this] { this->close(); });
     for (QPushButton* b : {add, remove, report, close})
         m_buttons[b->text()] = b;
 
@@ -283,7 +278,7 @@ void TfrmAssets::showState()
     if (row >= 0) {
         m_shareList->setCurrentIndex(m_names->index(row, 0));
         m_shareList->scrollTo(m_names->index(row, 0));
-        m_investmentList->setCurrentIndex(m_shares->index(row, 0));
+        m_investmentList->setCurrentIndex(usrShownIndex(m_investmentList, row));
     }
     m_historyTabs->setCurrentIndex(historyIndex(m_register->historyTab()));
     showHistorySelection();

@@ -17,5 +17,12 @@ bool ChildWindow::event(QEvent* event)
                                    });
         }
     }
-    return QWidget::event(event);
+    const bool handled = QWidget::event(event);
+    if (event->type() == QEvent::Close && event->isAccepted()) {
+        // The sub-window closes with its child. When the sub-window started
+        // the close it is already closing and this returns at once.
+        if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget()))
+            sub->close();
+    }
+    return handled;
 }

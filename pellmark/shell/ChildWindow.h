@@ -3,6 +3,12 @@
 // Members, Assets, Subscriptions, the ledgers and the rest. It carries the tag
 // of its kind, re-reads its data when asked, and may be told which page to
 // show by an action code.
+//
+// The frame holds each child window in a sub-window of its own. Closing the
+// child by any way (its own Close button, a key, the frame's menu) closes
+// that sub-window with it, so no empty, titled frame is ever left behind for
+// the speed button to bring back or for the "close all windows" checks to
+// count.
 
 #include "ActionCodes.h"
 

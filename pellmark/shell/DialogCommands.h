@@ -12,3 +12,7 @@ class TfrmMain;
 bool usrOptions(TfrmMain& mainWindow, OptionsPage page);
 
 void usrRegisterDialogs(TfrmMain& mainWindow);
+
+// Offers the club's set-up (File > "Club Set-Up...") when this start ran the
+// new-installation step; called once the main window shows.
+void usrOfferClubSetUp(TfrmMain& mainWindow);

@@ -17,4 +17,5 @@ enum class OptionsPage : int {
     ClubBrokerage = 40,
     MidPriceAdjustment = 41,
     AggregateSubscriptions = 42,
+    ClubName = 43,
 };

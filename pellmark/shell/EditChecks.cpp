@@ -4,7 +4,6 @@
 #include "TextConvert.h"
 
 #include <QAbstractSpinBox>
-#include <QDateEdit>
 #include <QLineEdit>
 #include <cmath>
 
@@ -91,12 +90,6 @@ bool usrCheckEditMoney(QWidget* box, double& value)
 
 bool usrCheckEditDate(QWidget* box, QDate& date)
 {
-    // A date box holds a date already; its text is only its display.
-    if (auto* dateBox = qobject_cast<QDateEdit*>(box); dateBox && dateBox->date().isValid()
-                                                        && dateBox->date() != dateBox->minimumDate()) {
-        date = dateBox->date();
-        return true;
-    }
     const QString text = boxText(box);
     const auto parsed = usrTextToDate(text);
     if (!parsed)

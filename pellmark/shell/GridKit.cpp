@@ -1,17 +1,22 @@
 #include "shell/GridKit.h"
 
+#include "TextConvert.h"
+
 #include <QAbstractItemModel>
 #include <QEvent>
 #include <QMetaProperty>
+#include <QBoxLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QRadioButton>
 #include <QScrollBar>
+#include <QSortFilterProxyModel>
 #include <QSignalBlocker>
 #include <QStyle>
 #include <QTableView>
 
 #include <algorithm>
+#include <optional>
 
 namespace {
 
@@ -322,4 +327,125 @@ void FilterChoiceBar::setCurrentOnly(bool currentOnly)
     const QSignalBlocker current(m_current);
     const QSignalBlocker all(m_all);
     (currentOnly ? m_current : m_all)->setChecked(true);
+}
+
+namespace {
+
+// A number or a date as the grids show them, for sorting; none for a text.
+std::optional<double> sortNumber(const QString& text)
+{
+    QString plain = text.trimmed();
+    plain.remove(QLatin1Char(','));
+    if (plain.startsWith(QChar(0x00A3)))
+        plain.remove(0, 1);
+    return usrTextToFloat(plain);
+}
+
+class GridSortProxy : public QSortFilterProxyModel {
+public:
+    using QSortFilterProxyModel::QSortFilterProxyModel;
+
+protected:
+    bool lessThan(const QModelIndex& left, const QModelIndex& right) const override
+    {
+        const QString a = left.data(Qt::DisplayRole).toString().trimmed();
+        const QString b = right.data(Qt::DisplayRole).toString().trimmed();
+        if (a.isEmpty() || b.isEmpty())
+            return a.isEmpty() && !b.isEmpty();
+        const auto dateA = usrTextToDate(a);
+        const auto dateB = usrTextToDate(b);
+        if (dateA && dateB)
+            return *dateA < *dateB;
+        const auto numberA = sortNumber(a);
+        const auto numberB = sortNumber(b);
+        if (numberA && numberB)
+            return *numberA < *numberB;
+        return QString::localeAwareCompare(a.toCaseFolded(), b.toCaseFolded()) < 0;
+    }
+};
+
+}  // namespace
+
+void usrMakeSortable(QTableView* grid)
+{
+    auto* proxy = new GridSortProxy(grid);
+    proxy->setSourceModel(grid->model());
+    // Rows keep their order among equals, and the model's order until asked.
+    proxy->setDynamicSortFilter(true);
+    grid->horizontalHeader()->setSortIndicator(-1, Qt::AscendingOrder);
+    grid->setModel(proxy);
+    grid->setSortingEnabled(true);
+    grid->horizontalHeader()->setSortIndicatorShown(true);
+}
+
+int usrSourceRow(const QTableView* grid, const QModelIndex& shown)
+{
+    if (const auto* proxy = qobject_cast<const QSortFilterProxyModel*>(grid->model()))
+        return proxy->mapToSource(shown).row();
+    return shown.row();
+}
+
+QModelIndex usrShownIndex(const QTableView* grid, int sourceRow, int column)
+{
+    if (const auto* proxy = qobject_cast<const QSortFilterProxyModel*>(grid->model()))
+        return proxy->mapFromSource(proxy->sourceModel()->index(sourceRow, column));
+    return grid->model()->index(sourceRow, column);
+}
+
+namespace {
+
+// Turns the body as the room asks; see usrPanelBesideOrBelow.
+class PanelPlacer : public QObject {
+public:
+    PanelPlacer(QBoxLayout* body, QTableView* grid) : QObject(grid), m_body(body), m_grid(grid)
+    {
+        grid->parentWidget()->installEventFilter(this);
+        connect(grid->horizontalHeader(), &QHeaderView::sectionResized, this, [this] { place(); });
+    }
+
+    void place()
+    {
+        QWidget* host = m_grid->parentWidget();
+        if (!host || m_body->count() < 2)
+            return;
+        // The grid's whole width: every column shown, its row heads, frame
+        // and vertical scroll bar.
+        int gridWide = 2 * m_grid->frameWidth() + m_grid->verticalScrollBar()->sizeHint().width()
+                       + (m_grid->verticalHeader()->isVisible() ? m_grid->verticalHeader()->width() : 0);
+        for (int c = 0; c < m_grid->model()->columnCount(); ++c)
+            if (!m_grid->isColumnHidden(c))
+                gridWide += m_grid->columnWidth(c);
+        QLayoutItem* panel = m_body->itemAt(1);
+        const QMargins margins = host->contentsMargins() + (host->layout() ? host->layout()->contentsMargins() : QMargins());
+        const int room = host->width() - margins.left() - margins.right() - m_body->spacing();
+        const bool below = gridWide + panel->sizeHint().width() > room;
+        const QBoxLayout::Direction wanted = below ? QBoxLayout::TopToBottom : QBoxLayout::LeftToRight;
+        if (m_body->direction() != wanted)
+            m_body->setDirection(wanted);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Resize || event->type() == QEvent::Show)
+            place();
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    QBoxLayout* m_body;
+    QTableView* m_grid;
+};
+
+}  // namespace
+
+void usrPanelBesideOrBelow(QBoxLayout* body, QTableView* grid)
+{
+    auto* placer = new PanelPlacer(body, grid);
+    placer->place();
+}
+
+bool usrPanelIsBelow(const QBoxLayout* body)
+{
+    return body->direction() == QBoxLayout::TopToBottom;
 }

@@ -23,6 +23,7 @@
 #include <set>
 
 class QAbstractItemModel;
+class QBoxLayout;
 class QRadioButton;
 
 // A heading as the grids write it: a tilde marks the line break.
@@ -141,6 +142,29 @@ private:
 };
 // The overlay of a grid set up with fixed columns, or nullptr.
 FixedColumnsView* usrFixedColumnsOf(const QTableView* grid);
+
+// A grid with a panel of settings beside it (subscriptions, withdrawals):
+// the panel stands to the grid's right while the window is wide enough to
+// show every column of the grid beside it, and goes below the grid when it
+// is not, so that the columns the treasurer types in are not scrolled out of
+// view behind the panel. "body" holds the grid and then the panel; it is
+// turned whenever the window is resized or the grid's columns change width.
+void usrPanelBesideOrBelow(QBoxLayout* body, QTableView* grid);
+// True while the panel of usrPanelBesideOrBelow stands below the grid.
+bool usrPanelIsBelow(const QBoxLayout* body);
+
+// Lets a list be sorted by a click on a column heading, a second click
+// turning the order round: numbers as numbers ("1,234.50" after "99.00"),
+// dates as dates (day first), other texts alphabetically whatever their
+// case, empty cells first. Until a heading is clicked the list keeps the
+// order its model gives (the stored order). Call it before connecting to the
+// grid's selection, which it replaces. The model's own rows are reached
+// through usrSourceRow and usrShownIndex.
+void usrMakeSortable(QTableView* grid);
+// The row of the grid's own model behind an index as shown.
+int usrSourceRow(const QTableView* grid, const QModelIndex& shown);
+// The index as shown of a row of the grid's own model.
+QModelIndex usrShownIndex(const QTableView* grid, int sourceRow, int column = 0);
 
 // A model answers true for this role on the rows that stand apart from the
 // others (a member who has left the club, say): the delegate paints the

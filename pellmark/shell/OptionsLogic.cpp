@@ -1,6 +1,7 @@
 #include "OptionsLogic.h"
 
 #include "ClubDatabase.h"
+#include "PellError.h"
 #include "ProgramSettings.h"
 #include "Table.h"
 
@@ -31,6 +32,7 @@ bool usrIsOptionsPage(OptionsPage page)
     case OptionsPage::ClubBrokerage:
     case OptionsPage::MidPriceAdjustment:
     case OptionsPage::AggregateSubscriptions:
+    case OptionsPage::ClubName:
         return true;
     default:
         return false;
@@ -86,20 +88,52 @@ OptionRates appReadOptionRates(ClubDatabase& database)
     return rates;
 }
 
-void appSaveOptionRates(ClubDatabase& database, const OptionRates& changed)
+void appEditFirstGlobals(Table& globals)
 {
-    Table globals(database, QStringLiteral("Globals"));
     if (globals.first()) {
         globals.edit();
     } else {
         globals.insert();
         globals.setValue("G_UNIT_VALUE", 100.0);
     }
+}
+
+void appSetOptionRates(Table& globals, const OptionRates& changed)
+{
     for (const auto& [field, value] : changed) {
         if (value)
             globals.setValue(field, *value);
         else
             globals.clear(field);
     }
+}
+
+void appSetClubName(Table& globals, const QString& name)
+{
+    const QString kept = name.trimmed();
+    if (kept.size() > kClubNameLength)
+        throw PellError(QStringLiteral("A club name may be %1 characters long at most.").arg(kClubNameLength));
+    globals.setValue("G_CLUB_NAME", kept);
+}
+
+void appSaveOptionRates(ClubDatabase& database, const OptionRates& changed)
+{
+    Table globals(database, QStringLiteral("Globals"));
+    appEditFirstGlobals(globals);
+    appSetOptionRates(globals, changed);
+    globals.post();
+}
+
+QString appReadClubName(ClubDatabase& database)
+{
+    Table globals(database, QStringLiteral("Globals"));
+    return globals.first() ? globals.asString("G_CLUB_NAME") : QString();
+}
+
+void appSaveClubName(ClubDatabase& database, const QString& name)
+{
+    Table globals(database, QStringLiteral("Globals"));
+    appEditFirstGlobals(globals);
+    appSetClubName(globals, name);
     globals.post();
 }

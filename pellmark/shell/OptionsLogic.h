@@ -8,6 +8,8 @@
 //   ClubBrokerage           G_SELL_RATE, G_BUY_RATE, the brokerage-to-admin flag
 //   MidPriceAdjustment      G_MID_PRICE_ADJ
 //   AggregateSubscriptions  the aggregate-subscriptions flag
+//   ClubName                G_CLUB_NAME, which reports, the tax utility's
+//                           caption and the members' certificates print
 
 #include "DialogModes.h"
 
@@ -56,3 +58,22 @@ OptionRates appReadOptionRates(ClubDatabase& database);
 // ends up with a record that values its units at nothing; confirming the
 // dialog creates it even when no rate was changed. Raises PellError.
 void appSaveOptionRates(ClubDatabase& database, const OptionRates& changed);
+
+class Table;
+
+// The first Globals record of the table put in edit, or a new one with a
+// unit value of 100 pence when there is none yet (the caller posts it).
+void appEditFirstGlobals(Table& globals);
+// Sets the rate fields, or the club's name (as appSaveClubName checks it),
+// on a Globals record in edit, for an operation that writes more with them.
+void appSetOptionRates(Table& globals, const OptionRates& changed);
+void appSetClubName(Table& globals, const QString& name);
+
+// The longest club name the Globals record keeps.
+inline constexpr int kClubNameLength = 50;
+// The club's name in the first Globals record; empty when there is none.
+QString appReadClubName(ClubDatabase& database);
+// Stores the name, blanks round it dropped, in the first Globals record,
+// created as appSaveOptionRates creates it. A name longer than the field is
+// refused with a PellError, never cut. Raises PellError.
+void appSaveClubName(ClubDatabase& database, const QString& name);

@@ -1,6 +1,7 @@
 // The program's run from start to end.
 
 #include "ClubDatabase.h"
+#include "DialogCommands.h"
 #include "ErrorLog.h"
 #include "InstanceLock.h"
 #include "PellError.h"
@@ -14,6 +15,7 @@
 #include "TfrmMain.h"
 #include "Version.h"
 #include "Windows.h"
+#include "WindowPlacement.h"
 #include "PellmarkMain.h"
 
 #include <QApplication>
@@ -135,7 +137,9 @@ int usrRunPellmark(int argc, char** argv)
         return started == MainStartResult::SecondInstance ? 0 : 1;
     }
 
-    QObject::connect(&mainWindow, &TfrmMain::closing, [] {
+    usrRestoreWindowPlacement(mainWindow, "MainWindow");
+    QObject::connect(&mainWindow, &TfrmMain::closing, [&mainWindow] {
+        usrSaveWindowPlacement(mainWindow, "MainWindow");
         // A program on its way out does not keep its splash up.
         if (g_splash)
             g_splash->close();
@@ -143,6 +147,7 @@ int usrRunPellmark(int argc, char** argv)
     });
     closeOnSignals(mainWindow);
     mainWindow.show();
+    usrOfferClubSetUp(mainWindow);
     // The splash stays up a moment after start-up so that it can be read.
     QTimer::singleShot(1500, splash, [splash] { splash->close(); });
     const int result = app.exec();

@@ -1,6 +1,7 @@
 #include "ShellOpen.h"
 
 #include "Folders.h"
+#include "HelpWindow.h"
 
 #include <QCoreApplication>
 #include <QDesktopServices>
@@ -23,7 +24,7 @@ void setShellOpener(ShellOpener opener)
     g_opener = std::move(opener);
 }
 
-void usrShowHelp()
+QString usrHelpFile()
 {
     const QString name = QStringLiteral("Pell32Help.htm");
     QString path = usrAddSlash(folders().program) + name;
@@ -32,5 +33,10 @@ void usrShowHelp()
     const QString beside = QCoreApplication::applicationDirPath() + QLatin1Char('/') + name;
     if (!QFileInfo::exists(path) && QFileInfo::exists(beside))
         path = beside;
-    usrShellOpen(path);
+    return path;
+}
+
+void usrShowHelp(const QString& topic, QWidget* owner)
+{
+    usrShowHelpWindow(usrHelpFile(), topic, owner);
 }

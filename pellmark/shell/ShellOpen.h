@@ -12,5 +12,11 @@ using ShellOpener = std::function<bool(const QString& path)>;
 bool usrShellOpen(const QString& path);
 void setShellOpener(ShellOpener opener);  // empty restores the desktop's
 
-// Opens "Pell32Help.htm" from the program folder.
-void usrShowHelp();
+class QWidget;
+
+// The help page "Pell32Help.htm": in the program folder, else beside the
+// executable.
+QString usrHelpFile();
+// Shows the help page in the program's own help window, on the topic (a
+// section's anchor; the top for none).
+void usrShowHelp(const QString& topic = {}, QWidget* owner = nullptr);

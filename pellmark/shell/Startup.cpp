@@ -250,11 +250,6 @@ bool usrIsFirstStart()
     return !regValueExists(reg::kNewInst);
 }
 
-std::function<void(ClubDatabase& database)>& usrFirstRunSetup()
-{
-    static std::function<void(ClubDatabase&)> setup;
-    return setup;
-}
 
 bool usrClubHoldsNoRecords(ClubDatabase& database)
 {
@@ -308,8 +303,7 @@ void runNewInstallationWhenDue(ClubDatabase& database)
     }
     usrNewInstallation(database);
     usrWriteToLog(QStringLiteral("New installation: tables emptied and Globals reset in \"%1\"").arg(database.dataFolder()));
-    if (firstStart && usrFirstRunSetup())
-        usrFirstRunSetup()(database);
+    state.offerClubSetUp = true;  // the club's set-up is offered once the main window shows
 }
 
 }  // namespace

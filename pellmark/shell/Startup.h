@@ -36,6 +36,9 @@ struct StartupState {
     // well: a new installation, whose tables can be emptied and whose Globals
     // can be reset without losing anything.
     bool createdDataFolder = false;
+    // The new-installation step ran: the club's set-up is offered once the
+    // main window shows.
+    bool offerClubSetUp = false;
     // The first "from" and "to" dates the two ledger windows offer.
     QDate ledgerFromDate;
     QDate ledgerToDate;
@@ -84,9 +87,6 @@ void usrNewInstallation(ClubDatabase& database);
 // tax utility refuses to start on it.
 bool usrIsFirstStart();
 
-// Called once at the end of a first start's new-installation step, for the
-// treasurer's first-run set-up; unset, nothing more happens.
-std::function<void(ClubDatabase& database)>& usrFirstRunSetup();
 
 // The thirteen lines of advice shown when the system's short date does not
 // put the day first.

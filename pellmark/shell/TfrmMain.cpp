@@ -124,6 +124,10 @@ TfrmMain::TfrmMain(QWidget* parent) : QMainWindow(parent)
 {
     setWindowTitle(pell::kProductTitle);
     setProperty("tag", qToUnderlying(WindowTag::MainWindow));
+    // The speed buttons' hints show whenever the pointer rests on them, also
+    // while another window (the help, a desktop without a window manager
+    // that never activates the frame) has the focus.
+    setAttribute(Qt::WA_AlwaysShowToolTips);
     resize(800, 600);
     if (const QScreen* screen = QGuiApplication::primaryScreen())
         move(screen->availableGeometry().center() - rect().center());
@@ -176,6 +180,7 @@ QAction* TfrmMain::make(Command command, const QString& caption, const QString& 
 void TfrmMain::buildActions()
 {
     make(Command::SpeedBar, QStringLiteral("&Speedbar"));
+    make(Command::ClubSetUp, QStringLiteral("Club Set-&Up..."));
     make(Command::DataExport, QStringLiteral("Data Export"));
     make(Command::ArchivedReports, QStringLiteral("&Archived Reports"));
     make(Command::PrinterSetup, QStringLiteral("&Printer Setup"));
@@ -202,6 +207,7 @@ void TfrmMain::buildActions()
     make(Command::CompetitionEntries, QStringLiteral("Competitor &Entries"));
     make(Command::CompetitionEntryForms, QStringLiteral("Entry &Forms"));
     make(Command::CompetitionNew, QStringLiteral("&New Competition"));
+    make(Command::ClubName, QStringLiteral("Club &Name"));
     make(Command::ClubBrokerage, QStringLiteral("&Club Brokerage"));
     make(Command::MidPriceAdjustment, QStringLiteral("&Mid-Price Adjustment"));
     make(Command::AggregateSubscriptions, QStringLiteral("&Aggregate Subscriptions"));
@@ -248,7 +254,7 @@ void TfrmMain::buildActions()
         for (auto it = windows.rbegin(); it != windows.rend(); ++it)
             (*it)->close();
     });
-    setHandler(Command::HelpTopics, [] { usrShowHelp(); });
+    setHandler(Command::HelpTopics, [this] { usrShowHelp(helpTopic(), this); });
     action(Command::HelpTopics)->setShortcut(QKeySequence::HelpContents);
     setHandler(Command::HelpAbout, [this] { showAbout(); });
     setHandler(Command::Cut, [this] { editAction("cut"); });
@@ -267,6 +273,7 @@ void TfrmMain::buildMenus()
     file->addAction(action(Command::ArchivedReports));
     file->addSeparator();
     file->addAction(action(Command::PrinterSetup));
+    file->addAction(action(Command::ClubSetUp));
     file->addSeparator();
     file->addAction(action(Command::Exit));
 
@@ -309,6 +316,7 @@ void TfrmMain::buildMenus()
     setup->addAction(action(Command::CompetitionNew));
 
     QMenu* utilities = bar->addMenu(QStringLiteral("&Utilities"));
+    utilities->addAction(action(Command::ClubName));
     utilities->addAction(action(Command::ClubBrokerage));
     utilities->addAction(action(Command::MidPriceAdjustment));
     utilities->addAction(action(Command::AggregateSubscriptions));
@@ -413,6 +421,34 @@ ChildWindow* TfrmMain::childWindow(WindowTag tag) const
         if (auto* child = qobject_cast<ChildWindow*>(sub->widget()); child && child->tag() == tag)
             return child;
     return nullptr;
+}
+
+QString TfrmMain::helpTopic() const
+{
+    const QMdiSubWindow* active = m_mdi->activeSubWindow();
+    const auto* child = active ? qobject_cast<const ChildWindow*>(active->widget()) : nullptr;
+    if (!child)
+        return {};
+    switch (child->tag()) {
+    case WindowTag::Members:
+        return QStringLiteral("members");
+    case WindowTag::Assets:
+        return QStringLiteral("assets");
+    case WindowTag::Subscriptions:
+        return QStringLiteral("subscriptions");
+    case WindowTag::Withdrawals:
+        return QStringLiteral("withdrawals");
+    case WindowTag::Competition:
+        return QStringLiteral("competition");
+    case WindowTag::TaxLiability:
+        return QStringLiteral("tax-liability");
+    case WindowTag::DealingLedger:
+    case WindowTag::AdminLedger:
+        return QStringLiteral("ledgers");
+    case WindowTag::MainWindow:
+        break;
+    }
+    return {};
 }
 
 void TfrmMain::usrShowForm(ActionCode actionCode)

@@ -38,7 +38,7 @@ enum class Command {
     DebugNewInstallImported, DebugNewInstallNotImported, DebugUpdateAllShares, DebugReadRegistry,
     DebugCheckDateSettings, DebugSetLastAllocation,
     DebugUpgradeAll, DebugUpgrade4, DebugUpgrade4Indices, DebugUpgrade9, DebugHide,
-    ImportOldClub,
+    ImportOldClub, ClubName, ClubSetUp,
 };
 
 class TfrmMain : public QMainWindow {
@@ -70,6 +70,9 @@ public:
     // True when at least one child window is open.
     bool hasChildWindow() const;
     ChildWindow* childWindow(WindowTag tag) const;
+    // The help page's section for the active child window ("members",
+    // "assets", ...); empty with none open, which shows the page's top.
+    QString helpTopic() const;
     QMdiArea* mdiArea() const { return m_mdi; }
 
     bool isDebugMenuArmed() const { return m_debugArmed; }

@@ -123,6 +123,10 @@ const QString kExplainAggregate = QStringLiteral(
     "members together, or one entry for each member.\n\n"
     "Tick the box for a single aggregated entry; clear it for individual entries.");
 
+const QString kExplainClubName = QStringLiteral(
+    "The club's name is printed at the foot of every report, in the tax utility's title and on the members' "
+    "tax certificates.");
+
 }  // namespace
 
 TfrmOptions::TfrmOptions(ClubDatabase& database, QWidget* parent)
@@ -149,6 +153,12 @@ TfrmOptions::TfrmOptions(ClubDatabase& database, QWidget* parent)
         {{QStringLiteral("Mid Price Adjustment (%)"), QStringLiteral("G_MID_PRICE_ADJ")}}, QString());
     add(OptionsPage::AggregateSubscriptions, QStringLiteral("Aggregate Subscriptions In Ledger"),
         kExplainAggregate, {}, QStringLiteral("Aggregate Member Subscriptions"));
+    add(OptionsPage::ClubName, QStringLiteral("Club Name"), kExplainClubName, {}, QString());
+    QWidget* namePage = m_pages[OptionsPage::ClubName];
+    m_clubName = new QLineEdit(appReadClubName(database), namePage);
+    m_clubName->setObjectName(QStringLiteral("G_CLUB_NAME"));
+    m_clubName->setMaxLength(kClubNameLength);
+    namePage->layout()->addWidget(m_clubName);
 
     m_ok = new QPushButton(QStringLiteral("OK"), this);
     m_cancel = new QPushButton(QStringLiteral("Cancel"), this);
@@ -252,6 +262,11 @@ void TfrmOptions::onOk()
     if (!m_page)
         return;
     const OptionsPage shown = *m_page;
+    if (shown == OptionsPage::ClubName) {
+        appSaveClubName(m_database, m_clubName->text());
+        accept();
+        return;
+    }
     OptionRates changed;
     for (const QString& field : usrOptionsPageRateFields(shown)) {
         OptionsRateEdit* box = m_rateBoxes.at(field);

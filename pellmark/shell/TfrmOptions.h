@@ -1,7 +1,7 @@
 #pragma once
 // The options dialog of the Utilities menu: one page at a time of the club's
-// brokerage rates, the mid-price adjustment and the way paid-in
-// subscriptions reach the dealing ledger (OptionsPage in DialogModes.h).
+// brokerage rates, the mid-price adjustment, the way paid-in subscriptions
+// reach the dealing ledger and the club's name (OptionsPage in DialogModes.h).
 //
 // The rates live in the first Globals record and are written when "OK" is
 // pressed, only those of the page shown; the page's check box goes into its
@@ -45,6 +45,7 @@ public:
     QLineEdit* rateBox(const QString& field) const;
     // The check box of a page, or null for the mid-price page.
     QCheckBox* flagBox(OptionsPage pageCode) const;
+    QLineEdit* clubNameBox() const { return m_clubName; }
     QPushButton* okButton() const { return m_ok; }
     QPushButton* cancelButton() const { return m_cancel; }
 
@@ -57,6 +58,7 @@ private:
     void onOk();
 
     ClubDatabase& m_database;
+    QLineEdit* m_clubName = nullptr;
     QPushButton* m_ok = nullptr;
     QPushButton* m_cancel = nullptr;
     std::optional<OptionsPage> m_page;

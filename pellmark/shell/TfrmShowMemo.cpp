@@ -136,6 +136,6 @@ void TfrmShowMemo::usrSaveAs()
 
 void TfrmShowMemo::usrPrint()
 {
-    if (usrConfirm(QStringLiteral("Print to default printer ?")))
+    if (usrConfirmRequest(QStringLiteral("Print to default printer ?")))
         usrPrintLines(m_lines);
 }

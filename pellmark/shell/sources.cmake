@@ -10,6 +10,7 @@ list(APPEND PELLMARK_UI_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/ShellCommands.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Windows.cpp
   ${CMAKE_CURRENT_LIST_DIR}/GridKit.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/WindowPlacement.cpp
   ${CMAKE_CURRENT_LIST_DIR}/GridKit.h
   ${CMAKE_CURRENT_LIST_DIR}/PellmarkMain.cpp)
 list(APPEND PELLMARK_LOGIC_SOURCES
@@ -18,10 +19,12 @@ list(APPEND PELLMARK_LOGIC_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/Startup.cpp)
 # The shared dialogs: text input, options, text window, plain-text printing.
 list(APPEND PELLMARK_LOGIC_SOURCES
-  ${CMAKE_CURRENT_LIST_DIR}/OptionsLogic.cpp)
+  ${CMAKE_CURRENT_LIST_DIR}/OptionsLogic.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/ClubSetUp.cpp)
 list(APPEND PELLMARK_UI_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/TfrmInput.cpp
   ${CMAKE_CURRENT_LIST_DIR}/TfrmOptions.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/TfrmClubSetUp.cpp
   ${CMAKE_CURRENT_LIST_DIR}/TfrmShowMemo.cpp
   ${CMAKE_CURRENT_LIST_DIR}/PrintLines.cpp
   ${CMAKE_CURRENT_LIST_DIR}/DialogCommands.cpp)

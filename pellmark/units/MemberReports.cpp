@@ -75,11 +75,15 @@ ReportDocument layoutList(BandReport report, const std::vector<ColumnPlan>& plan
     return document;
 }
 
-// A telephone number as the details report prints it: "?" where none is kept.
-QString phoneOrQuery(const QString& number)
+// The telephone numbers as the details report prints them: the home number
+// on the first line and the work number on the second, a number not kept
+// left blank (its line stays, so a lone work number is still on the work
+// line), and nothing at all when neither is kept.
+QString phoneLines(const QString& home, const QString& work)
 {
-    const QString trimmed = number.trimmed();
-    return trimmed.isEmpty() ? QStringLiteral("?") : trimmed;
+    const QString homeKept = home.trimmed();
+    const QString workKept = work.trimmed();
+    return workKept.isEmpty() ? homeKept : homeKept + QLatin1Char('\n') + workKept;
 }
 
 ColumnPlan textColumn(double widthMm, const QString& heading, double gapAfterMm = 2)
@@ -108,7 +112,7 @@ ReportDocument usrLayoutMemberDetails(const MemberReportData& data, const QDate&
                                         textColumn(45, QStringLiteral("Notes"), 0)};
     std::vector<QStringList> rows;
     for (const MemberReportLine& m : data.lines)
-        rows.push_back({m.fullName, m.address, phoneOrQuery(m.homePhone) + QLatin1Char('\n') + phoneOrQuery(m.workPhone),
+        rows.push_back({m.fullName, m.address, phoneLines(m.homePhone, m.workPhone),
                         pell::usrFormatDate(u"dd.mm.yyyy", m.dateJoined), m.notes});
     return layoutList(framedReport(QStringLiteral("Member Details"), data, printed), plans, std::move(rows), 1);
 }

@@ -123,7 +123,7 @@ bool usrCheckNewMemberName(ClubDatabase& database, QString& surname, QString& fi
 std::optional<MemberRecord> usrMemberNewRecord(ClubDatabase& database, const QString& surname,
                                                const QString& firstName, const QDate& today)
 {
-    if (!usrConfirm(QStringLiteral("Enter new member : %1 ?").arg(usrQuote(usrMemberMessageName(firstName, surname)))))
+    if (!usrConfirmOkCancel(QStringLiteral("Enter new member : %1 ?").arg(usrQuote(usrMemberMessageName(firstName, surname)))))
         return std::nullopt;
     int id = 0;
     if (!usrGetNextMemberID(database, id))

@@ -20,7 +20,6 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLineEdit>
-#include <QMdiSubWindow>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -94,10 +93,11 @@ TfrmMembers::~TfrmMembers() = default;
 QTableView* TfrmMembers::makeGrid(MembersModel* model, const QString& name)
 {
     QTableView* view = usrMakeGrid(this, name, model);
+    usrMakeSortable(view);
     connect(view->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
-            [this](const QModelIndex& current) {
+            [this, view](const QModelIndex& current) {
                 if (!m_showing && current.isValid())
-                    rowChosen(current.row());
+                    rowChosen(usrSourceRow(view, current));
             });
     return view;
 }
@@ -260,12 +260,7 @@ QWidget* TfrmMembers::buildBottomBar()
     connect(m_newMember, &QPushButton::clicked, this, &TfrmMembers::usrMemberNew);
     connect(m_delete, &QPushButton::clicked, this, &TfrmMembers::usrMemberDelete);
     connect(m_report, &QPushButton::clicked, this, &TfrmMembers::usrPrintSelect);
-    connect(m_close, &QPushButton::clicked, this, [this] {
-        if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget()))
-            sub->close();
-        else
-            close();
-    });
+    connect(m_close, &QPushButton::clicked, this, [this] { close(); });
 
     row->addWidget(m_choice);
     row->addStretch();
@@ -366,8 +361,9 @@ void TfrmMembers::showState()
         if (row < 0) {
             view->selectionModel()->clear();
         } else {
-            view->selectRow(row);
-            view->scrollTo(view->model()->index(row, 0));
+            const QModelIndex shown = usrShownIndex(view, row);
+            view->selectRow(shown.row());
+            view->scrollTo(shown);
         }
     }
     m_choice->setCurrentOnly(m_register->filter() == MemberFilter::Current);

@@ -81,6 +81,9 @@ TfrmSubs::TfrmSubs(ClubDatabase& database, QWidget* parent) : ChildWindow(Window
     auto* body = new QHBoxLayout;
     body->addWidget(m_grid, 1);
     body->addLayout(side);
+    // Beside the grid while every column fits, else below it: the column
+    // the treasurer types in never hides behind the panel.
+    usrPanelBesideOrBelow(body, m_grid);
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(body, 1);
     layout->addLayout(buttons);

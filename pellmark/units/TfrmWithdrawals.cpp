@@ -14,7 +14,6 @@
 #include <QInputDialog>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMdiSubWindow>
 #include <QMenu>
 #include <QPushButton>
 #include <QTableView>
@@ -91,6 +90,9 @@ TfrmWithdrawals::TfrmWithdrawals(ClubDatabase& database, QWidget* parent)
     auto* body = new QHBoxLayout;
     body->addWidget(m_grid, 1);
     body->addLayout(side);
+    // Beside the grid while every column fits, else below it: the column
+    // the treasurer types in never hides behind the panel.
+    usrPanelBesideOrBelow(body, m_grid);
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(body, 1);
     layout->addLayout(buttons);
@@ -108,13 +110,7 @@ TfrmWithdrawals::TfrmWithdrawals(ClubDatabase& database, QWidget* parent)
         m_withdrawals->usrRepayWithdrawals();
         m_grid->setCurrentIndex(m_model->index(0, WithdrawalsModel::CashRepaid));
     });
-    connect(m_close, &QPushButton::clicked, this, [this] {
-        // Closed through its frame, so that the frame lets it go too.
-        if (auto* frame = qobject_cast<QMdiSubWindow*>(parentWidget()))
-            frame->close();
-        else
-            close();
-    });
+    connect(m_close, &QPushButton::clicked, this, [this] { close(); });
 
     m_grid->installEventFilter(this);
     m_withdrawals->open();

@@ -4,7 +4,6 @@
 #include "ErrorLog.h"
 #include "FigureEdit.h"
 #include "Format.h"
-#include "LocaleFormats.h"
 #include "GridKit.h"
 #include "Messenger.h"
 #include "PellError.h"
@@ -12,7 +11,6 @@
 #include "ValuationPricesModel.h"
 
 #include <QButtonGroup>
-#include <QDateEdit>
 #include <QFormLayout>
 #include <QFrame>
 #include <QGridLayout>
@@ -149,14 +147,9 @@ QWidget* TfrmWizard::buildFirstPage()
     text->setObjectName(QStringLiteral("instructions"));
     text->setAlignment(Qt::AlignLeft | Qt::AlignTop);
 
-    m_valuationDate = new QDateEdit(this);
+    m_valuationDate = new DateBox(QDate::currentDate(), this);
     m_valuationDate->setObjectName(QStringLiteral("valuationDate"));
-    const QString separator(pell::dateSeparator());
-    m_valuationDate->setDisplayFormat(QStringLiteral("dd") + separator + QStringLiteral("MM") + separator
-                                      + QStringLiteral("yyyy"));
-    m_valuationDate->setCalendarPopup(true);
-    m_valuationDate->setDate(QDate::currentDate());
-    m_valuationDate->setMinimumWidth(m_valuationDate->fontMetrics().horizontalAdvance(QStringLiteral("00/00/00000")) + 40);
+    m_valuationDate->setEmptyAllowed(false);
 
     auto* dateRow = new QHBoxLayout;
     dateRow->addWidget(new QLabel(QStringLiteral("Valuation Date"), this));
@@ -314,8 +307,6 @@ QWidget* TfrmWizard::buildConfirmPage()
     m_reportFrom->setObjectName(QStringLiteral("reportFrom"));
     m_reportTo = new DateBox(this);
     m_reportTo->setObjectName(QStringLiteral("reportTo"));
-    for (DateBox* box : {m_reportFrom, m_reportTo})
-        box->setMinimumWidth(box->fontMetrics().horizontalAdvance(QStringLiteral("00/00/00000")) + 40);
     m_note = new QPlainTextEdit(this);
     m_note->setObjectName(QStringLiteral("note"));
     m_note->setTabChangesFocus(true);
@@ -510,8 +501,11 @@ void TfrmWizard::usrNext()
     if (current == ConfirmPage || !m_session.opened())
         return;
     commitPendingEdits();
-    if (current == FirstPage)
+    if (current == FirstPage) {
+        if (!m_valuationDate->takeText())
+            return;
         m_session.setValuationDate(m_valuationDate->date());
+    }
     if (current == CheckPage) {
         m_session.usrCalcRevalue();
         showBalances();
@@ -553,6 +547,9 @@ void TfrmWizard::usrPrint(bool toScreen)
 
 bool TfrmWizard::runReport(bool toScreen, bool archive)
 {
+    // A report date typed that is no date is told about, never read as none.
+    if (!m_reportFrom->takeText() || !m_reportTo->takeText())
+        return false;
     const QString noteText = m_note->toPlainText();
     const QStringList note = noteText.trimmed().isEmpty() ? QStringList() : noteText.split(QLatin1Char('\n'));
     try {

@@ -15,7 +15,6 @@
 class ClubDatabase;
 class DateBox;
 class FigureEdit;
-class QDateEdit;
 class QFrame;
 class QLabel;
 class QPlainTextEdit;
@@ -79,7 +78,7 @@ private:
     QPushButton* m_next = nullptr;
     QPushButton* m_cancel = nullptr;
 
-    QDateEdit* m_valuationDate = nullptr;
+    DateBox* m_valuationDate = nullptr;
     PricesGrid* m_prices = nullptr;
 
     FigureEdit* m_bank = nullptr;

@@ -14,6 +14,7 @@
 #include "Table.h"
 #include "TextConvert.h"
 #include "Texts.h"
+#include "units/MemberRecord.h"
 #include "units/UnitValue.h"
 
 #include <QDate>
@@ -384,6 +385,7 @@ bool WithdrawalsRegister::usrAllocateWithdrawals()
     // nothing to post.
     if (updateLedgers && programSettings().brokerageToAdmin && clubGlobals().sellRate != 0)
         usrPostLedgerRequests(m_database, usrWithdrawalSaleLedgerEntries(allocation.ledger), QDate::currentDate());
+    offerToMarkLeft(allocation);
     Q_EMIT changed();
     return true;
 }
@@ -405,6 +407,50 @@ bool WithdrawalsRegister::refuseUnsellableRows() const
     usrShowInfo(QStringLiteral("Sale not allocated: units to sell must be between 0 and the current holding.")
                 + pell::kLineBreak + failing.join(pell::kLineBreak));
     return true;
+}
+
+// A member who has sold all his units has usually left the club: he is
+// offered to be marked so, from today, as the members window would mark him.
+// Enter answers No, since nothing was asked for.
+void WithdrawalsRegister::offerToMarkLeft(const WithdrawalAllocation& allocation)
+{
+    std::vector<int> leaving;
+    for (const WithdrawalSaleResult& sold : allocation.sold) {
+        if (sold.unitsHeld != 0)
+            continue;
+        const auto row = std::find_if(m_rows.begin(), m_rows.end(),
+                                      [&sold](const WithdrawalMember& m) { return m.id == sold.id; });
+        const QString name = row == m_rows.end() ? QString::number(sold.id)
+                                                 : usrMemberMessageName(row->firstName, row->surname);
+        if (usrConfirm(QStringLiteral("%1 has sold all his units.  Mark him as having left the club ?")
+                           .arg(usrQuote(name))))
+            leaving.push_back(sold.id);
+    }
+    if (leaving.empty())
+        return;
+    try {
+        TableTransaction transaction(m_database, {kMembers});
+        {
+            Table members(transaction, kMembers);
+            for (const int id : leaving) {
+                if (!members.findKey({id}))
+                    throw PellError(usrFormat(u"Member %d is no longer in the club's records.", {id}));
+                // Units bought back in the meantime keep him in the club.
+                if (members.asFloat("MEM_TOT_UNITS_HELD") != 0)
+                    continue;
+                members.edit();
+                members.setValue("MEM_LEFT", true);
+                members.setValue("MEM_DATE_LEFT", QDate::currentDate());
+                members.post();
+            }
+        }
+        transaction.commit();
+    } catch (const PellError& e) {
+        usrShowError(QStringLiteral("Error marking members as left - ") + pell::kLineBreak + e.message());
+        usrWriteToLog(QStringLiteral("TfrmWithdrawals.offerToMarkLeft ") + e.message());
+    }
+    readRows();
+    Q_EMIT rowsReset();
 }
 
 // The sellers' figures are written together: a failure part-way leaves

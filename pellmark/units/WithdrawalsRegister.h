@@ -102,6 +102,8 @@ private:
     bool applyUnitsToSell(int row, double units);
     void writeMemberField(int id, const char* field, double value);
     void writeAllocation(const WithdrawalAllocation& allocation);
+    // After a sale: offers to mark each member who sold all his units as left.
+    void offerToMarkLeft(const WithdrawalAllocation& allocation);
     void writeRepayment(const WithdrawalRepayment& repayment);
     bool refuseUnusableUnitValue() const;
     bool refuseUnsellableRows() const;

@@ -303,7 +303,9 @@ bool BackupSession::prepare()
         m_cancelled = true;
         return false;
     }
-    if (!m_automatic && !usrConfirm(question)) {
+    // Backing up to a new file is what Backup was pressed for: Enter says Yes.
+    const bool freshBackup = backupMode && !QFileInfo::exists(m_chosenFile);
+    if (!m_automatic && !(freshBackup ? usrConfirmRequest(question) : usrConfirm(question))) {
         m_cancelled = true;
         return false;
     }

@@ -244,7 +244,7 @@ bool ApportionmentSession::aceApportionmentSave(const QString& typedName, bool* 
             *focusNameBox = true;
         return false;
     }
-    if (!usrConfirm(QStringLiteral("Save Apportionment \"%1\"?").arg(typedName)))
+    if (!usrConfirmRequest(QStringLiteral("Save Apportionment \"%1\"?").arg(typedName)))
         return false;
     return save(typedName, false);
 }

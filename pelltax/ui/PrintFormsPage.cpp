@@ -1,7 +1,6 @@
 #include "PrintFormsPage.h"
 
 #include "ErrorLog.h"
-#include "LocaleFormats.h"
 #include "Messenger.h"
 #include "OfficialPage.h"
 #include "PellError.h"
@@ -16,7 +15,7 @@
 #include "Texts.h"
 
 #include <QCheckBox>
-#include <QDateEdit>
+#include "DateBox.h"
 #include <QDateTime>
 #include <QDesktopServices>
 #include <QGroupBox>
@@ -57,11 +56,9 @@ PrintFormsPage::PrintFormsPage(TaxMainSession& session, const OfficialPage& offi
 
     auto* layout = new QVBoxLayout(this);
     auto* dateRow = new QHBoxLayout;
-    m_formDate = new QDateEdit(QDate::currentDate(), this);
+    m_formDate = new DateBox(QDate::currentDate(), this);
     m_formDate->setObjectName(QStringLiteral("edtFormDate"));
-    m_formDate->setCalendarPopup(true);
-    const QString sep = QString(pell::dateSeparator());
-    m_formDate->setDisplayFormat(QStringLiteral("dd") + sep + QStringLiteral("MM") + sep + QStringLiteral("yyyy"));
+    m_formDate->setEmptyAllowed(false);
     dateRow->addWidget(new QLabel(QStringLiteral("Form Date"), this));
     dateRow->addWidget(m_formDate);
     dateRow->addStretch();
@@ -186,6 +183,9 @@ void PrintFormsPage::printForms(bool preview)
         if (!choice.selectedMemberId)
             return;
     }
+    // A form date that is no date is told about, never printed as another.
+    if (!m_formDate->takeText())
+        return;
     choice.formDate = m_formDate->date();
     const OfficialDetails official = m_official.details();
     choice.official = {official[OfficialDetail::Name],     official[OfficialDetail::Address1],

@@ -14,7 +14,7 @@
 
 class OfficialPage;
 class QCheckBox;
-class QDateEdit;
+class DateBox;
 class QPushButton;
 class QRadioButton;
 class QStandardItemModel;
@@ -33,7 +33,7 @@ public:
 
     PrintForms& printForms() { return *m_printForms; }
     QTableView* grid() const { return m_grid; }
-    QDateEdit* formDateBox() const { return m_formDate; }
+    DateBox* formDateBox() const { return m_formDate; }
 
     // Hands a written file to the desktop; tests record it instead.
     std::function<void(const QString& path)> openWithShell;
@@ -56,7 +56,7 @@ private:
     TaxMainSession& m_session;
     const OfficialPage& m_official;
     std::unique_ptr<PrintForms> m_printForms;
-    QDateEdit* m_formDate = nullptr;
+    DateBox* m_formDate = nullptr;
     QTableView* m_grid = nullptr;
     QStandardItemModel* m_members = nullptr;
     QRadioButton* m_allMembers = nullptr;

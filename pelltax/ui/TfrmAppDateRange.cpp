@@ -1,5 +1,6 @@
 #include "TfrmAppDateRange.h"
 
+#include "DateBox.h"
 #include "Messenger.h"
 #include "TextConvert.h"
 
@@ -13,8 +14,8 @@ TfrmAppDateRange::TfrmAppDateRange(QWidget* parent) : QDialog(parent)
 {
     auto* layout = new QVBoxLayout(this);
     auto* form = new QFormLayout;
-    m_from = new QLineEdit(this);
-    m_to = new QLineEdit(this);
+    m_from = new DateBox(this);
+    m_to = new DateBox(this);
     m_from->setObjectName(QStringLiteral("edtFrom"));
     m_to->setObjectName(QStringLiteral("edtTo"));
     form->addRow(QStringLiteral("From"), m_from);

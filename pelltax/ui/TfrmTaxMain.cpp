@@ -3,7 +3,6 @@
 #include "ClubDatabase.h"
 #include "ErrorLog.h"
 #include "GainsPage.h"
-#include "LocaleFormats.h"
 #include "Messenger.h"
 #include "PellError.h"
 #include "ReportYear.h"
@@ -22,8 +21,8 @@
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QDate>
-#include <QDateEdit>
-#include <QDesktopServices>
+#include "DateBox.h"
+#include "HelpWindow.h"
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -31,7 +30,6 @@
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QShortcut>
-#include <QUrl>
 #include <QVBoxLayout>
 
 using namespace pelltax;
@@ -52,13 +50,11 @@ QLabel* wrapped(const QString& text, QWidget* parent)
     return label;
 }
 
-QDateEdit* dateBox(const QString& name, QWidget* parent)
+DateBox* dateBox(const QString& name, QWidget* parent)
 {
-    auto* box = new QDateEdit(parent);
+    auto* box = new DateBox(parent);
     box->setObjectName(name);
-    box->setCalendarPopup(true);
-    const QString sep = QString(pell::dateSeparator());
-    box->setDisplayFormat(QStringLiteral("dd") + sep + QStringLiteral("MM") + sep + QStringLiteral("yyyy"));
+    box->setEmptyAllowed(false);
     return box;
 }
 
@@ -105,7 +101,7 @@ TfrmTaxMain::TfrmTaxMain(TaxMainSession& session, QWidget* parent) : QMainWindow
     periodAsker = [this](const QString& caption, const TaxPeriod& shown) {
         return usrAskAppDateRange(this, caption, shown);
     };
-    helpOpener = [](const QString& path) { QDesktopServices::openUrl(QUrl::fromLocalFile(path)); };
+    helpOpener = [this](const QString& path, const QString& topic) { usrShowHelpWindow(path, topic, this); };
     auto* help = new QShortcut(QKeySequence(Qt::Key_F1), this);
     connect(help, &QShortcut::activated, this, &TfrmTaxMain::usrShowHelp);
     m_session.changed = [this] { showSession(); };
@@ -191,8 +187,8 @@ QWidget* TfrmTaxMain::makeTaxYearPage()
     connect(newYear, &QPushButton::clicked, this, &TfrmTaxMain::btnNewTaxYearClick);
     connect(adjust, &QPushButton::clicked, this, &TfrmTaxMain::btnAdjustPeriodClick);
     connect(m_restore, &QCheckBox::toggled, this, [this](bool on) { m_session.setRestoreOnStartup(on); });
-    for (QDateEdit* box : {m_yearStart, m_yearEnd})
-        connect(box, &QDateEdit::dateChanged, this, [this] { aceReportYearChange(); });
+    for (DateBox* box : {m_yearStart, m_yearEnd})
+        connect(box, &DateBox::dateChanged, this, [this] { aceReportYearChange(); });
     return page;
 }
 
@@ -349,8 +345,14 @@ void TfrmTaxMain::btnAdjustPeriodClick()
 
 void TfrmTaxMain::usrShowHelp()
 {
+    // The help page's section for the page on view.
+    static const char* const kTopics[PageCount] = {"introduction", "tax-year",     "members", "apportionment",
+                                                   "dividends",    "interest",     "capital-gains", "official",
+                                                   "print-forms",  "backup",       "introduction"};
+    const int page = m_notebook->currentIndex();
+    const QString topic = page >= 0 && page < PageCount ? QString::fromLatin1(kTopics[page]) : QString();
     if (helpOpener)
-        helpOpener(taxFolders().help);
+        helpOpener(taxFolders().help, topic);
 }
 
 void TfrmTaxMain::changeEvent(QEvent* event)

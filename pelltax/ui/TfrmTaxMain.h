@@ -9,7 +9,7 @@
 #include <functional>
 
 class QCheckBox;
-class QDateEdit;
+class DateBox;
 class QLabel;
 class QMenu;
 class QPushButton;
@@ -34,8 +34,8 @@ public:
     void usrShowStarted();
 
     TaxNotebook* notebook() const { return m_notebook; }
-    QDateEdit* yearStartBox() const { return m_yearStart; }
-    QDateEdit* yearEndBox() const { return m_yearEnd; }
+    DateBox* yearStartBox() const { return m_yearStart; }
+    DateBox* yearEndBox() const { return m_yearEnd; }
     QLabel* reportTaxYearLabel() const { return m_reportTaxYear; }
     QLabel* apportionmentLabel() const { return m_apportionment; }
     QLabel* taxPeriodLabel() const { return m_taxPeriod; }
@@ -53,7 +53,8 @@ public:
     // The dialog "New Tax Year" and "Adjust Tax Period" show; tests replace it.
     TaxPeriodAsker periodAsker;
     // Opens the help page; tests replace it.
-    std::function<void(const QString& path)> helpOpener;
+    // Shows the help page on a section (the program's help window).
+    std::function<void(const QString& path, const QString& topic)> helpOpener;
 
     // The handlers, as the buttons call them.
     void btnYearBackClick();
@@ -83,8 +84,8 @@ private:
 
     TaxMainSession& m_session;
     TaxNotebook* m_notebook = nullptr;
-    QDateEdit* m_yearStart = nullptr;
-    QDateEdit* m_yearEnd = nullptr;
+    DateBox* m_yearStart = nullptr;
+    DateBox* m_yearEnd = nullptr;
     QLabel* m_reportTaxYear = nullptr;
     QLabel* m_apportionment = nullptr;
     QLabel* m_taxPeriod = nullptr;

@@ -4,6 +4,7 @@
 // "Summary" and "Summary Slips" open their report in the preview, and a
 // double click on a member writes his taper write-up.
 
+#include "DateBox.h"
 #include "FormClubFixture.h"
 #include "LocaleFormats.h"
 #include "OfficialPage.h"
@@ -18,7 +19,6 @@
 
 #include <QApplication>
 #include <QCheckBox>
-#include <QDateEdit>
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
@@ -114,6 +114,7 @@ private Q_SLOTS:
     void sideCallsWithTheFilesWritten_data();
     void sideCallsWithTheFilesWritten();
     void selectedMemberWritesOneMember();
+    void impossibleFormDatePrintsNothing();
     void summaryOpensItsReport_data();
     void summaryOpensItsReport();
     void doubleClickWritesTheTaperFile_data();
@@ -187,6 +188,20 @@ void TestPrintFormsPage::sideCallsWithTheFilesWritten()
     QCOMPARE(firstFields(p.calls[0].gainsLines, 4), gainsHeads);
     QCOMPARE(p.messages.texts(), QStringList());
     QVERIFY(!p.page->printForms().printing());
+}
+
+// A form date typed that does not exist prints nothing and is told about.
+void TestPrintFormsPage::impossibleFormDatePrintsNothing()
+{
+    Page p;
+    p.child<QRadioButton>(QStringLiteral("rbAllMembers"))->setChecked(true);
+    DateBox* date = p.page->formDateBox();
+    QTest::keyClick(date, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(date, QStringLiteral("30/02/2009"));
+    QTest::mouseClick(p.child<QPushButton>(QStringLiteral("btnPreview")), Qt::LeftButton);
+    QVERIFY(p.calls.isEmpty());
+    QCOMPARE(p.messages.texts(), QStringList{QStringLiteral("\"30/02/2009\" is not a valid date.")});
+    QCOMPARE(date->text(), QStringLiteral("30/02/2009"));
 }
 
 void TestPrintFormsPage::selectedMemberWritesOneMember()

@@ -3,6 +3,7 @@
 // buttons, the labels while the year boxes change, "New Tax Year" through
 // the window, Help and the diagnostic menu's flags.
 
+#include "DateBox.h"
 #include "ClubDatabase.h"
 #include "LocaleFormats.h"
 #include "RecordingMessenger.h"
@@ -17,7 +18,6 @@
 #include "TfrmTaxMain.h"
 
 #include <QComboBox>
-#include <QDateEdit>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -196,12 +196,13 @@ void TestTaxMainWindow::helpAndDiagnosticMenu()
 {
     Started s;
     QStringList opened;
-    s.window->helpOpener = [&](const QString& path) { opened.append(path); };
+    s.window->helpOpener = [&](const QString& path, const QString& topic) { opened.append(path + u'#' + topic); };
     taxFolders().help = QStringLiteral("/opt/pelltax/PellTaxHelp.htm");
     s.window->activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(s.window.get()));
     QTest::keyClick(s.window->notebook(), Qt::Key_F1);
-    QCOMPARE(opened, QStringList{QStringLiteral("/opt/pelltax/PellTaxHelp.htm")});
+    // F1 opens the help on the section of the page on view.
+    QCOMPARE(opened, QStringList{QStringLiteral("/opt/pelltax/PellTaxHelp.htm#introduction")});
 
     QStringList items;
     for (QAction* action : s.window->diagnosticMenu()->actions()) {

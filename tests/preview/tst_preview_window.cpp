@@ -9,6 +9,8 @@
 #include "ReportPageView.h"
 
 #include <QLineEdit>
+#include <QScrollBar>
+#include <cmath>
 #include <QPageLayout>
 #include <QPrinter>
 #include <QPushButton>
@@ -90,6 +92,8 @@ private Q_SLOTS:
     void scrollKeys();
     void rememberedPlace();
     void centredWithoutPosition();
+    void wideEnoughForThePage_data();
+    void wideEnoughForThePage();
     void maximisedState();
     void busyWhilePrinting();
     void printerFailureIsReported();
@@ -308,7 +312,7 @@ void TestPreviewWindow::scrollKeys()
 void TestPreviewWindow::rememberedPlace()
 {
     PreviewSession session;
-    session.settings = PreviewSettings{40, 60, 520, 700, 2, 0};
+    session.settings = PreviewSettings{40, 60, 520, 700, 1, 0};  // the page fitted to the width
     session.currentArchiveFile = QStringLiteral("/reports/june.raf");
     TfrmRBPreview window(session, PreviewProfile::mainProgram());
     QSignalSpy remembered(&window, &TfrmRBPreview::settingsRemembered);
@@ -324,7 +328,7 @@ void TestPreviewWindow::rememberedPlace()
     window.findChild<QPushButton*>(QStringLiteral("btnClose"))->click();
 
     QVERIFY(!window.isVisible());
-    const PreviewSettings expected{30, 90, 610, 810, 1, 0};
+    const PreviewSettings expected{30, 90, 610, 810, 1, 0};  // the page width button was pressed
     QCOMPARE(session.settings, expected);
     QCOMPARE(remembered.size(), 1);
     QCOMPARE(remembered.front().front().value<PreviewSettings>(), expected);
@@ -336,10 +340,53 @@ void TestPreviewWindow::centredWithoutPosition()
     PreviewSession session;  // Top and Left -1000
     session.settings.width = 700;
     session.settings.height = 500;
+    session.settings.zoom = 0;  // the whole page fitted in
     OpenWindow w(session);
     const QRect screen = w.window.screen()->availableGeometry();
     QCOMPARE(w.window.size(), QSize(700, 500));
     QCOMPARE(w.window.pos(), screen.center() - QPoint(350, 250));
+}
+
+// At 100 per cent the window opens wide enough for the page's whole width,
+// however narrow it was remembered; the page fitted in keeps the size.
+void TestPreviewWindow::wideEnoughForThePage_data()
+{
+    QTest::addColumn<int>("zoom");
+    QTest::addColumn<bool>("widened");
+    QTest::newRow("100 per cent") << 2 << true;
+    QTest::newRow("whole page") << 0 << false;
+}
+
+void TestPreviewWindow::wideEnoughForThePage()
+{
+    QFETCH(int, zoom);
+    QFETCH(bool, widened);
+    PreviewSession session;
+    session.settings.width = 750;
+    session.settings.height = 500;
+    session.settings.zoom = zoom;
+    // Paper 190 mm wide: its page at 100 per cent fits the test's screen,
+    // 800 pixels wide, but not a window 750 wide.
+    ReportDocument doc = pages(2);
+    for (ReportPage& page : doc.pages)
+        page.paperWidthMm = 190;
+    TfrmRBPreview window(session, PreviewProfile::mainProgram());
+    window.setReport(doc);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    auto* view = window.findChild<ReportPageView*>();
+    QVERIFY(view);
+    if (!widened) {
+        QCOMPARE(window.width(), 750);
+        return;
+    }
+    // The page's right edge lies within the view: nothing to scroll across.
+    const int pagePixels = int(std::ceil(190 * view->pixelsPerMm()));
+    QVERIFY(view->widget()->width() > pagePixels);
+    QVERIFY2(view->viewport()->width() >= view->widget()->width(),
+             qPrintable(QStringLiteral("%1 < %2").arg(view->viewport()->width()).arg(view->widget()->width())));
+    QCOMPARE(view->horizontalScrollBar()->maximum(), 0);
+    QVERIFY(window.width() > 750);
 }
 
 void TestPreviewWindow::maximisedState()

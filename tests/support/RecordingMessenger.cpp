@@ -23,16 +23,29 @@ Messenger::Answer RecordingMessenger::next(const QString& question)
     return Answer::No;
 }
 
-void RecordingMessenger::record(const QString& kind, const QString& text)
+void RecordingMessenger::record(const QString& kind, const QString& text, const QString& byDefault)
 {
-    m_entries.append({kind, text});
+    m_entries.append({kind, text, byDefault});
     if (m_whileShown)
         m_whileShown(m_entries.last());
 }
 
 bool RecordingMessenger::confirm(const QString& text)
 {
-    record(QStringLiteral("confirm"), text);
+    record(QStringLiteral("confirm"), text, QStringLiteral("No"));
+    return next(text) == Answer::Yes;
+}
+
+bool RecordingMessenger::confirmRequest(const QString& text)
+{
+    record(QStringLiteral("confirm"), text, QStringLiteral("Yes"));
+    return next(text) == Answer::Yes;
+}
+
+// OK is scripted as Yes.
+bool RecordingMessenger::confirmOkCancel(const QString& text)
+{
+    record(QStringLiteral("confirm"), text, QStringLiteral("OK"));
     return next(text) == Answer::Yes;
 }
 

@@ -20,12 +20,17 @@ public:
     struct Entry {
         QString kind;  // "warning", "information", "error", "confirm", "confirmOrCancel"
         QString text;
+        // For a Yes/No question, the answer Enter gives: "No", "Yes" or "OK"
+        // (put with OK and Cancel).
+        QString byDefault = {};
     };
 
     void warning(const QString& text) override { record(QStringLiteral("warning"), text); }
     void information(const QString& text) override { record(QStringLiteral("information"), text); }
     void error(const QString& text) override { record(QStringLiteral("error"), text); }
     bool confirm(const QString& text) override;
+    bool confirmRequest(const QString& text) override;
+    bool confirmOkCancel(const QString& text) override;
     Answer confirmOrCancel(const QString& text) override;
     // Recorded as kind "text": the caption, a line break, then the lines.
     bool showText(TextWindowKind kind, const QStringList& lines, const QString& caption) override;
@@ -50,7 +55,7 @@ private:
     // The next scripted answer; without one, the default, or a failed test
     // naming the question (and No, the answer that changes nothing).
     Answer next(const QString& question);
-    void record(const QString& kind, const QString& text);
+    void record(const QString& kind, const QString& text, const QString& byDefault = {});
     std::function<void(const Entry&)> m_whileShown;
     QList<Entry> m_entries;
     QList<Answer> m_answers;

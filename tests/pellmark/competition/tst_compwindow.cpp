@@ -6,6 +6,7 @@
 // dialog's checks on OK.
 
 #include "CompFixtures.h"
+#include "DateBox.h"
 #include "RecordingMessenger.h"
 #include "Table.h"
 #include "TestEnvironment.h"
@@ -72,6 +73,8 @@ private Q_SLOTS:
     void entriesTypedInPlace();
     void dialogChecks_data();
     void dialogChecks();
+    void entryFormClosingDateTyped_data();
+    void entryFormClosingDateTyped();
 };
 
 void TestCompWindow::pricesPageOnTheMonthAfterTheLastPrice()
@@ -310,6 +313,38 @@ void TestCompWindow::dialogChecks()
     dialog.okButton()->click();
     QCOMPARE(dialog.result() == QDialog::Accepted, message.isEmpty());
     QCOMPARE(messages.texts(), message.isEmpty() ? QStringList() : QStringList{message});
+}
+
+void TestCompWindow::entryFormClosingDateTyped_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<bool>("accepted");
+    QTest::addColumn<QDate>("closing");
+    QTest::newRow("a date, into the empty box") << "31/01/2027" << true << QDate(2027, 1, 31);
+    QTest::newRow("left empty") << "" << true << QDate();
+    QTest::newRow("no such day") << "31/02/2027" << false << QDate();
+}
+
+// The entry form's closing date is typed into an empty box whole (its first
+// digit kept); one that does not exist keeps the dialog open, told about.
+void TestCompWindow::entryFormClosingDateTyped()
+{
+    QFETCH(QString, typed);
+    QFETCH(bool, accepted);
+    QFETCH(QDate, closing);
+    TestEnvironment env;
+    RecordingMessenger messages;
+    TfrmCompNew dialog(CompDialogUse::EntryForm);
+    dialog.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+    DateBox* box = dialog.closingDateBox();
+    box->setFocus();
+    QTest::keyClicks(box, typed);
+    QTest::mouseClick(dialog.okButton(), Qt::LeftButton);
+    QCOMPARE(dialog.result() == QDialog::Accepted, accepted);
+    QCOMPARE(box->text(), typed);
+    QCOMPARE(box->value(), closing);
+    QCOMPARE(messages.texts(), accepted ? QStringList() : QStringList{"\"31/02/2027\" is not a valid date."});
 }
 
 QTEST_MAIN(TestCompWindow)

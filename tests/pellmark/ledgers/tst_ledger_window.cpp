@@ -14,12 +14,11 @@
 #include "ledgers/TfrmHkpNew.h"
 #include "ledgers/TfrmLedgerWindow.h"
 #include "shell/TfrmMain.h"
-#include "units/DateBox.h"
+#include "DateBox.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
-#include <QDateEdit>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMdiArea>
@@ -27,6 +26,7 @@
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTableView>
+#include <QHeaderView>
 #include <QTest>
 #include <QTimer>
 
@@ -105,6 +105,7 @@ private Q_SLOTS:
     void emptyLedgerAddEditDelete();
     void periodBar();
     void searchAndNext();
+    void listsSortByAHeading();
     void reportOfTheWindowsPeriod();
     void openedFromTheMenuOncePerLedger();
     void menuReportAsksForTheCalendarYear();
@@ -309,6 +310,39 @@ void TestLedgerWindow::periodBar()
     QCOMPARE(window.ledger().period().from, QDate(2022, 12, 31));
     QCOMPARE(window.list(EntrySide::Income)->model()->rowCount(), 1);
     QVERIFY(messages.entries().isEmpty());
+}
+
+// A click on the title heading sorts the list by title; the entry the
+// register selects is shown where it now stands.
+void TestLedgerWindow::listsSortByAHeading()
+{
+    TestEnvironment env;
+    ClubDatabase& db = env.database();
+    addLedgerEntry(db, Ledger::Dealing, QDate(2023, 5, 1), "Sale of ACME", "IS", 1);
+    addLedgerEntry(db, Ledger::Dealing, QDate(2023, 5, 2), "Bond 5% interest", "II", 1);
+    addLedgerEntry(db, Ledger::Dealing, QDate(2023, 5, 3), "acme dividend", "ID", 1);
+    TfrmHkpDtl window(db, nullptr, [] { return kToday; });
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    window.setFindPrompt([](QString& text) {
+        text = QStringLiteral("sale");
+        return true;
+    });
+    QTableView* income = window.list(EntrySide::Income);
+    const auto titles = [income] {
+        QStringList texts;
+        for (int row = 0; row < income->model()->rowCount(); ++row)
+            texts << income->model()->index(row, 1).data().toString();
+        return texts;
+    };
+    QCOMPARE(titles(), QStringList({"Sale of ACME", "Bond 5% interest", "acme dividend"}));  // the stored order
+    QHeaderView* header = income->horizontalHeader();
+    QTest::mouseClick(header->viewport(), Qt::LeftButton, {},
+                      QPoint(header->sectionViewportPosition(1) + 5, header->height() / 2));
+    QCOMPARE(titles(), QStringList({"acme dividend", "Bond 5% interest", "Sale of ACME"}));
+    click(window, "Search");
+    QCOMPARE(income->currentIndex().row(), 2);
+    QCOMPARE(income->model()->index(income->currentIndex().row(), 1).data().toString(), QStringLiteral("Sale of ACME"));
 }
 
 void TestLedgerWindow::searchAndNext()

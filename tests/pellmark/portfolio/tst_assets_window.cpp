@@ -4,6 +4,7 @@
 // window), that nothing in the grids is clipped, the dialog's checks and the
 // rebase box, and the menu commands the window hands the main window.
 
+#include "DateBox.h"
 #include "AssetFixtures.h"
 #include "ClubDatabase.h"
 #include "LocaleFormats.h"
@@ -23,7 +24,6 @@
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
-#include <QDateEdit>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMdiArea>

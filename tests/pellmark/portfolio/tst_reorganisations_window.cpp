@@ -4,6 +4,7 @@
 // changed keeps, the checks on OK, and a split and a merge made from the
 // window (the commands themselves are tested in tst_reorganisations).
 
+#include "DateBox.h"
 #include "AssetFixtures.h"
 #include "ClubDatabase.h"
 #include "Format.h"
@@ -19,7 +20,6 @@
 #include <QCheckBox>
 #include <QDir>
 #include <QFile>
-#include <QDateEdit>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>

@@ -13,6 +13,7 @@
 #include "ProgramSettings.h"
 #include "RecordingMessenger.h"
 #include "Table.h"
+#include "TableOps.h"
 #include "TestEnvironment.h"
 #include "TfrmInput.h"
 #include "TfrmMain.h"
@@ -126,6 +127,7 @@ private Q_SLOTS:
     void optionsRateDisplay();
     void utilitiesMenu_data();
     void utilitiesMenu();
+    void clubNameFromTheUtilitiesMenu();
 
     void memoPages_data();
     void memoPages();
@@ -511,6 +513,34 @@ void TestDialogs::utilitiesMenu()
     QCOMPARE(clubGlobals().unitValue, confirm ? 250.0 : 100.0);
     QCOMPARE(clubGlobals().midPriceAdjustment, midPriceTyped ? 0.015 : 0.0);
     QCOMPARE(probe->refreshes, confirm ? 1 : 0);
+}
+
+// The club's name typed in Utilities > Club Name is what the reports print;
+// Cancel keeps the old one, and a name is never cut to fit.
+void TestDialogs::clubNameFromTheUtilitiesMenu()
+{
+    TestEnvironment env;
+    RecordingMessenger messages;
+    TfrmMain w;
+    usrRegisterDialogs(w);
+    const auto nameIt = [&](const QString& typed, bool ok) {
+        whenModal(&w, [&] {
+            auto* dialog = qobject_cast<TfrmOptions*>(QApplication::activeModalWidget());
+            QVERIFY(dialog && dialog->page() == OptionsPage::ClubName);
+            QVERIFY(dialog->clubNameBox()->isVisible());
+            retype(dialog->clubNameBox(), typed);
+            QTest::mouseClick(ok ? dialog->okButton() : dialog->cancelButton(), Qt::LeftButton);
+        });
+        w.action(Command::ClubName)->trigger();
+    };
+    nameIt(QStringLiteral("  Fenland Investors  "), true);
+    QCOMPARE(usrReportClubName(env.database()), QStringLiteral("Fenland Investors"));
+    nameIt(QStringLiteral("Someone Else"), false);
+    QCOMPARE(usrReportClubName(env.database()), QStringLiteral("Fenland Investors"));
+    nameIt(QString(60, QLatin1Char('x')), true);
+    QCOMPARE(usrReportClubName(env.database()), QString(50, QLatin1Char('x')));  // the box takes 50, no more
+    QVERIFY_THROWS_EXCEPTION(PellError, appSaveClubName(env.database(), QString(51, QLatin1Char('y'))));
+    QCOMPARE(usrReportClubName(env.database()), QString(50, QLatin1Char('x')));
 }
 
 // ---- Text window ----------------------------------------------------------

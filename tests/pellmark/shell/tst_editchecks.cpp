@@ -1,12 +1,12 @@
 // The checks on what was typed into an edit box: what passes, the message for
 // what does not, and the focus put back in the box.
 
+#include "DateBox.h"
 #include "EditChecks.h"
 #include "LocaleFormats.h"
 #include "RecordingMessenger.h"
 #include "TableOps.h"
 
-#include <QDateEdit>
 #include <QLineEdit>
 #include <QTest>
 
@@ -120,7 +120,7 @@ void TestEditChecks::checks()
 void TestEditChecks::dateBox()
 {
     RecordingMessenger messages;
-    QDateEdit box(QDate(2008, 2, 29));
+    DateBox box(QDate(2008, 2, 29), nullptr);
     QDate date;
     QVERIFY(usrCheckEditDate(&box, date));
     QCOMPARE(date, QDate(2008, 2, 29));

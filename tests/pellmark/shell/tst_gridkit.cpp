@@ -17,6 +17,8 @@
 #include <QStandardItemModel>
 #include <QTableView>
 #include <QTest>
+#include <algorithm>
+#include <memory>
 
 namespace {
 
@@ -49,6 +51,8 @@ private Q_SLOTS:
     void greyOnlyTheNamedColumns();
     void fixedColumnsStayPutWhenScrolledSideways();
     void openEditTakenWithItsText();
+    void sortedByAClickOnAHeading_data();
+    void sortedByAClickOnAHeading();
     void choiceBar();
 };
 
@@ -279,6 +283,52 @@ void TestGridKit::choiceBar()
     bar.setCurrentOnly(true);
     QVERIFY(bar.currentButton()->isChecked());
     QVERIFY(chosen.isEmpty());
+}
+
+void TestGridKit::sortedByAClickOnAHeading_data()
+{
+    QTest::addColumn<QStringList>("cells");   // as the model gives them (the stored order)
+    QTest::addColumn<QStringList>("sorted");  // after one click on the heading
+    QTest::newRow("figures as numbers") << QStringList{"99.00", "1,234.50", "", "-5.00", "10.00"}
+                                        << QStringList{"", "-5.00", "10.00", "99.00", "1,234.50"};
+    QTest::newRow("dates as dates") << QStringList{"05/04/2027", "06/04/2026", "31.12.2026", "01/01/2027"}
+                                    << QStringList{"06/04/2026", "31.12.2026", "01/01/2027", "05/04/2027"};
+    QTest::newRow("names whatever their case") << QStringList{"smith", "Brown", "abbott", "Jones"}
+                                               << QStringList{"abbott", "Brown", "Jones", "smith"};
+}
+
+// A list keeps the model's order until a heading is clicked; a click sorts
+// by that column, a second turns the order round, and a row as shown leads
+// back to the model's row.
+void TestGridKit::sortedByAClickOnAHeading()
+{
+    QFETCH(QStringList, cells);
+    QFETCH(QStringList, sorted);
+    QStandardItemModel model(0, 1);
+    for (const QString& cell : cells)
+        model.appendRow(new QStandardItem(cell));
+    QTableView* grid = usrMakeGrid(nullptr, QStringLiteral("grid"), &model);
+    std::unique_ptr<QTableView> owner(grid);
+    usrMakeSortable(grid);
+    grid->show();
+    QVERIFY(QTest::qWaitForWindowExposed(grid));
+    const auto shown = [grid] {
+        QStringList texts;
+        for (int row = 0; row < grid->model()->rowCount(); ++row)
+            texts << grid->model()->index(row, 0).data().toString();
+        return texts;
+    };
+    QCOMPARE(shown(), cells);
+    QHeaderView* header = grid->horizontalHeader();
+    const QPoint heading(header->sectionViewportPosition(0) + 5, header->height() / 2);
+    QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, heading);
+    QCOMPARE(shown(), sorted);
+    const int last = int(cells.size()) - 1;
+    QCOMPARE(usrSourceRow(grid, grid->model()->index(0, 0)), int(cells.indexOf(sorted.first())));
+    QCOMPARE(usrShownIndex(grid, int(cells.indexOf(sorted.last()))).row(), last);
+    QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, heading);
+    std::reverse(sorted.begin(), sorted.end());
+    QCOMPARE(shown(), sorted);
 }
 
 QTEST_MAIN(TestGridKit)

@@ -15,6 +15,10 @@
 #include "Table.h"
 #include "TestEnvironment.h"
 #include "TfrmMain.h"
+#include "Windows.h"
+#include "WindowPlacement.h"
+#include "HelpWindow.h"
+#include "Globals.h"
 
 #include <QAction>
 #include <QApplication>
@@ -26,11 +30,15 @@
 #include <QSpinBox>
 #include <QVBoxLayout>
 #include <QMdiArea>
+#include <QFile>
+#include <QListWidget>
+#include <QTextBrowser>
 #include <QMdiSubWindow>
 #include <QMenuBar>
 #include <QTest>
 #include <QToolBar>
 #include <QToolButton>
+#include <QToolTip>
 
 namespace {
 
@@ -84,6 +92,11 @@ private Q_SLOTS:
     void editCommands();
     void childWindowsShowProgramIcon();
     void speedBarFitsTheFrame();
+    void ownCloseClosesTheFrame_data();
+    void ownCloseClosesTheFrame();
+    void placementRemembered();
+    void speedButtonHints_data();
+    void speedButtonHints();
 };
 
 void TestMainWindow::frameAndMenus()
@@ -99,13 +112,13 @@ void TestMainWindow::frameAndMenus()
     QCOMPARE(titles, QStringList({"&File", "&Members", "&Assets", "A&ccounts", "Com&petition", "&Utilities",
                                   "&Window", "&Help"}));
     QCOMPARE(menuTexts(topMenu(w, QStringLiteral("&File"))),
-             QStringList({"&Speedbar", "Data Export", "&Archived Reports", "&Printer Setup", "E&xit"}));
+             QStringList({"&Speedbar", "Data Export", "&Archived Reports", "&Printer Setup", "Club Set-&Up...", "E&xit"}));
     QCOMPARE(menuTexts(topMenu(w, QStringLiteral("&Members"))),
              QStringList({"&Member Details", "&Subscriptions", "&Withdrawals", "&Tax Liability"}));
     QCOMPARE(menuTexts(topMenu(w, QStringLiteral("&Assets"))),
              QStringList({"&Asset Details", "&Unit Valuation Report", "&Club Dealings Report", "&Revalue Assets"}));
     QCOMPARE(menuTexts(topMenu(w, QStringLiteral("&Utilities"))),
-             QStringList({"&Club Brokerage", "&Mid-Price Adjustment", "&Aggregate Subscriptions", "&Backup Data",
+             QStringList({"Club &Name", "&Club Brokerage", "&Mid-Price Adjustment", "&Aggregate Subscriptions", "&Backup Data",
                           "&Restore Data", "&Import Old Club Data..."}));
     QCOMPARE(w.action(Command::Exit)->toolTip(), QStringLiteral("Exit Program"));
     QCOMPARE(w.action(Command::RevalueAssets)->toolTip(), QStringLiteral("Revalue Assets"));
@@ -288,15 +301,37 @@ void TestMainWindow::closeAllLastFirst()
 void TestMainWindow::helpAndAbout()
 {
     TestEnvironment env;
-    QStringList opened;
-    setShellOpener([&opened](const QString& path) {
-        opened << path;
-        return true;
-    });
+    QFile::copy(QStringLiteral(PELLMARK_HELP_PAGE), folders().program + QStringLiteral("Pell32Help.htm"));
     TfrmMain w;
-    w.action(Command::HelpTopics)->trigger();
-    setShellOpener({});
-    QCOMPARE(opened, QStringList{folders().program + QStringLiteral("Pell32Help.htm")});
+    w.registerChildWindow(WindowTag::Members, [] { return new ProbeWindow(WindowTag::Members); });
+    w.show();
+    w.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&w));
+    // With no window open, F1 shows the help page from its top, in the
+    // program's own window, whatever the desktop has for web pages.
+    QTest::keyClick(&w, Qt::Key_F1);
+    auto* help = w.findChild<HelpWindow*>();
+    QVERIFY(help && help->isVisible());
+    QCOMPARE(help->file(), folders().program + QStringLiteral("Pell32Help.htm"));
+    QCOMPARE(help->windowTitle(), QStringLiteral("Pellmark Help"));
+    QCOMPARE(help->topic(), QString());
+    // The contents list every section; the active window's section is shown.
+    QVERIFY(help->contents()->count() >= 10);
+    QCOMPARE(help->contents()->item(0)->text(), QStringLiteral("Starting for the first time"));
+    w.usrShowForm(ActionCode::ShowMembers);
+    w.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&w));
+    QTest::keyClick(w.mdiArea()->activeSubWindow()->widget(), Qt::Key_F1);
+    QCOMPARE(help->topic(), QStringLiteral("members"));
+    QCOMPARE(help->contents()->currentItem()->text(), QStringLiteral("Members"));
+    // The help says where the club lives, as the README does.
+    QVERIFY(help->browser()->toPlainText().contains(QStringLiteral("~/.local/share/Pellmark/")));
+    // The search box finds a text, going round to the top; a text the page
+    // does not hold is told.
+    QTest::keyClicks(help->searchBox(), QStringLiteral("portable"));
+    QTest::keyClick(help->searchBox(), Qt::Key_Return);
+    QCOMPARE(help->browser()->textCursor().selectedText(), QStringLiteral("portable"));
+    QVERIFY(!help->find(QStringLiteral("no such words anywhere")));
 
     const QStringList info = AboutBox::infoText().split(QStringLiteral("\r\n"));
     QCOMPARE(info.size(), 3);
@@ -454,6 +489,118 @@ void TestMainWindow::speedBarFitsTheFrame()
     const auto* overflow = bar->findChild<QToolButton*>(QStringLiteral("qt_toolbar_ext_button"));
     QVERIFY(overflow);
     QVERIFY(!overflow->isVisible());
+}
+
+void TestMainWindow::ownCloseClosesTheFrame_data()
+{
+    QTest::addColumn<ActionCode>("opening");
+    QTest::addColumn<QString>("caption");
+    QTest::newRow("members") << ActionCode::ShowMembers << QStringLiteral("Close");
+    QTest::newRow("assets") << ActionCode::ShowAssets << QStringLiteral("Close");
+    QTest::newRow("subscriptions") << ActionCode::ShowSubscriptions << QStringLiteral("Close");
+    QTest::newRow("withdrawals") << ActionCode::ShowWithdrawals << QStringLiteral("Close");
+    QTest::newRow("tax liability") << ActionCode::ShowTaxLiability << QStringLiteral("Close");
+    QTest::newRow("dealing ledger") << ActionCode::ShowDealingLedger << QStringLiteral("Close");
+    QTest::newRow("admin ledger") << ActionCode::ShowAdminLedger << QStringLiteral("Close");
+    QTest::newRow("competition prices") << ActionCode::CompetitionPrices << QStringLiteral("Close");
+    QTest::newRow("competition shares") << ActionCode::CompetitionShares << QStringLiteral("Close");
+    QTest::newRow("competition entries") << ActionCode::CompetitionEntries << QStringLiteral("Close");
+}
+
+// The Close button a child window carries closes its frame with it: no
+// empty, titled frame stays behind for the commands that want no window open.
+void TestMainWindow::ownCloseClosesTheFrame()
+{
+    QFETCH(ActionCode, opening);
+    QFETCH(QString, caption);
+    TestEnvironment env;
+    RecordingMessenger messages;
+    messages.setDefaultAnswer(Messenger::Answer::No);
+    usrInitGlobalsTable(env.database(), QDate(2026, 10, 1));
+    usrReadGlobals(env.database());
+    TfrmMain w;
+    usrRegisterWindows(w);
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    w.usrShowForm(opening);
+    QCOMPARE(w.mdiArea()->subWindowList().size(), 1);
+    QWidget* child = w.mdiArea()->subWindowList().first()->widget();
+    QPushButton* close = nullptr;
+    for (QPushButton* button : child->findChildren<QPushButton*>())
+        if (button->text() == caption && button->isVisible())
+            close = button;
+    QVERIFY(close);
+    QTest::mouseClick(close, Qt::LeftButton);
+    QTRY_VERIFY(w.mdiArea()->subWindowList().isEmpty());
+    QVERIFY(!w.hasChildWindow());
+}
+
+// The frame's size and place at the end are what the next start opens with;
+// with nothing remembered it keeps its own.
+void TestMainWindow::placementRemembered()
+{
+    TestEnvironment env;
+    {
+        TfrmMain fresh;
+        QVERIFY(!usrRestoreWindowPlacement(fresh, "MainWindow"));
+        QCOMPARE(fresh.size(), QSize(800, 600));
+    }
+    {
+        TfrmMain last;
+        last.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&last));
+        last.resize(700, 520);
+        last.move(30, 40);
+        QTRY_COMPARE(last.size(), QSize(700, 520));
+        usrSaveWindowPlacement(last, "MainWindow");
+    }
+    TfrmMain next;
+    QVERIFY(usrRestoreWindowPlacement(next, "MainWindow"));
+    next.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&next));
+    QCOMPARE(next.size(), QSize(700, 520));
+}
+
+void TestMainWindow::speedButtonHints_data()
+{
+    QTest::addColumn<QString>("label");
+    QTest::addColumn<QString>("hint");
+    QTest::addColumn<bool>("frameActive");
+    QTest::newRow("enabled") << "Exit" << "Exit Program" << true;
+    QTest::newRow("disabled, no window behind it yet") << "Revalue" << "Revalue Assets" << true;
+    QTest::newRow("another window active") << "Exit" << "Exit Program" << false;
+}
+
+// Resting the pointer on a speed button shows its action's hint.
+void TestMainWindow::speedButtonHints()
+{
+    QFETCH(QString, label);
+    QFETCH(QString, hint);
+    QFETCH(bool, frameActive);
+    TestEnvironment env;
+    TfrmMain w;
+    w.show();
+    w.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&w));
+    QWidget other;
+    if (!frameActive) {
+        other.setGeometry(900, 0, 100, 100);
+        other.show();
+        other.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&other));
+        QVERIFY(!w.isActiveWindow());
+    }
+    auto* bar = w.findChild<QToolBar*>(QStringLiteral("speedBar"));
+    QWidget* button = nullptr;
+    for (QAction* a : bar->actions())
+        if (a->text() == label)
+            button = bar->widgetForAction(a);
+    QVERIFY(button);
+    QTest::mouseMove(button, QPoint(2, 2));
+    QTest::mouseMove(button, button->rect().center());
+    QTRY_VERIFY(QToolTip::isVisible());
+    QCOMPARE(QToolTip::text(), hint);
+    QToolTip::hideText();
 }
 
 QTEST_MAIN(TestMainWindow)

@@ -130,8 +130,7 @@ void TestStartup::bothAliasesMissing()
     QCOMPARE(usrTranslateAlias(kAliasStructure), program + QStringLiteral("Struc/"));
     QCOMPARE(folders().data, program + QStringLiteral("Data/"));  // case kept, ends in "/"
     QVERIFY(QDir(program + QStringLiteral("Data")).exists());
-    QCOMPARE(messages.texts(QStringLiteral("information")),
-             QStringList{QStringLiteral("BDE alias checking complete, alias redefined.")});
+    QVERIFY(messages.texts(QStringLiteral("information")).isEmpty());  // logged, not shown
     const QByteArray log = logText();
     QVERIFY(log.contains("Alias defined \"PellData\" = \"" + program.toUtf8() + "Data/\""));
     QVERIFY(log.contains("BDE alias checking complete, alias redefined."));
@@ -293,21 +292,19 @@ void TestStartup::newInstallation()
         QVERIFY(regWriteString(newInst, reg::kNewInst));
     startupState().createdDataFolder = createdFolder;
     registryValues().newInst = newInst == QLatin1String("1");
-    int setups = 0;
-    usrFirstRunSetup() = [&setups](ClubDatabase&) { ++setups; };
     {
         InstanceLock lock(QStringLiteral("PellOpen"));
         QCOMPARE(usrMainWindowStartup(env.database(), lock), MainStartResult::Running);
     }
-    usrFirstRunSetup() = nullptr;
     QCOMPARE(Table(env.database(), QStringLiteral("Members")).recordCount(), clubHasMember ? 1 : 0);
     // The reset gives Globals the current tax year.
     QCOMPARE(clubGlobals().taxPeriodSet, emptied);
+    // A new club is offered its set-up once the main window shows.
+    QCOMPARE(std::exchange(startupState().offerClubSetUp, false), emptied);
     QVERIFY(!registryValues().newInst);
     // Once started, the club counts as set up: the tax utility may run.
     QVERIFY(regValueExists(reg::kNewInst));
     QVERIFY(!regReadBool(reg::kNewInst, true));
-    QCOMPARE(setups, newInst.isEmpty() && emptied ? 1 : 0);
     QVERIFY(!startupState().createdDataFolder);
     const QByteArray log = logText();
     QCOMPARE(log.contains("New installation: tables emptied and Globals reset in \"" + env.dataFolder().toUtf8() + "\""),

@@ -162,11 +162,11 @@ void TestMemberReportLayout::detailColumns_data()
     QTest::addColumn<QString>("joinedText");
     QTest::newRow("both numbers") << "01632 960001" << "020 7946 0002" << QDate(2003, 7, 4)
                                   << "01632 960001\n020 7946 0002" << "04.07.2003";
-    QTest::newRow("no home number") << "" << "020 7946 0002" << QDate(1999, 12, 31) << "?\n020 7946 0002"
+    QTest::newRow("no home number") << "" << "020 7946 0002" << QDate(1999, 12, 31) << "\n020 7946 0002"
                                     << "31.12.1999";
-    QTest::newRow("blank work number") << "01632 960001" << "   " << QDate(2010, 1, 2) << "01632 960001\n?"
+    QTest::newRow("blank work number") << "01632 960001" << "   " << QDate(2010, 1, 2) << "01632 960001"
                                        << "02.01.2010";
-    QTest::newRow("nothing kept") << "" << "" << QDate() << "?\n?" << "";
+    QTest::newRow("nothing kept") << "" << "" << QDate() << "" << "";
 }
 
 void TestMemberReportLayout::detailColumns()

@@ -10,7 +10,7 @@
 #include "Table.h"
 #include "TestEnvironment.h"
 #include "TfrmMain.h"
-#include "units/DateBox.h"
+#include "DateBox.h"
 #include "units/FigureEdit.h"
 #include "units/MembersRegister.h"
 #include "units/RegisterMembers.h"
@@ -152,9 +152,6 @@ void TestMembersWindow::opensFromTheMembersMenu()
     QCOMPARE(w.button("report")->text(), QStringLiteral("Report"));
     QCOMPARE(w.edit("surname")->maxLength(), 15);
     QCOMPARE(w.edit("firstName")->maxLength(), 10);
-    QCOMPARE(w.find<DateBox>("dateJoined")->displayFormat().remove(u'/').remove(u'.').remove(u'-'),
-             QStringLiteral("ddMMyyyy"));
-    QVERIFY(w.find<DateBox>("dateJoined")->calendarPopup());
     QCOMPARE(headerTitles(w.find<QTableView>("nameList")), QStringList({"Member Name", ""}));
     QCOMPARE(headerTitles(w.find<QTableView>("memberGrid")),
              QStringList({"Member\nSurname", "First\nName", "No. Units\nHeld", "Current\nValue", "Subs\nPaid",
@@ -224,14 +221,23 @@ void TestMembersWindow::newMemberThroughTheDialog()
     QCOMPARE(messenger.texts(), QStringList({"Please enter a surname.",
                                              "You already have a member called \"JOHN\" \"smith\". Continue ?.",
                                              "Enter new member : \"JOHN smith\" ?"}));
+    // The duplicate name is a warning (Enter says No); the new member was just typed (Enter says OK).
+    QCOMPARE(messenger.entries()[1].byDefault, QStringLiteral("No"));
+    QCOMPARE(messenger.entries()[2].byDefault, QStringLiteral("OK"));
     QCOMPARE(w.window->members().state(), MembersRegister::State::Insert);
     QCOMPARE(w.edit("surname")->text(), QStringLiteral("smith"));
     QCOMPARE(w.find<DateBox>("dateJoined")->value(), QDate::currentDate());
     QVERIFY(!w.edit("surname")->isReadOnly());
 
+    // A date typed over the one offered is the date kept.
+    auto* joined = w.find<DateBox>("dateJoined");
+    QTest::keyClick(joined, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(joined, QStringLiteral("1/10/2026"));
+    QTest::keyClick(joined, Qt::Key_Return);
     w.click("save");
     QCOMPARE(w.window->members().state(), MembersRegister::State::Browse);
     QCOMPARE(w.listedSurnames(), QStringList({"Smith", "smith"}));
+    QCOMPARE(joined->value(), QDate(2026, 10, 1));
 }
 
 void TestMembersWindow::unitsHeldGiveTheCurrentValue()
@@ -289,7 +295,10 @@ void TestMembersWindow::leftBoxAndDateLeft()
     QTest::mouseClick(left, Qt::LeftButton);
     QVERIFY(left->isChecked());
     QCOMPARE(dateLeft->value(), QDate::currentDate());
+    // Emptied as any text is: all of it selected and deleted, then taken.
+    QTest::keyClick(dateLeft, Qt::Key_A, Qt::ControlModifier);
     QTest::keyClick(dateLeft, Qt::Key_Delete);
+    QTest::keyClick(dateLeft, Qt::Key_Return);
     QVERIFY(!left->isChecked());
     QVERIFY(!dateLeft->value().isValid());
     dateLeft->setDate(QDate(2024, 3, 31));

@@ -19,6 +19,7 @@
 #include "units/RegisterSubscriptions.h"
 #include "units/SubscriptionsRegister.h"
 #include "units/TfrmSubs.h"
+#include "units/SubsModel.h"
 
 #include <QAction>
 #include <QApplication>
@@ -28,6 +29,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTableView>
+#include <QBoxLayout>
+#include <QScrollBar>
 #include <QTest>
 
 namespace {
@@ -104,6 +107,8 @@ private Q_SLOTS:
     void commandOpensWindowOnceRegistered();
     void typedAmountsAllocatedWithoutLedgers();
     void monthTwoAheadRevertsList();
+    void typedColumnInView_data();
+    void typedColumnInView();
     void emptyListSendsFocusToClose();
     void amountStillTypedWhenClosing_data();
     void amountStillTypedWhenClosing();
@@ -174,6 +179,42 @@ void TestSubsWindow::namesFixedAndOnlyFiguresGrey()
     // Surname, first name: plain; units held, their value: grey; the amount
     // typed: plain; subscriptions paid: grey.
     QCOMPARE(grey, (QList<bool>{false, false, true, true, false, true}));
+}
+
+void TestSubsWindow::typedColumnInView_data()
+{
+    QTest::addColumn<int>("width");
+    QTest::addColumn<bool>("panelBelow");
+    QTest::newRow("800 pixels: the panel goes below") << 800 << true;
+    QTest::newRow("wide: the panel stays beside") << 1200 << false;
+}
+
+// With seven-digit figures the "Subscription Amount" column, the one typed
+// in, stays in view beside the names without scrolling.
+void TestSubsWindow::typedColumnInView()
+{
+    QFETCH(int, width);
+    QFETCH(bool, panelBelow);
+    TestEnvironment env;
+    RecordingMessenger messenger;
+    addClub(env.database());
+    addMember(env.database(), 3, QStringLiteral("Abercrombie-Fitzgerald"), 9999999.99);
+    TfrmSubs window(env.database());
+    window.resize(width, 500);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QTableView* grid = window.grid();
+    const QBoxLayout* body = nullptr;
+    for (const QBoxLayout* layout : window.findChildren<QBoxLayout*>())
+        if (layout->indexOf(grid) >= 0)
+            body = layout;
+    QVERIFY(body);
+    QCOMPARE(usrPanelIsBelow(body), panelBelow);
+    QTRY_COMPARE(grid->horizontalScrollBar()->value(), 0);
+    const QRect amount = grid->visualRect(grid->model()->index(0, SubsModel::Pending));
+    QVERIFY2(grid->viewport()->rect().contains(amount),
+             qPrintable(QStringLiteral("%1..%2 outside %3").arg(amount.left()).arg(amount.right()).arg(grid->viewport()->width())));
+    QCOMPARE(grid->horizontalScrollBar()->maximum(), 0);
 }
 
 void TestSubsWindow::emptyListSendsFocusToClose()

@@ -5,6 +5,7 @@
 // settings file the history lines, and the reports folder the unit
 // valuation report and its web copy.
 
+#include "DateBox.h"
 #include "AssetFixtures.h"
 #include "ClubDatabase.h"
 #include "Folders.h"
@@ -25,7 +26,6 @@
 
 #include <QAction>
 #include <QApplication>
-#include <QDateEdit>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -107,7 +107,7 @@ void TestValuationMonth::aMonthEndToEnd()
         auto* wizard = qobject_cast<TfrmWizard*>(QApplication::activeModalWidget());
         if (!wizard)
             return;
-        wizard->findChild<QDateEdit*>(QStringLiteral("valuationDate"))->setDate(QDate(2024, 4, 30));
+        wizard->findChild<DateBox*>(QStringLiteral("valuationDate"))->setDate(QDate(2024, 4, 30));
         click(wizard, "next");
         typePrices(wizard->findChild<QTableView*>(QStringLiteral("prices")), {"262.5", "410"});
         click(wizard, "next");

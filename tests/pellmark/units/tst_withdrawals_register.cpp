@@ -182,6 +182,8 @@ private Q_SLOTS:
     void failureOnSecondMemberLeavesEveryMember_data();
     void failureOnSecondMemberLeavesEveryMember();
     void closingWithCashUnpaidAsks();
+    void sellingAllUnitsOffersToMarkLeft_data();
+    void sellingAllUnitsOffersToMarkLeft();
 };
 
 void TestWithdrawalsRegister::openingListsAndResetsCashRepaid()
@@ -357,6 +359,8 @@ void TestWithdrawalsRegister::staleCashAmountDropped()
         QVERIFY(s.reg.usrUnitValueSet(207));
     QVERIFY(s.reg.cashAmounts().empty());
     messenger.answer({Messenger::Answer::Yes});
+    if (change == "sell all")
+        messenger.answer({Messenger::Answer::No});  // not marked as left
 
     QVERIFY(s.reg.usrAllocateWithdrawals());
 
@@ -564,6 +568,48 @@ void TestWithdrawalsRegister::closingWithCashUnpaidAsks()
     QVERIFY(s.reg.usrRepayWithdrawals());
     QVERIFY(s.reg.closeQuery());  // repaid: closes without asking
     QCOMPARE(messenger.texts(QStringLiteral("confirm")), QStringList());
+}
+
+void TestWithdrawalsRegister::sellingAllUnitsOffersToMarkLeft_data()
+{
+    QTest::addColumn<bool>("sellAll");
+    QTest::addColumn<bool>("markLeft");
+    QTest::newRow("all sold, marked") << true << true;
+    QTest::newRow("all sold, not marked") << true << false;
+    QTest::newRow("some kept, not asked") << false << false;
+}
+
+// A member who sells all his units is offered to be marked as having left
+// (Enter says No); one who keeps some is not asked.
+void TestWithdrawalsRegister::sellingAllUnitsOffersToMarkLeft()
+{
+    QFETCH(bool, sellAll);
+    QFETCH(bool, markLeft);
+    TestEnvironment env;
+    RecordingMessenger messenger;
+    addClub(env.database());
+    programSettings().brokerageToAdmin = false;
+    Session s(env.database());
+    QVERIFY(s.reg.setUnitsToSell(Smith, 0));
+    if (sellAll)
+        QVERIFY(s.reg.sellAllUnits(Brown));
+    else
+        QVERIFY(s.reg.setUnitsToSellText(Brown, QStringLiteral("50")));
+    messenger.answer({Messenger::Answer::No});  // the ledger question
+    if (sellAll)
+        messenger.answer({markLeft ? Messenger::Answer::Yes : Messenger::Answer::No});
+
+    QVERIFY(s.reg.usrAllocateWithdrawals());
+
+    const QStringList confirms = messenger.texts(QStringLiteral("confirm"));
+    QCOMPARE(confirms, sellAll ? QStringList{"\"Paul Brown\" has sold all his units.  Mark him as having left the club ?"}
+                               : QStringList{});
+    if (sellAll)
+        QCOMPARE(messenger.entries().last().byDefault, QStringLiteral("No"));
+    Table members(env.database(), QStringLiteral("Members"));
+    QVERIFY(members.findKey({1}));
+    QCOMPARE(members.asBool("MEM_LEFT"), markLeft);
+    QCOMPARE(members.asDate("MEM_DATE_LEFT"), markLeft ? QDate::currentDate() : QDate());
 }
 
 QTEST_GUILESS_MAIN(TestWithdrawalsRegister)

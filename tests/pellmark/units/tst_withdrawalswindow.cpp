@@ -265,6 +265,7 @@ void TestWithdrawalsWindow::sellAllAllocatedThenRepaid()
     type(window.grid(), 0, WithdrawalsModel::UnitsToSell, QStringLiteral("2.5"));
 
     messenger.answer({Messenger::Answer::No});  // "Update Accounting Ledgers?" unticked
+    messenger.answer({Messenger::Answer::No});  // Smith, who sold all his units, is not marked as left
     QTest::mouseClick(window.allocateButton(), Qt::LeftButton);
 
     // Smith: 40.00 less 0.40 added to his 15.00; Brown: 5.00 less 0.05.

@@ -225,6 +225,7 @@ void TestBackup::decliningLeavesTheChoiceOpen()
     session.run();
     QCOMPARE(messenger.texts(QStringLiteral("confirm")),
              QStringList{QStringLiteral("Backup database to PellData-") + today() + QStringLiteral(".zip ?")});
+    QCOMPARE(messenger.entries().last().byDefault, QStringLiteral("Yes"));  // what Backup was pressed for
     QVERIFY(session.cancelled());
     QVERIFY(session.actionEnabled());
     QVERIFY(session.browseEnabled());
