@@ -391,6 +391,7 @@ void TestWithdrawalsWindow::brokeragePairPostedTogetherOrNotAtAll()
     window.show();
     choose(window, 1, WithdrawalsModel::UnitsToSell, QStringLiteral("Sell All Units For Member"));
     messenger.answer({Messenger::Answer::Yes});  // "Update Accounting Ledgers?" left ticked
+    messenger.answer({Messenger::Answer::No});   // he is not marked as left
     QTest::mouseClick(window.allocateButton(), Qt::LeftButton);
 
     QCOMPARE(memberFigures(env.database(), 2), QStringLiteral("0 0 54.6 0 0"));  // the sale stands either way
@@ -431,6 +432,7 @@ void TestWithdrawalsWindow::cashAmountOfTheWholeHoldingSellsIt()
     QVERIFY(messenger.texts(QStringLiteral("warning")).isEmpty());
     QCOMPARE(cell(window, 0, WithdrawalsModel::UnitsToSell), QStringLiteral("248.33"));
     messenger.answer({Messenger::Answer::No});
+    messenger.answer({Messenger::Answer::No});  // he is not marked as left
     QTest::mouseClick(window.allocateButton(), Qt::LeftButton);
     QCOMPARE(memberFigures(env.database(), 1), QStringLiteral("0 0 151.33 0 0"));
 }
@@ -461,6 +463,7 @@ void TestWithdrawalsWindow::changeThenOkKeepsTheFullUnitValue()
 
     choose(window, 0, WithdrawalsModel::UnitsToSell, QStringLiteral("Sell All Units For Member"));
     messenger.answer({Messenger::Answer::No});
+    messenger.answer({Messenger::Answer::No});  // he is not marked as left
     QTest::mouseClick(window.allocateButton(), Qt::LeftButton);
     // 1,234.57 gross less 15.43 brokerage; at 123.46 it would be 1,219.17.
     QCOMPARE(memberFigures(env.database(), 1), QStringLiteral("0 0 1219.14 0 0"));
