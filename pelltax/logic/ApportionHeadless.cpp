@@ -2,13 +2,11 @@
 
 #include "Apportionment.h"
 #include "ClubDatabase.h"
-#include "ErrorLog.h"
-#include "Folders.h"
 #include "GainsCalculation.h"
 #include "GainsHeadless.h"
+#include "HeadlessJob.h"
 #include "Globals.h"
 #include "IniFile.h"
-#include "InstanceLock.h"
 #include "MemberShares.h"
 #include "Messenger.h"
 #include "PellError.h"
@@ -24,33 +22,6 @@
 #include <map>
 
 namespace {
-
-// Boxes become lines on standard error; a question is answered No.
-class ErrorStreamMessenger : public Messenger {
-public:
-    explicit ErrorStreamMessenger(QTextStream& err) : m_err(err) {}
-    void warning(const QString& text) override { print(text); }
-    void information(const QString& text) override { print(text); }
-    void error(const QString& text) override { print(text); }
-    bool confirm(const QString& text) override
-    {
-        print(text);
-        return false;
-    }
-    Answer confirmOrCancel(const QString& text) override
-    {
-        print(text);
-        return Answer::No;
-    }
-
-private:
-    void print(QString text)
-    {
-        text.replace(QStringLiteral("\r\n"), QStringLiteral(" "));
-        m_err << text << Qt::endl;
-    }
-    QTextStream& m_err;
-};
 
 struct ApportionArguments {
     TaxPeriod year;
@@ -243,36 +214,11 @@ int usrRunApportionHeadless(const QStringList& arguments, const QString& program
     const std::optional<ApportionArguments> args = parse(arguments, err);
     if (!args)
         return 2;
-    if (!usrTaxClubSetUp()) {
-        err << "After a new installation, please open Pellmark before the Tax Utility" << Qt::endl;
-        return 1;
-    }
-    ErrorStreamMessenger messages(err);
-    installMessenger(&messages);
-    usrTaxInitEnvironment(usrProgramLocations(programFolder));
-    TaxFolders& f = taxFolders();
-    if (!args->dataFolder.isEmpty()) {
-        f.data = args->dataFolder;
-        folders().data = f.data;
-    }
-    // The gains are worked out into the tax utility's own table: never while
-    // its window is open.
-    InstanceLock lock(pelltax::kLockName);
-    if (!lock.acquire()) {
-        err << "The Pellmark Tax Utility is running: close it first" << Qt::endl;
-        installMessenger(nullptr);
-        return 1;
-    }
-    int status = 0;
-    try {
-        ClubDatabase database(QStringLiteral("PellTax"), f.data, f.structure);
-        printApportionment(database, *args, out, err);
-    } catch (const PellError& e) {
-        usrWriteToLog(QStringLiteral("apportion: ") + e.message());
-        err << e.message() << Qt::endl;
-        status = 1;
-    }
+    // The gains are worked out into the tax utility's own table, as --gains does.
+    const int status = usrRunHeadlessTaxJob(programFolder, args->dataFolder, QStringLiteral("apportion: "), err,
+                                            [&](ClubDatabase& database, const TaxFolders&) {
+                                                printApportionment(database, *args, out, err);
+                                            });
     out.flush();
-    installMessenger(nullptr);
     return status;
 }

@@ -1,49 +1,15 @@
 #include "GainsHeadless.h"
 
 #include "ClubDatabase.h"
-#include "ErrorLog.h"
-#include "Folders.h"
 #include "GainsCalculation.h"
-#include "InstanceLock.h"
-#include "Messenger.h"
-#include "PellError.h"
+#include "HeadlessJob.h"
 #include "Table.h"
 #include "TaxEnvironment.h"
-#include "TaxUtility.h"
 
 #include <QDir>
 #include <QRegularExpression>
 
 namespace {
-
-// Every message the calculation would show in a box is printed instead; a
-// question (none is asked on this path) is answered No.
-class StreamMessenger : public Messenger {
-public:
-    explicit StreamMessenger(QTextStream& err) : m_err(err) {}
-    void warning(const QString& text) override { print(text); }
-    void information(const QString& text) override { print(text); }
-    void error(const QString& text) override { print(text); }
-    bool confirm(const QString& text) override
-    {
-        print(text);
-        return false;
-    }
-    Answer confirmOrCancel(const QString& text) override
-    {
-        print(text);
-        return Answer::No;
-    }
-
-private:
-    void print(const QString& text)
-    {
-        QString oneLine = text;
-        oneLine.replace(QStringLiteral("\r\n"), QStringLiteral(" "));
-        m_err << oneLine << Qt::endl;
-    }
-    QTextStream& m_err;
-};
 
 QString csvField(const QString& text)
 {
@@ -134,42 +100,13 @@ int usrRunGainsHeadless(const QStringList& arguments, const QString& programFold
     const std::optional<HeadlessArguments> args = parse(arguments, err);
     if (!args)
         return 2;
-    // As the window: nothing on a club the main program has not set up.
-    if (!usrTaxClubSetUp()) {
-        err << "After a new installation, please open Pellmark before the Tax Utility" << Qt::endl;
-        return 1;
-    }
-    StreamMessenger messages(err);
-    installMessenger(&messages);
-    usrTaxInitEnvironment(usrProgramLocations(programFolder));
-    TaxFolders& f = taxFolders();
-    if (!args->dataFolder.isEmpty()) {
-        f.data = args->dataFolder;
-        folders().data = f.data;
-    }
-    // The window's calculation writes the same table: never both at once.
-    InstanceLock lock(pelltax::kLockName);
-    if (!lock.acquire()) {
-        err << "The Pellmark Tax Utility is running: close it first" << Qt::endl;
-        installMessenger(nullptr);
-        return 1;
-    }
-    if (!usrTaxCheckClubAvailable(f.data)) {
-        installMessenger(nullptr);
-        return 1;
-    }
-    int status = 0;
-    try {
-        ClubDatabase database(QStringLiteral("PellTax"), f.data, f.structure);
-        GainsIdCounter ids;
-        usrRunGainsCalculation(database, GainsRun{args->year, true, args->writeUps, f.cg}, ids);
-        printRows(database, out);
-    } catch (const PellError& e) {
-        usrWriteToLog(QStringLiteral("acmCalcCG: ") + e.message());
-        err << e.message() << Qt::endl;
-        status = 1;
-    }
+    const int status = usrRunHeadlessTaxJob(programFolder, args->dataFolder, QStringLiteral("acmCalcCG: "), err,
+                                            [&](ClubDatabase& database, const TaxFolders& f) {
+                                                GainsIdCounter ids;
+                                                usrRunGainsCalculation(database,
+                                                                       GainsRun{args->year, true, args->writeUps, f.cg}, ids);
+                                                printRows(database, out);
+                                            });
     out.flush();
-    installMessenger(nullptr);
     return status;
 }

@@ -2,6 +2,7 @@
 // of the year's figures as CSV, a total line equal to the club's figures,
 // the pennies shared so that every column adds up, and the exit status.
 
+#include "ClubBusy.h"
 #include "Registry.h"
 #include "Table.h"
 #include "TestEnvironment.h"
@@ -126,16 +127,19 @@ void TestPelltaxApportionCli::refusals_data()
     QTest::addColumn<QStringList>("arguments");  // after --data DIR
     QTest::addColumn<int>("status");
     QTest::addColumn<QString>("err");
+    QTest::addColumn<bool>("restoring");  // the main program holds the club busy marker
     QTest::newRow("club not set up") << "" << QStringList{"--apportion", "2009-10"} << 1
-                                     << "After a new installation, please open Pellmark before the Tax Utility\n";
+                                     << "After a new installation, please open Pellmark before the Tax Utility\n" << false;
     QTest::newRow("gains on a club not set up") << "" << QStringList{"--gains", "2009-10"} << 1
-                                                << "After a new installation, please open Pellmark before the Tax Utility\n";
+                                                << "After a new installation, please open Pellmark before the Tax Utility\n" << false;
     QTest::newRow("not a tax year") << "0" << QStringList{"--apportion", "2009-11"} << 2
-                                    << "Not a tax year: \"2009-11\" (write it as 2019-20)\n";
+                                    << "Not a tax year: \"2009-11\" (write it as 2019-20)\n" << false;
     QTest::newRow("unknown option") << "0" << QStringList{"--apportion", "2009-10", "--all"} << 2
-                                    << "Not understood: \"--all\"\n";
+                                    << "Not understood: \"--all\"\n" << false;
     QTest::newRow("no profile for an earlier year") << "0" << QStringList{"--apportion", "2008-09"} << 1
-                                                    << "There is no apportionment \"Year End 05";
+                                                    << "There is no apportionment \"Year End 05" << false;
+    QTest::newRow("restore under way") << "0" << QStringList{"--apportion", "2009-10"} << 1
+                                       << "Pellmark is busy with \"Restore\"." << true;
 }
 
 void TestPelltaxApportionCli::refusals()
@@ -144,8 +148,12 @@ void TestPelltaxApportionCli::refusals()
     QFETCH(QStringList, arguments);
     QFETCH(int, status);
     QFETCH(QString, err);
+    QFETCH(bool, restoring);
     TestEnvironment env;
     buildClub(env.database());
+    ClubBusyMarker restore(QStringLiteral("Restore"));
+    if (restoring)
+        QVERIFY(restore.acquire());
     if (!newInst.isEmpty())
         QVERIFY(regWriteString(newInst, reg::kNewInst));
     const Run run = runPelltax(QStringList{QStringLiteral("--data"), env.dataFolder()} + arguments);
