@@ -32,30 +32,19 @@ struct ApportionArguments {
 std::optional<ApportionArguments> parse(const QStringList& arguments, QTextStream& err)
 {
     ApportionArguments a;
-    bool haveYear = false;
-    for (qsizetype i = 1; i < arguments.size(); ++i) {
-        const QString& arg = arguments[i];
-        if (arg == QStringLiteral("--apportion") && i + 1 < arguments.size()) {
-            const auto year = usrTaxYearFromLabel(arguments[++i]);
-            if (!year) {
-                err << "Not a tax year: \"" << arguments[i] << "\" (write it as 2019-20)" << Qt::endl;
-                return std::nullopt;
-            }
-            a.year = *year;
-            haveYear = true;
-        } else if (arg == QStringLiteral("--data") && i + 1 < arguments.size()) {
-            a.dataFolder = QDir(arguments[++i]).absolutePath() + QLatin1Char('/');
-        } else if (arg == QStringLiteral("--profile") && i + 1 < arguments.size()) {
-            a.profile = arguments[++i];
-        } else {
-            err << "Not understood: \"" << arg << "\"" << Qt::endl;
-            return std::nullopt;
-        }
-    }
-    if (!haveYear) {
-        err << "Usage: pelltax --apportion 2019-20 [--data DIR] [--profile NAME]" << Qt::endl;
+    const auto line = usrParseTaxCommand(
+        arguments, QStringLiteral("--apportion"),
+        QStringLiteral("Usage: pelltax --apportion 2019-20 [--data DIR] [--profile NAME]"), err,
+        [&a](const QStringList& args, qsizetype& i) {
+            if (args[i] != QStringLiteral("--profile") || i + 1 >= args.size())
+                return false;
+            a.profile = args[++i];
+            return true;
+        });
+    if (!line)
         return std::nullopt;
-    }
+    a.year = line->year;
+    a.dataFolder = line->dataFolder;
     return a;
 }
 

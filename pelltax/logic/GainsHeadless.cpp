@@ -48,30 +48,18 @@ struct HeadlessArguments {
 std::optional<HeadlessArguments> parse(const QStringList& arguments, QTextStream& err)
 {
     HeadlessArguments a;
-    bool haveYear = false;
-    for (qsizetype i = 1; i < arguments.size(); ++i) {
-        const QString& arg = arguments[i];
-        if (arg == QStringLiteral("--gains") && i + 1 < arguments.size()) {
-            const auto year = usrTaxYearFromLabel(arguments[++i]);
-            if (!year) {
-                err << "Not a tax year: \"" << arguments[i] << "\" (write it as 2019-20)" << Qt::endl;
-                return std::nullopt;
-            }
-            a.year = *year;
-            haveYear = true;
-        } else if (arg == QStringLiteral("--data") && i + 1 < arguments.size()) {
-            a.dataFolder = QDir(arguments[++i]).absolutePath() + QLatin1Char('/');
-        } else if (arg == QStringLiteral("--write-ups")) {
-            a.writeUps = true;
-        } else {
-            err << "Not understood: \"" << arg << "\"" << Qt::endl;
-            return std::nullopt;
-        }
-    }
-    if (!haveYear) {
-        err << "Usage: pelltax --gains 2019-20 [--data DIR] [--write-ups]" << Qt::endl;
+    const auto line = usrParseTaxCommand(arguments, QStringLiteral("--gains"),
+                                         QStringLiteral("Usage: pelltax --gains 2019-20 [--data DIR] [--write-ups]"), err,
+                                         [&a](const QStringList& args, qsizetype& i) {
+                                             if (args[i] != QStringLiteral("--write-ups"))
+                                                 return false;
+                                             a.writeUps = true;
+                                             return true;
+                                         });
+    if (!line)
         return std::nullopt;
-    }
+    a.year = line->year;
+    a.dataFolder = line->dataFolder;
     return a;
 }
 

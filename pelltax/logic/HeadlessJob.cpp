@@ -2,12 +2,15 @@
 
 #include "ClubDatabase.h"
 #include "ErrorLog.h"
+#include "GainsHeadless.h"
 #include "Folders.h"
 #include "InstanceLock.h"
 #include "Messenger.h"
 #include "PellError.h"
 #include "TaxEnvironment.h"
 #include "TaxUtility.h"
+
+#include <QDir>
 
 namespace {
 
@@ -83,4 +86,34 @@ int usrRunHeadlessTaxJob(const QString& programFolder, const QString& dataFolder
         return 1;
     }
     return 0;
+}
+
+std::optional<TaxCommandLine> usrParseTaxCommand(const QStringList& arguments, const QString& command,
+                                                 const QString& usage, QTextStream& err,
+                                                 const std::function<bool(const QStringList&, qsizetype& i)>& option)
+{
+    TaxCommandLine line;
+    bool haveYear = false;
+    for (qsizetype i = 1; i < arguments.size(); ++i) {
+        const QString& arg = arguments[i];
+        if (arg == command && i + 1 < arguments.size()) {
+            const auto year = usrTaxYearFromLabel(arguments[++i]);
+            if (!year) {
+                err << "Not a tax year: \"" << arguments[i] << "\" (write it as 2019-20)" << Qt::endl;
+                return std::nullopt;
+            }
+            line.year = *year;
+            haveYear = true;
+        } else if (arg == QStringLiteral("--data") && i + 1 < arguments.size()) {
+            line.dataFolder = QDir(arguments[++i]).absolutePath() + QLatin1Char('/');
+        } else if (!option(arguments, i)) {
+            err << "Not understood: \"" << arg << "\"" << Qt::endl;
+            return std::nullopt;
+        }
+    }
+    if (!haveYear) {
+        err << usage << Qt::endl;
+        return std::nullopt;
+    }
+    return line;
 }

@@ -6,9 +6,13 @@
 // or left half done) is refused. Boxes become lines on standard error and a
 // question is answered No.
 
+#include "Dates.h"
+
 #include <QString>
+#include <QStringList>
 #include <QTextStream>
 #include <functional>
+#include <optional>
 
 class ClubDatabase;
 struct TaxFolders;
@@ -18,3 +22,16 @@ struct TaxFolders;
 // logPrefix). dataFolder is empty for the configured club.
 int usrRunHeadlessTaxJob(const QString& programFolder, const QString& dataFolder, const QString& logPrefix,
                          QTextStream& err, const std::function<void(ClubDatabase&, const TaxFolders&)>& job);
+
+// A command's own arguments: "COMMAND 2019-20" and "--data DIR" for every
+// command; any other argument is offered to `option`, which takes it (moving
+// `i` past a value it reads) or answers false. An argument nobody takes, a
+// text that is no tax year or a missing year prints the reason (and `usage`)
+// on standard error and gives nothing: exit status 2.
+struct TaxCommandLine {
+    TaxPeriod year;
+    QString dataFolder;  // empty for the configured club; else absolute, with "/"
+};
+std::optional<TaxCommandLine> usrParseTaxCommand(const QStringList& arguments, const QString& command,
+                                                 const QString& usage, QTextStream& err,
+                                                 const std::function<bool(const QStringList&, qsizetype& i)>& option);
