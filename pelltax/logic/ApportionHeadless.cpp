@@ -48,15 +48,6 @@ std::optional<ApportionArguments> parse(const QStringList& arguments, QTextStrea
     return a;
 }
 
-QString csvField(const QString& text)
-{
-    if (!text.contains(QLatin1Char(',')) && !text.contains(QLatin1Char('"')) && !text.contains(QLatin1Char('\n')))
-        return text;
-    QString quoted = text;
-    quoted.replace(QStringLiteral("\""), QStringLiteral("\"\""));
-    return QLatin1Char('"') + quoted + QLatin1Char('"');
-}
-
 QString money(double pounds)
 {
     const double rounded = usrPounds(usrPence(pounds));
@@ -173,7 +164,7 @@ void printApportionment(ClubDatabase& database, const ApportionArguments& args, 
     out << heading.join(QLatin1Char(',')) << '\n';
     MemberShareLine total;
     for (const MemberShareLine& m : usrMemberShareLines(members, club)) {
-        out << QStringList{QString::number(m.memberId), csvField(m.calcName), QString::number(m.percent, 'f', 2)}
+        out << QStringList{QString::number(m.memberId), usrCsvField(m.calcName), QString::number(m.percent, 'f', 2)}
                        .join(QLatin1Char(','))
             << ',' << figures(m, investment).join(QLatin1Char(',')) << '\n';
     }

@@ -11,15 +11,6 @@
 
 namespace {
 
-QString csvField(const QString& text)
-{
-    if (!text.contains(QLatin1Char(',')) && !text.contains(QLatin1Char('"')) && !text.contains(QLatin1Char('\n')))
-        return text;
-    QString quoted = text;
-    quoted.replace(QStringLiteral("\""), QStringLiteral("\"\""));
-    return QLatin1Char('"') + quoted + QLatin1Char('"');
-}
-
 QString money(double pounds)
 {
     return QString::number(pounds, 'f', 2);
@@ -33,7 +24,7 @@ void printRows(ClubDatabase& database, QTextStream& out)
     for (bool ok = gains.first(); ok; ok = gains.next()) {
         out << gains.asDate("GAINS_DATE_SOLD").toString(Qt::ISODate) << ','
             << gains.asDate("GAINS_DATE_BOUGHT").toString(Qt::ISODate) << ',' << gains.asInt("GAINS_NUM_SHARES") << ','
-            << csvField(gains.asString("GAINS_SHARE_NAME")) << ',' << money(gains.asFloat("GAINS_NETT")) << ','
+            << usrCsvField(gains.asString("GAINS_SHARE_NAME")) << ',' << money(gains.asFloat("GAINS_NETT")) << ','
             << money(gains.asFloat("GAINS_GAIN")) << ',' << money(gains.asFloat("GAINS_LOSS")) << '\n';
     }
     out << "total," << money(acmRefreshCGTotal(database)) << '\n';

@@ -117,3 +117,12 @@ std::optional<TaxCommandLine> usrParseTaxCommand(const QStringList& arguments, c
     }
     return line;
 }
+
+QString usrCsvField(const QString& text)
+{
+    if (!text.contains(QLatin1Char(',')) && !text.contains(QLatin1Char('"')) && !text.contains(QLatin1Char('\n')))
+        return text;
+    QString quoted = text;
+    quoted.replace(QStringLiteral("\""), QStringLiteral("\"\""));
+    return QLatin1Char('"') + quoted + QLatin1Char('"');
+}

@@ -35,3 +35,7 @@ struct TaxCommandLine {
 std::optional<TaxCommandLine> usrParseTaxCommand(const QStringList& arguments, const QString& command,
                                                  const QString& usage, QTextStream& err,
                                                  const std::function<bool(const QStringList&, qsizetype& i)>& option);
+
+// A text field of the commands' CSV: enclosed in double quotes, its own
+// doubled, when it holds a comma, a double quote or a line break.
+QString usrCsvField(const QString& text);
